@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QtServices.h"
+
+#include <QEventLoop>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(message.title);
+    box.setText(message.text);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(message.icon == MessageIcon::Critical      ? QMessageBox::Critical
+                : message.icon == MessageIcon::Information ? QMessageBox::Information
+                                                           : QMessageBox::NoIcon);
+    if (message.buttons == MessageButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Evet"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Hayır"));
+        return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    box.exec();
+    return MessageAnswer::Ok;
+}
+
+void EventLoopPause::oneSecond()
+{
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ImmediateProgramEnd::endNow(int exitCode)
+{
+    // Nothing is pending: every store operation has closed its connection before it returned.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+std::optional<QString> SystemPrinting::defaultPrinterName() const
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
+        return std::nullopt;
+    return printer.printerName();
+}
+
+bool SystemPrinting::askPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QtServices::QtServices(QString programFolder)
+    : services_{std::move(programFolder), messages_, clock_, pause_, end_, printing_}
+{
+}

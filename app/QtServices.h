@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The services as the running program has them: real message boxes, clock, pause and printers.
+#pragma once
+
+#include "Services.h"
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    MessageAnswer show(QWidget* parent, const Message& message) override;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class EventLoopPause final : public Pause {
+public:
+    void oneSecond() override;
+};
+
+class ImmediateProgramEnd final : public ProgramEnd {
+public:
+    void endNow(int exitCode) override;
+};
+
+class SystemPrinting final : public Printing {
+public:
+    std::optional<QString> defaultPrinterName() const override;
+    bool askPrintDialog(QPrinter& printer, QWidget* parent) override;
+};
+
+// Owns one of each and hands them out as Services.
+class QtServices final {
+public:
+    explicit QtServices(QString programFolder);
+    Services& services() { return services_; }
+
+private:
+    QtMessageBoxes messages_;
+    SystemClock clock_;
+    EventLoopPause pause_;
+    ImmediateProgramEnd end_;
+    SystemPrinting printing_;
+    Services services_;
+};

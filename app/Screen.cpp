@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Screen.h"
+
+#include <QCloseEvent>
+
+Screen::Screen(Services& services, QWidget* parent)
+    : QWidget(parent)
+    , services_(services)
+{
+}
+
+void Screen::unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    close();
+    deleteLater();
+}
+
+MessageAnswer Screen::showMessage(const Message& message)
+{
+    return services_.messages.show(this, message);
+}
+
+void Screen::closeEvent(QCloseEvent* event)
+{
+    // The window's close box unloads the screen just as its own buttons do.
+    event->accept();
+    if (!unloaded_) {
+        unloaded_ = true;
+        deleteLater();
+    }
+}

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Base of every screen: loading, unloading and message boxes through the services.
+#pragma once
+
+#include "Services.h"
+
+#include <QWidget>
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    explicit Screen(Services& services, QWidget* parent = nullptr);
+
+    // Runs once when the screen is loaded, before it is shown. It may unload the screen again.
+    virtual void Form_Load() {}
+    // Closes the screen for good; it is deleted once control returns to the event loop.
+    void unload();
+    bool isUnloaded() const { return unloaded_; }
+
+protected:
+    MessageAnswer showMessage(const Message& message);
+    QString programFolder() const { return services_.programFolder; }
+    void closeEvent(QCloseEvent* event) override;
+
+    Services& services_;
+
+private:
+    bool unloaded_ = false;
+};

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keeps each screen at most once: opening an open screen only brings it to the front.
+#pragma once
+
+#include "Screen.h"
+
+#include <QHash>
+#include <QPointer>
+
+class ScreenRegistry final {
+public:
+    template <class S> S* find() const
+    {
+        const QPointer<Screen> screen = screens_.value(key<S>());
+        return screen && !screen->isUnloaded() ? static_cast<S*>(screen.data()) : nullptr;
+    }
+
+    // Loads the screen made by `make` unless it is open, then shows it modeless.
+    // Returns nothing when the screen unloaded itself while loading. A failure while loading propagates.
+    template <class S, class Make> S* open(Make make)
+    {
+        if (S* open = find<S>()) {
+            open->raise();
+            open->activateWindow();
+            return open;
+        }
+        S* screen = make();
+        screens_.insert(key<S>(), screen);
+        try {
+            screen->Form_Load();
+        } catch (...) {
+            delete screen;
+            throw;
+        }
+        if (screen->isUnloaded())
+            return nullptr;
+        screen->show();
+        return screen;
+    }
+
+    template <class S> void unload()
+    {
+        if (S* screen = find<S>())
+            screen->unload();
+    }
+
+private:
+    template <class S> static QString key() { return QString::fromLatin1(S::staticMetaObject.className()); }
+
+    QHash<QString, QPointer<Screen>> screens_;
+};

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The seams through which screens reach everything modal or external, so tests can script them.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Critical, Information };
+enum class MessageAnswer { Ok, Yes, No };
+
+inline const QString kApplicationTitle = QStringLiteral("Korvanis - Türvük V.1.0");
+
+// One modal message box. A box that names no title of its own carries the application title.
+struct Message {
+    QString text;
+    QString title = kApplicationTitle;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Yes/No boxes have Yes as their default button.
+    virtual MessageAnswer show(QWidget* parent, const Message& message) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+class Pause {
+public:
+    virtual ~Pause() = default;
+    // Waits one second; user input is held back, but windows keep repainting.
+    virtual void oneSecond() = 0;
+};
+
+class ProgramEnd {
+public:
+    virtual ~ProgramEnd() = default;
+    // Ends the whole program at once: no further handler runs and nothing is asked.
+    virtual void endNow(int exitCode = 0) = 0;
+};
+
+class Printing {
+public:
+    virtual ~Printing() = default;
+    // The default printer's name; nothing when the system has no printer installed.
+    virtual std::optional<QString> defaultPrinterName() const = 0;
+    // Shows the system's Print dialog for `printer`; false when the user cancelled it.
+    virtual bool askPrintDialog(QPrinter& printer, QWidget* parent) = 0;
+};
+
+struct Services {
+    QString programFolder;
+    MessageBoxes& messages;
+    Clock& clock;
+    Pause& pause;
+    ProgramEnd& programEnd;
+    Printing& printing;
+};

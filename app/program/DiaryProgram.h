@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program object: knows every screen, opens each at most once, and holds the session's diary key.
+#pragma once
+
+#include "Navigator.h"
+#include "ScreenRegistry.h"
+#include "Services.h"
+
+class DiaryProgram final : public Navigator {
+public:
+    explicit DiaryProgram(Services& services);
+
+    // Opens the first window of the program.
+    void start();
+
+    void openLogin() override;
+    void openFirstPassword() override;
+    void openMain(DiaryKeyPtr key) override;
+    void reloadMain() override;
+    void openPasswordChange() override;
+    void openBackup() override;
+    void openAbout() override;
+    void openCredits() override;
+
+private:
+    Services& services_;
+    ScreenRegistry screens_;
+    DiaryKeyPtr key_;
+};

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The diary database DATA.MDB: one function per row operation, each on its own connection.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What the entry list needs of an entry: its number and its date, never its text.
+struct EntrySummary {
+    qint64 number = 0;
+    QString date;
+};
+
+struct Entry {
+    qint64 number = 0;
+    QString date;
+    QString time;
+    QByteArray sealedText;
+};
+
+class DiaryDatabase final {
+public:
+    static inline const QString kFileName = QStringLiteral("DATA.MDB");
+
+    explicit DiaryDatabase(QString filePath);
+    static DiaryDatabase inFolder(const QString& folder);
+
+    const QString& path() const { return path_; }
+
+    // Opens the file and reads its schema; a missing or foreign file throws.
+    void probe() const;
+
+    bool hasPasswordRecord() const;
+    // The record of the first Admin row; a missing row or an empty value throws.
+    QByteArray firstPasswordRecord() const;
+    void addPasswordRecord(const QByteArray& record) const;
+    void rewriteFirstPasswordRecord(const QByteArray& record) const;
+
+    std::vector<EntrySummary> listEntries() const;
+    Entry fetchEntry(qint64 number) const;
+    qint64 addEntry(const QString& date, const QString& time, const QByteArray& sealedText) const;
+    void deleteEntry(qint64 number) const;
+
+    std::optional<QString> firstBackupStamp() const;
+    void addBackupStamp(const QString& stamp) const;
+
+    // Throws unless the file opens, passes SQLite's integrity check and holds the diary's three tables.
+    static void verifyDiaryFile(const QString& path);
+
+private:
+    QString path_;
+};

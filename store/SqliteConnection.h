@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One short-lived connection to a diary database file and its prepared statements.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "Failure.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteConnection final {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    // Opens an existing file; a missing file is a Failure, never a new database.
+    explicit SqliteConnection(const QString& path, Mode mode = Mode::ReadWrite);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    int changes() const;
+    qint64 lastInsertId() const;
+
+    // Throws the Failure that describes the connection's last error.
+    [[noreturn]] void fail(int code) const;
+
+private:
+    Failure describe(int code) const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+class SqliteStatement final {
+public:
+    SqliteStatement(const SqliteConnection& connection, const char* sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    void bind(int index, const QString& text);
+    void bind(int index, const QByteArray& blob);
+    void bind(int index, qint64 number);
+
+    // Advances to the next row; false at the end of the result.
+    bool step();
+    void run() { step(); }
+
+    bool isNull(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+    qint64 integer(int column) const;
+
+private:
+    const SqliteConnection& connection_;
+    sqlite3_stmt* statement_ = nullptr;
+};

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Vault.h"
+
+#include "Failure.h"
+
+#include <sodium.h>
+
+#include <QtEndian>
+#include <cstring>
+#include <new>
+
+// Password record layout (all integers little-endian):
+//   magic "TVK1" | opslimit u64 | memlimit u64 | salt 16 | nonce 24 | sealed diary key 32 + 16
+// The header up to the nonce is authenticated with the sealed key, so cost and salt cannot be swapped.
+//
+// Sealed text layout: version 0x01 | nonce 24 | XChaCha20-Poly1305 ciphertext of the UTF-8 text.
+
+namespace {
+constexpr char kRecordMagic[4] = {'T', 'V', 'K', '1'};
+constexpr int kSaltSize = crypto_pwhash_SALTBYTES;
+constexpr int kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr int kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr int kHeaderSize = 4 + 8 + 8 + kSaltSize;
+constexpr int kRecordSize = kHeaderSize + kNonceSize + DiaryKey::kSize + kTagSize;
+constexpr unsigned char kTextVersion = 0x01;
+constexpr int kTextOverhead = 1 + kNonceSize + kTagSize;
+// Upper bounds keep a forged record from asking for unbounded work.
+constexpr quint64 kMaximumPasses = 64;
+constexpr quint64 kMaximumMemory = quint64(4) << 30;
+
+void ensureSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw Failure(Vault::kOutOfMemory, QStringLiteral("Şifreleme kitaplığı başlatılamadı."));
+}
+
+auto* bytes(QByteArray& array)
+{
+    return reinterpret_cast<unsigned char*>(array.data());
+}
+auto* bytes(const QByteArray& array)
+{
+    return reinterpret_cast<const unsigned char*>(array.constData());
+}
+
+// UTF-8 copy of a secret text that is wiped when it goes out of scope.
+class WipedUtf8 final {
+public:
+    explicit WipedUtf8(const QString& text)
+        : utf8_(text.toUtf8())
+    {
+    }
+    ~WipedUtf8() { sodium_memzero(utf8_.data(), utf8_.size()); }
+    WipedUtf8(const WipedUtf8&) = delete;
+    WipedUtf8& operator=(const WipedUtf8&) = delete;
+    const QByteArray& bytes() const { return utf8_; }
+    QByteArray& bytes() { return utf8_; }
+
+private:
+    QByteArray utf8_;
+};
+
+[[noreturn]] void damagedRecord()
+{
+    throw Failure(Vault::kDamagedRecord, QStringLiteral("Şifre kaydı bozuk ya da tanınmıyor."));
+}
+
+// Derives the key that seals the diary key; it lives in a DiaryKey so that it is wiped as well.
+void derive(DiaryKey& out, const QString& password, const unsigned char* salt, PasswordCost cost)
+{
+    const WipedUtf8 secret(password);
+    if (crypto_pwhash(out.data(), DiaryKey::kSize, secret.bytes().constData(), secret.bytes().size(), salt,
+                      cost.passes, cost.memoryBytes, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw Failure(Vault::kOutOfMemory, QStringLiteral("Şifre anahtarı için yeterli bellek yok."));
+}
+
+void putU64(unsigned char* at, quint64 value)
+{
+    qToLittleEndian(value, at);
+}
+
+quint64 getU64(const unsigned char* at)
+{
+    return qFromLittleEndian<quint64>(at);
+}
+} // namespace
+
+DiaryKey::DiaryKey()
+{
+    ensureSodium();
+    bytes_ = static_cast<unsigned char*>(sodium_malloc(kSize));
+    if (!bytes_)
+        throw std::bad_alloc();
+}
+
+DiaryKey::~DiaryKey()
+{
+    sodium_free(bytes_);
+}
+
+std::shared_ptr<const DiaryKey> DiaryKey::random()
+{
+    auto key = std::make_shared<DiaryKey>();
+    randombytes_buf(key->data(), kSize);
+    return key;
+}
+
+QByteArray Vault::createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost)
+{
+    ensureSodium();
+    if (cost.passes < PasswordCost::kMinimumPasses || cost.memoryBytes < PasswordCost::kMinimumMemory)
+        damagedRecord();
+    QByteArray record(kRecordSize, Qt::Uninitialized);
+    unsigned char* out = bytes(record);
+    std::memcpy(out, kRecordMagic, 4);
+    putU64(out + 4, cost.passes);
+    putU64(out + 12, cost.memoryBytes);
+    unsigned char* salt = out + 20;
+    unsigned char* nonce = out + kHeaderSize;
+    randombytes_buf(salt, kSaltSize);
+    randombytes_buf(nonce, kNonceSize);
+
+    DiaryKey sealingKey;
+    derive(sealingKey, password, salt, cost);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonceSize, nullptr, key.data(), DiaryKey::kSize, out,
+                                               kHeaderSize, nullptr, nonce, sealingKey.data());
+    return record;
+}
+
+DiaryKeyPtr Vault::openPasswordRecord(const QByteArray& record, const QString& password)
+{
+    ensureSodium();
+    if (record.size() != kRecordSize || std::memcmp(record.constData(), kRecordMagic, 4) != 0)
+        damagedRecord();
+    const unsigned char* in = bytes(record);
+    const PasswordCost cost{getU64(in + 4), getU64(in + 12)};
+    if (cost.passes < PasswordCost::kMinimumPasses || cost.passes > kMaximumPasses ||
+        cost.memoryBytes < PasswordCost::kMinimumMemory || cost.memoryBytes > kMaximumMemory)
+        damagedRecord();
+    const unsigned char* nonce = in + kHeaderSize;
+
+    DiaryKey sealingKey;
+    derive(sealingKey, password, in + 20, cost);
+    auto key = std::make_shared<DiaryKey>();
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(key->data(), nullptr, nullptr, nonce + kNonceSize,
+                                                   DiaryKey::kSize + kTagSize, in, kHeaderSize, nonce,
+                                                   sealingKey.data()) != 0)
+        return nullptr;
+    return key;
+}
+
+QByteArray Vault::Kodla(const DiaryKey& key, const QString& text)
+{
+    ensureSodium();
+    const WipedUtf8 plain(text);
+    QByteArray sealed(kTextOverhead + plain.bytes().size(), Qt::Uninitialized);
+    unsigned char* out = bytes(sealed);
+    out[0] = kTextVersion;
+    randombytes_buf(out + 1, kNonceSize);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(out + 1 + kNonceSize, nullptr, bytes(plain.bytes()),
+                                               plain.bytes().size(), out, 1, nullptr, out + 1, key.data());
+    return sealed;
+}
+
+QString Vault::coz(const DiaryKey& key, const QByteArray& sealed)
+{
+    ensureSodium();
+    if (sealed.size() < kTextOverhead || static_cast<unsigned char>(sealed[0]) != kTextVersion)
+        throw Failure(kDamagedText, QStringLiteral("Kayıt metni bozuk ya da tanınmıyor."));
+    const unsigned char* in = bytes(sealed);
+    WipedUtf8 plain{QString()};
+    plain.bytes().resize(sealed.size() - kTextOverhead);
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain.bytes()), nullptr, nullptr, in + 1 + kNonceSize,
+                                                   sealed.size() - 1 - kNonceSize, in, 1, in + 1, key.data()) != 0)
+        throw Failure(kDamagedText, QStringLiteral("Kayıt metni bozuk ya da bu günlüğe ait değil."));
+    return QString::fromUtf8(plain.bytes());
+}

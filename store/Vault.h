@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The vault: the password record that seals the diary key, and sealing of entry texts with that key.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// The random 256-bit diary key, kept in locked memory that is wiped when the key goes away.
+class DiaryKey final {
+public:
+    static constexpr int kSize = 32;
+
+    DiaryKey();
+    ~DiaryKey();
+    DiaryKey(const DiaryKey&) = delete;
+    DiaryKey& operator=(const DiaryKey&) = delete;
+
+    static std::shared_ptr<const DiaryKey> random();
+
+    unsigned char* data() { return bytes_; }
+    const unsigned char* data() const { return bytes_; }
+
+private:
+    unsigned char* bytes_;
+};
+
+using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;
+
+// Argon2id cost of a password record; records below the minimum are refused.
+struct PasswordCost {
+    quint64 passes = 3;
+    quint64 memoryBytes = quint64(128) << 20;
+
+    static constexpr quint64 kMinimumPasses = 3;
+    static constexpr quint64 kMinimumMemory = quint64(64) << 20;
+};
+
+namespace Vault {
+// Numbers of the vault's failures, as messages show them.
+constexpr int kDamagedRecord = 9101;
+constexpr int kDamagedText = 9102;
+constexpr int kOutOfMemory = 9103;
+
+// A new record that seals `key` under `password`.
+QByteArray createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost = {});
+// The diary key when `password` opens the record, nothing when it is the wrong password.
+// A record that is not a well-formed password record throws a Failure.
+DiaryKeyPtr openPasswordRecord(const QByteArray& record, const QString& password);
+
+// Seals an entry text; any Unicode text, the empty one too, comes back exactly from coz.
+QByteArray Kodla(const DiaryKey& key, const QString& text);
+// Opens a sealed text; a damaged or foreign one throws a Failure, it never yields garbage.
+QString coz(const DiaryKey& key, const QByteArray& sealed);
+} // namespace Vault

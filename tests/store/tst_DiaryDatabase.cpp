@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DiaryDatabase.h"
+#include "Failure.h"
+#include "TestDiary.h"
+
+#include <QFile>
+#include <QtTest>
+
+class TestDiaryDatabase final : public QObject {
+    Q_OBJECT
+private slots:
+    void missingFile_isFailure_andNoFileIsCreated()
+    {
+        TestDiary diary(false);
+        try {
+            diary.database().listEntries();
+            QFAIL("a missing DATA.MDB must not open");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.number(), 14); // SQLITE_CANTOPEN
+            QVERIFY(failure.description().contains(QStringLiteral("DATA.MDB")));
+        }
+        QVERIFY(!QFile::exists(diary.databasePath()));
+    }
+
+    void foreignFile_isFailure()
+    {
+        TestDiary diary(false);
+        QFile file(diary.databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        try {
+            diary.database().probe();
+            QFAIL("a foreign file must not open as the diary");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.number(), 26); // SQLITE_NOTADB
+        }
+        QVERIFY_THROWS_EXCEPTION(Failure, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
+    }
+
+    void emptyTables_readAsEmpty()
+    {
+        TestDiary diary;
+        QVERIFY(!diary.database().hasPasswordRecord());
+        QVERIFY(diary.database().listEntries().empty());
+        QVERIFY(!diary.database().firstBackupStamp().has_value());
+        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().firstPasswordRecord());
+        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().rewriteFirstPasswordRecord("x"));
+    }
+
+    void passwordRecords_onlyTheFirstIsReadAndRewritten()
+    {
+        TestDiary diary;
+        const DiaryDatabase db = diary.database();
+        db.addPasswordRecord("first");
+        db.addPasswordRecord("second");
+        QVERIFY(db.hasPasswordRecord());
+        QCOMPARE(db.firstPasswordRecord(), QByteArray("first"));
+        db.rewriteFirstPasswordRecord("rewritten");
+        QCOMPARE(db.firstPasswordRecord(), QByteArray("rewritten"));
+        QCOMPARE(diary.count("Admin"), 2);
+        diary.execute("DELETE FROM Admin WHERE rowid = 1");
+        QCOMPARE(db.firstPasswordRecord(), QByteArray("second"));
+    }
+
+    void nullPassword_isFailure()
+    {
+        TestDiary diary;
+        diary.execute("INSERT INTO Admin (pass) VALUES (NULL)");
+        QVERIFY(diary.database().hasPasswordRecord());
+        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().firstPasswordRecord());
+    }
+
+    void entries_roundTripExactly_andGetNewNumbers()
+    {
+        TestDiary diary;
+        const DiaryDatabase db = diary.database();
+        const QString hostileDate = QStringLiteral("'; DROP TABLE HAYAT; --");
+        const qint64 first = db.addEntry(hostileDate, QStringLiteral("14:05:09"), QByteArray("\0sealed\xff", 8));
+        const qint64 second = db.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("%_\\"), QByteArray());
+        QVERIFY(second > first);
+
+        const Entry entry = db.fetchEntry(first);
+        QCOMPARE(entry.date, hostileDate);
+        QCOMPARE(entry.time, QStringLiteral("14:05:09"));
+        QCOMPARE(entry.sealedText, QByteArray("\0sealed\xff", 8));
+        QCOMPARE(db.fetchEntry(second).time, QStringLiteral("%_\\"));
+        QCOMPARE(db.fetchEntry(second).sealedText, QByteArray());
+
+        const std::vector<EntrySummary> list = db.listEntries();
+        QCOMPARE(list.size(), 2u);
+        QCOMPARE(list[0].number, first);
+        QCOMPARE(list[0].date, hostileDate);
+        QCOMPARE(list[1].number, second);
+    }
+
+    void numbers12And112_areDistinct()
+    {
+        TestDiary diary;
+        diary.execute("INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES "
+                      "(12, 'on iki', 'a', x'01'), (112, 'yüz on iki', 'b', x'02'), (120, 'yüz yirmi', 'c', x'03')");
+        const DiaryDatabase db = diary.database();
+        QCOMPARE(db.fetchEntry(12).date, QStringLiteral("on iki"));
+        QCOMPARE(db.fetchEntry(112).date, QStringLiteral("yüz on iki"));
+        db.deleteEntry(12);
+        QCOMPARE(diary.count("HAYAT"), 2);
+        QVERIFY_THROWS_EXCEPTION(Failure, db.fetchEntry(12));
+        QCOMPARE(db.fetchEntry(112).sealedText, QByteArray("\x02"));
+    }
+
+    void deletingAMissingEntry_isFailure_andNumbersAreNotReused()
+    {
+        TestDiary diary;
+        const DiaryDatabase db = diary.database();
+        const qint64 number = db.addEntry("d", "t", "v");
+        db.deleteEntry(number);
+        try {
+            db.deleteEntry(number);
+            QFAIL("deleting a missing entry must fail");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.number(), 3021);
+        }
+        QVERIFY(db.addEntry("d", "t", "v") > number);
+    }
+
+    void backupStamps_firstRowIsShown()
+    {
+        TestDiary diary;
+        const DiaryDatabase db = diary.database();
+        db.addBackupStamp(QStringLiteral("07.05.2006 - 14:05:09"));
+        db.addBackupStamp(QStringLiteral("08.05.2006 - 10:00:00"));
+        QCOMPARE(db.firstBackupStamp().value(), QStringLiteral("07.05.2006 - 14:05:09"));
+    }
+
+    void verifyDiaryFile_acceptsADiary_refusesOtherDatabases()
+    {
+        TestDiary diary;
+        DiaryDatabase::verifyDiaryFile(diary.databasePath());
+        diary.execute("DROP TABLE YEDEK");
+        QVERIFY_THROWS_EXCEPTION(Failure, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
+    }
+
+    void readOnlyFile_refusesWrites()
+    {
+        TestDiary diary;
+        QFile::setPermissions(diary.databasePath(), QFileDevice::ReadOwner);
+        if (QFileInfo(diary.databasePath()).isWritable())
+            QSKIP("running with rights that ignore file permissions");
+        QVERIFY(diary.database().listEntries().empty());
+        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().addEntry("d", "t", "v"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiaryDatabase)
+#include "tst_DiaryDatabase.moc"

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestDiary.h"
+
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+QByteArray readSchema()
+{
+    QFile schema(QStringLiteral(DIARY_SCHEMA_PATH));
+    if (!schema.open(QIODevice::ReadOnly))
+        throw std::runtime_error("schema.sql not found");
+    return schema.readAll();
+}
+
+void run(const QString& path, const QByteArray& sql, int flags, qint64* firstValue = nullptr)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(
+            db, sql.constData(),
+            [](void* out, int, char** values, char**) {
+                if (out && values[0])
+                    *static_cast<qint64*>(out) = QByteArray(values[0]).toLongLong();
+                return 0;
+            },
+            firstValue, nullptr);
+    const std::string error = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error(error);
+}
+} // namespace
+
+TestDiary::TestDiary(bool withDatabase)
+{
+    if (withDatabase)
+        createDatabase(databasePath());
+}
+
+QString TestDiary::databasePath() const
+{
+    return QDir(dir_.path()).filePath(DiaryDatabase::kFileName);
+}
+
+DiaryKeyPtr TestDiary::setPassword(const QString& password)
+{
+    DiaryKeyPtr key = DiaryKey::random();
+    database().addPasswordRecord(Vault::createPasswordRecord(password, *key));
+    return key;
+}
+
+void TestDiary::execute(const QString& sql) const
+{
+    run(databasePath(), sql.toUtf8(), SQLITE_OPEN_READWRITE);
+}
+
+qint64 TestDiary::count(const QString& table) const
+{
+    qint64 value = -1;
+    run(databasePath(), QStringLiteral("SELECT count(*) FROM %1").arg(table).toUtf8(), SQLITE_OPEN_READONLY, &value);
+    return value;
+}
+
+QByteArray TestDiary::fileBytes() const
+{
+    QFile file(databasePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestDiary::createDatabase(const QString& path)
+{
+    run(path, readSchema(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}

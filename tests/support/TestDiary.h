@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A program folder in a temporary directory, with a fresh DATA.MDB made from the shipped schema.
+#pragma once
+
+#include "DiaryDatabase.h"
+#include "Vault.h"
+
+#include <QTemporaryDir>
+
+class TestDiary final {
+public:
+    // With `withDatabase` false the folder holds no DATA.MDB.
+    explicit TestDiary(bool withDatabase = true);
+
+    QString folder() const { return dir_.path(); }
+    QString databasePath() const;
+    DiaryDatabase database() const { return DiaryDatabase(databasePath()); }
+
+    // Stores a password record for `password` and returns the diary key it seals.
+    DiaryKeyPtr setPassword(const QString& password);
+
+    // Runs a statement straight on the file, as a test's own look behind the store.
+    void execute(const QString& sql) const;
+    qint64 count(const QString& table) const;
+    QByteArray fileBytes() const;
+
+    // Lays a new empty diary database at `path`.
+    static void createDatabase(const QString& path);
+
+private:
+    QTemporaryDir dir_;
+};

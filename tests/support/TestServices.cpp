@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestServices.h"
+
+#include <QPrinter>
+
+MessageAnswer ScriptedMessageBoxes::show(QWidget*, const Message& message)
+{
+    shown_.append(message);
+    if (message.buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    return answers_.isEmpty() ? MessageAnswer::No : answers_.dequeue();
+}
+
+QStringList ScriptedMessageBoxes::texts() const
+{
+    QStringList all;
+    for (const Message& message : shown_)
+        all << message.text;
+    return all;
+}
+
+bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*)
+{
+    ++dialogCount;
+    if (!pdfOutput.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfOutput);
+    }
+    return dialogAccepts;
+}
+
+TestServices::TestServices(const QString& programFolder)
+    : services_{programFolder, messages, clock, pause, end, printing}
+{
+}

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Scriptable stand-ins for every service, so handlers run in tests without a person.
+#pragma once
+
+#include "Navigator.h"
+#include "Services.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// Records every box shown and answers Yes/No boxes from a queue (No when nothing is queued).
+class ScriptedMessageBoxes final : public MessageBoxes {
+public:
+    MessageAnswer show(QWidget* parent, const Message& message) override;
+
+    void answerNext(MessageAnswer answer) { answers_.enqueue(answer); }
+    const QList<Message>& shown() const { return shown_; }
+    QStringList texts() const;
+    void clear() { shown_.clear(); }
+
+private:
+    QQueue<MessageAnswer> answers_;
+    QList<Message> shown_;
+};
+
+class FixedClock final : public Clock {
+public:
+    QDateTime now() const override { return moment; }
+    QDateTime moment = QDateTime(QDate(2006, 5, 7), QTime(14, 5, 9));
+};
+
+class RecordingPause final : public Pause {
+public:
+    void oneSecond() override { ++count; }
+    int count = 0;
+};
+
+class RecordingProgramEnd final : public ProgramEnd {
+public:
+    void endNow(int exitCode) override
+    {
+        ended = true;
+        lastExitCode = exitCode;
+    }
+    bool ended = false;
+    int lastExitCode = -1;
+};
+
+// A printer line for tests: a named printer, or none; the dialog answer is scripted.
+class FakePrinting final : public Printing {
+public:
+    std::optional<QString> defaultPrinterName() const override { return printerName; }
+    bool askPrintDialog(QPrinter& printer, QWidget* parent) override;
+
+    std::optional<QString> printerName = QStringLiteral("Test Yazıcısı");
+    bool dialogAccepts = true;
+    int dialogCount = 0;
+    // When set, the dialog directs the print into this PDF file.
+    QString pdfOutput;
+};
+
+// All fakes together, handed to screens as Services.
+class TestServices final {
+public:
+    explicit TestServices(const QString& programFolder);
+    Services& services() { return services_; }
+
+    ScriptedMessageBoxes messages;
+    FixedClock clock;
+    RecordingPause pause;
+    RecordingProgramEnd end;
+    FakePrinting printing;
+
+private:
+    Services services_;
+};
+
+// Records which screens were asked for.
+class RecordingNavigator final : public Navigator {
+public:
+    void openLogin() override { opened << QStringLiteral("GirisEkrani"); }
+    void openFirstPassword() override { opened << QStringLiteral("Sifreilk"); }
+    void openMain(DiaryKeyPtr key) override
+    {
+        mainKey = std::move(key);
+        opened << QStringLiteral("AnaEkran");
+    }
+    void reloadMain() override { opened << QStringLiteral("AnaEkran (yeniden)"); }
+    void openPasswordChange() override { opened << QStringLiteral("YonSifre"); }
+    void openBackup() override { opened << QStringLiteral("Yedekle"); }
+    void openAbout() override { opened << QStringLiteral("Hakkinda"); }
+    void openCredits() override { opened << QStringLiteral("Zevrat"); }
+
+    QStringList opened;
+    DiaryKeyPtr mainKey;
+};

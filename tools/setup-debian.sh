@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian 12 packages the diary needs to build, run and test. Skips what is there.
+set -euo pipefail
+packages=(build-essential cmake ccache pkg-config qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+          libqt6sql6-sqlite libqt6svg6-dev qt6-svg-dev libsodium-dev libsqlite3-dev libbenchmark-dev
+          poppler-utils xvfb xauth fonts-dejavu-core clang clang-format)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sets everything up on Debian 12, builds the diary and runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup-debian.sh"
+"$root/tools/build.sh"
+cd "$root/build"
+ctest --output-on-failure -j"$(nproc)"

@@ -6,17 +6,14 @@
 #include <QString>
 
 namespace DiaryText {
-inline QString date(const QDateTime& moment)
-{
+inline QString date(const QDateTime& moment) {
     return moment.toString(QStringLiteral("dd.MM.yyyy"));
 }
-inline QString time(const QDateTime& moment)
-{
+inline QString time(const QDateTime& moment) {
     return moment.toString(QStringLiteral("HH:mm:ss"));
 }
 // "date - time", as backup stamps and printed headers show a moment.
-inline QString stamp(const QDateTime& moment)
-{
+inline QString stamp(const QDateTime& moment) {
     return date(moment) + QStringLiteral(" - ") + time(moment);
 }
 } // namespace DiaryText

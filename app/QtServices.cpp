@@ -11,8 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message)
-{
+MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message) {
     QMessageBox box(parent);
     box.setWindowTitle(message.title);
     box.setText(message.text);
@@ -33,35 +32,29 @@ MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message)
     return MessageAnswer::Ok;
 }
 
-void EventLoopPause::oneSecond()
-{
+void EventLoopPause::oneSecond() {
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ImmediateProgramEnd::endNow(int exitCode)
-{
+void ImmediateProgramEnd::endNow(int exitCode) {
     // Nothing is pending: every store operation has closed its connection before it returned.
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }
 
-std::optional<QString> SystemPrinting::defaultPrinterName() const
-{
+std::optional<QString> SystemPrinting::defaultPrinterName() const {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (printer.isNull())
         return std::nullopt;
     return printer.printerName();
 }
 
-bool SystemPrinting::askPrintDialog(QPrinter& printer, QWidget* parent)
-{
+bool SystemPrinting::askPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 QtServices::QtServices(QString programFolder)
-    : services_{std::move(programFolder), messages_, clock_, pause_, end_, printing_}
-{
-}
+    : services_{std::move(programFolder), messages_, clock_, pause_, end_, printing_} {}

@@ -5,12 +5,9 @@
 
 Screen::Screen(Services& services, QWidget* parent)
     : QWidget(parent)
-    , services_(services)
-{
-}
+    , services_(services) {}
 
-void Screen::unload()
-{
+void Screen::unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
@@ -18,13 +15,11 @@ void Screen::unload()
     deleteLater();
 }
 
-MessageAnswer Screen::showMessage(const Message& message)
-{
+MessageAnswer Screen::showMessage(const Message& message) {
     return services_.messages.show(this, message);
 }
 
-void Screen::closeEvent(QCloseEvent* event)
-{
+void Screen::closeEvent(QCloseEvent* event) {
     // The window's close box unloads the screen just as its own buttons do.
     event->accept();
     if (!unloaded_) {

@@ -9,16 +9,14 @@
 
 class ScreenRegistry final {
 public:
-    template <class S> S* find() const
-    {
+    template <class S> S* find() const {
         const QPointer<Screen> screen = screens_.value(key<S>());
         return screen && !screen->isUnloaded() ? static_cast<S*>(screen.data()) : nullptr;
     }
 
     // Loads the screen made by `make` unless it is open, then shows it modeless.
     // Returns nothing when the screen unloaded itself while loading. A failure while loading propagates.
-    template <class S, class Make> S* open(Make make)
-    {
+    template <class S, class Make> S* open(Make make) {
         if (S* open = find<S>()) {
             open->raise();
             open->activateWindow();
@@ -38,8 +36,7 @@ public:
         return screen;
     }
 
-    template <class S> void unload()
-    {
+    template <class S> void unload() {
         if (S* screen = find<S>())
             screen->unload();
     }

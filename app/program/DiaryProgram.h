@@ -2,6 +2,7 @@
 // The program object: knows every screen, opens each at most once, and holds the session's diary key.
 #pragma once
 
+#include "FailureReport.h"
 #include "Navigator.h"
 #include "ScreenRegistry.h"
 #include "Services.h"
@@ -23,6 +24,11 @@ public:
     void openCredits() override;
 
 private:
+    template <class S, class Make> void openFromMain(Make make) {
+        runReportingFailures(services_, mainScreen(), [&] { screens_.open<S>(make); });
+    }
+    QWidget* mainScreen() const;
+
     Services& services_;
     ScreenRegistry screens_;
     DiaryKeyPtr key_;

@@ -13,13 +13,10 @@ namespace {
 class DiaryApplication final : public QApplication {
 public:
     DiaryApplication(int& argc, char** argv)
-        : QApplication(argc, argv)
-    {
-    }
+        : QApplication(argc, argv) {}
     void setServices(Services* services) { services_ = services; }
 
-    bool notify(QObject* receiver, QEvent* event) override
-    {
+    bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
         } catch (const Failure& failure) {
@@ -33,8 +30,7 @@ private:
 };
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     DiaryApplication application(argc, argv);
     application.setApplicationName(kApplicationTitle);
     application.setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));

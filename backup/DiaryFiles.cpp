@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DiaryFiles.h"
+
+#include "DiaryDatabase.h"
+#include "Failure.h"
+#include "SqliteConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+QString backupPath(const QString& folder) {
+    return QDir(folder).filePath(DiaryFiles::kBackupFileName);
+}
+
+// SQLite rolls a hot journal ("<file>-journal", left by a crash inside a transaction) back into the file it sits
+// beside on the next open. Before a file is replaced, its journal is settled: rolled back into the old file, so
+// that stays consistent should the replacement fail, and removed, so it can never be rolled into the new one.
+void settleJournal(const QString& database) {
+    const QString journal = database + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal))
+        return;
+    if (QFileInfo::exists(database)) {
+        try {
+            // The exclusive lock rolls a hot journal back; once it is held, no transaction of another
+            // connection can own a journal that is left.
+            SqliteConnection connection(database);
+            SqliteStatement(connection, "BEGIN EXCLUSIVE").run();
+        } catch (const Failure&) {
+            // A damaged file fails after its journal was rolled back and removed; otherwise the journal could
+            // not be rolled back, and dropping it could lose the old file's consistency.
+            if (QFileInfo::exists(journal))
+                throw;
+        }
+    }
+    if (::unlink(QFile::encodeName(journal).constData()) != 0 && errno != ENOENT)
+        throw systemFailure(errno, QStringLiteral("Eski günlük dosyası silinemedi"), journal);
+    FileDescriptor::syncFolder(QFileInfo(database).absolutePath());
+}
+
+void verifyBackup(const QString& backup) {
+    try {
+        DiaryDatabase::verifyDiaryFile(backup);
+    } catch (const Failure& failure) {
+        throw Failure(failure.number(), QStringLiteral("Yedek dosyası geri yüklenemez: %1").arg(failure.description()));
+    }
+}
+} // namespace
+
+void DiaryFiles::takeBackup(const QString& folder, const CopyObserver& observer) {
+    const QString database = DiaryDatabase::inFolder(folder).path();
+    const QString backup = backupPath(folder);
+    settleJournal(backup);
+    SafeFileReplace replacement(backup, observer);
+    {
+        // Opened before the connection and closed after it: closing another descriptor of the same file would
+        // drop the connection's lock on it.
+        const FileDescriptor source = FileDescriptor::openForReading(database);
+        // The first read rolls back a hot journal of the diary; the read transaction then keeps writers out
+        // while the bytes are copied.
+        SqliteConnection connection(database);
+        SqliteStatement(connection, "BEGIN").run();
+        SqliteStatement(connection, "SELECT count(*) FROM sqlite_master").step();
+        replacement.writeFrom(source, database);
+    }
+    replacement.commit(&DiaryDatabase::verifyDiaryFile);
+}
+
+void DiaryFiles::restoreBackup(const QString& folder, const CopyObserver& observer) {
+    const QString database = DiaryDatabase::inFolder(folder).path();
+    const QString backup = backupPath(folder);
+    const FileDescriptor source = FileDescriptor::openForReading(backup);
+    verifyBackup(backup);
+    settleJournal(database);
+    SafeFileReplace replacement(database, observer);
+    replacement.writeFrom(source, backup);
+    replacement.commit(&DiaryDatabase::verifyDiaryFile);
+}

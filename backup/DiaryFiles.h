@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Backup and restore of the diary: DATA.MDB in the program folder and its one backup copy data.zrv beside it.
+#pragma once
+
+#include "SafeFileReplace.h"
+
+#include <QString>
+
+namespace DiaryFiles {
+inline const QString kBackupFileName = QStringLiteral("data.zrv");
+
+// Both operations expect that no connection to either file is open. Each replaces its target atomically: on a
+// failure, thrown as a Failure, both files stay as they were; after a crash each is the old or the new file.
+
+// Copies DATA.MDB to data.zrv. A journal that a crash left beside DATA.MDB is rolled back first, so the copy is
+// the last committed state; the copy must pass as a complete diary database before it replaces the old backup.
+void takeBackup(const QString& folder, const CopyObserver& observer = {});
+
+// Copies data.zrv over DATA.MDB. A missing backup, or one that is not a complete diary database, is refused
+// before the diary is touched; a journal left beside DATA.MDB is settled so it never reaches the restored file.
+void restoreBackup(const QString& folder, const CopyObserver& observer = {});
+} // namespace DiaryFiles

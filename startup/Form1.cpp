@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Form1.h"
+
+#include "DiaryDatabase.h"
+#include "Failure.h"
+#include "IntroMovie.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSvgWidget>
+#include <QTimer>
+
+namespace {
+constexpr int kTicksBeforeLogin = 4;
+const Message kDamagedFiles{QStringLiteral("Sistem dosyalarından bir yada birkaçı zarar görmüş"),
+                            QStringLiteral("Dikkat!"), MessageButtons::Ok, MessageIcon::Critical};
+} // namespace
+
+Form1::Form1(Services& services, Navigator& navigator, QWidget* parent)
+    : Screen(services, parent)
+    , Timer1(new QTimer(this))
+    , ShockwaveFlash1(new QSvgWidget(this))
+    , navigator_(navigator) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFixedSize(409, 141);
+    setStyleSheet(QStringLiteral("Form1 { background: black; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
+
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+
+    // The movie overhangs the window by 140 twips at the top and 160 at the bottom.
+    ShockwaveFlash1->setObjectName(QStringLiteral("ShockwaveFlash1"));
+    ShockwaveFlash1->setGeometry(0, -140 / 15, 409, 2415 / 15);
+}
+
+void Form1::Form_Load() {
+    if (!introMovieIsIntact()) {
+        endWithMessage(kDamagedFiles);
+        return;
+    }
+    try {
+        ticks_ = 0;
+        ShockwaveFlash1->load(QDir(programFolder()).filePath(kIntroMovieName));
+        DiaryDatabase::inFolder(programFolder()).probe();
+    } catch (const Failure& failure) {
+        endWithMessage({QStringLiteral("Hata : ") + failure.description()});
+        return;
+    }
+    Timer1->start();
+}
+
+void Form1::Timer1_Timer() {
+    if (ticks_ != kTicksBeforeLogin) {
+        ++ticks_;
+        return;
+    }
+    Timer1->stop();
+    try {
+        navigator_.openLogin();
+    } catch (const Failure& failure) {
+        // The probe passed a moment ago; a diary that fails now must not make the program vanish silently.
+        endWithMessage({QStringLiteral("Hata : ") + failure.description()});
+        return;
+    }
+    unload();
+}
+
+bool Form1::introMovieIsIntact() const {
+    const QFileInfo movie(QDir(programFolder()).filePath(kIntroMovieName));
+    return movie.isFile() && movie.size() == kIntroMovieLength;
+}
+
+void Form1::endWithMessage(const Message& message) {
+    Timer1->stop();
+    showMessage(message);
+    services_.programEnd.endNow(1);
+}

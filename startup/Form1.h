@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The start-up screen: checks the intro movie, plays it, probes the diary and hands over to the login.
+#pragma once
+
+#include "Navigator.h"
+#include "Screen.h"
+
+class QSvgWidget;
+class QTimer;
+
+class Form1 final : public Screen {
+    Q_OBJECT
+public:
+    static inline const QString kIntroMovieName = QStringLiteral("d_1.zrv");
+
+    Form1(Services& services, Navigator& navigator, QWidget* parent = nullptr);
+
+    void Form_Load() override;
+
+    QTimer* Timer1;
+    QSvgWidget* ShockwaveFlash1;
+
+public slots:
+    void Timer1_Timer();
+
+private:
+    bool introMovieIsIntact() const;
+    void endWithMessage(const Message& message);
+
+    Navigator& navigator_;
+    int ticks_ = 0;
+};

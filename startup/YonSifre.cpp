@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "YonSifre.h"
+
+#include "DiaryDatabase.h"
+#include "FailureReport.h"
+#include "Vault.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+QRect twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    return label;
+}
+
+QLineEdit* makePasswordBox(QWidget* parent, const char* name, QRect place) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    box->setEchoMode(QLineEdit::Password);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return box;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
+YonSifre::YonSifre(Services& services, QWidget* parent)
+    : Screen(services, parent) {
+    setObjectName(QStringLiteral("YonSifre"));
+    setWindowTitle(QStringLiteral("Yönetici Şifre Değişikliği"));
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(3960 / 15, 2430 / 15);
+    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
+    setStyleSheet(QStringLiteral("YonSifre { background: black; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    if (parent)
+        move(parent->geometry().center() - rect().center());
+
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Şu Anki Şifreniz:"), twips(240, 360, 1455, 255));
+    Text1 = makePasswordBox(this, "Text1", twips(1800, 360, 1935, 285));
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Yeni Şifreniz :"), twips(240, 720, 1335, 255));
+    Text2 = makePasswordBox(this, "Text2", twips(1800, 720, 1935, 285));
+    Label3 = makeLabel(this, "Label3", QStringLiteral("Yeni Şifreniz Tekrar :"), twips(240, 1080, 1575, 255));
+    Text3 = makePasswordBox(this, "Text3", twips(1800, 1080, 1935, 285));
+    Command1 = makeButton(this, "Command1", QStringLiteral("&Değiştir"), twips(240, 1560, 1455, 255));
+    Command2 = makeButton(this, "Command2", QStringLiteral("&Vazgeç"), twips(2160, 1560, 1575, 255));
+    Label4 = makeLabel(this, "Label4", QStringLiteral("Şu anki şifrenizi yanlış yazarsanız, program kapatılacaktır."),
+                       twips(120, 1920, 3735, 495));
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->setWordWrap(true);
+    Label4->setFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    Label4->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: black;"));
+
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Command1);
+    setTabOrder(Command1, Command2);
+    Text1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &YonSifre::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &YonSifre::Command2_Click);
+}
+
+void YonSifre::Form_Load() {
+    DiaryDatabase::inFolder(programFolder()).firstPasswordRecord();
+}
+
+void YonSifre::Command1_Click() {
+    if (Text2->text().isEmpty()) {
+        unload();
+        return;
+    }
+    runReportingFailures(services_, this, [this] { changePassword(); });
+}
+
+void YonSifre::Command2_Click() {
+    unload();
+}
+
+void YonSifre::changePassword() {
+    const DiaryDatabase database = DiaryDatabase::inFolder(programFolder());
+    const DiaryKeyPtr key = Vault::openPasswordRecord(database.firstPasswordRecord(), Text1->text());
+    if (!key) {
+        // The red warning on the screen is the only notice.
+        services_.programEnd.endNow();
+        return;
+    }
+    if (Text3->text() != Text2->text()) {
+        showMessage({QStringLiteral("Şifrenizi kontrol edin"), QStringLiteral("Tekrar Hatası!"), MessageButtons::Ok,
+                     MessageIcon::Critical});
+        Text2->setFocus();
+        return;
+    }
+    database.rewriteFirstPasswordRecord(Vault::createPasswordRecord(Text2->text(), *key));
+    showMessage({QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın"),
+                 QStringLiteral("Başarılı.."), MessageButtons::Ok, MessageIcon::Information});
+    unload();
+}

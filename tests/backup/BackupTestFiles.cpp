@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BackupTestFiles.h"
+
+#include "DiaryDatabase.h"
+#include "TestDiary.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+QByteArray BackupTestFiles::read(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+void BackupTestFiles::write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QStringList BackupTestFiles::names(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+void BackupTestFiles::createDiary(const QString& path, int entries, int entrySize) {
+    TestDiary::createDatabase(path);
+    const DiaryDatabase database(path);
+    for (int i = 0; i < entries; ++i)
+        database.addEntry(QStringLiteral("%1.05.2006").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                          QStringLiteral("14:05:09"), QByteArray(entrySize, char('a' + i % 26)));
+    database.addBackupStamp(QStringLiteral("01.05.2006 - 10:00:00"));
+}

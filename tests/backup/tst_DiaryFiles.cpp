@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BackupTestFiles.h"
+#include "DiaryDatabase.h"
+#include "DiaryFiles.h"
+#include "Failure.h"
+#include "TestDiary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+
+using namespace BackupTestFiles;
+
+namespace {
+using Operation = std::function<void(const QString& folder, const CopyObserver& observer)>;
+using Damage = std::function<void(const QString& path)>;
+
+// A program folder whose diary and backup are two different complete diaries.
+struct Folder {
+    TestDiary diary{false};
+    QString database = diary.databasePath();
+    QString backup = QDir(diary.folder()).filePath(DiaryFiles::kBackupFileName);
+
+    Folder(bool withBackup = true) {
+        createDiary(database, 3, 100);
+        if (withBackup)
+            createDiary(backup, 1, 50);
+    }
+};
+
+unsigned mode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+const QStringList kBothFiles = {DiaryDatabase::kFileName, DiaryFiles::kBackupFileName};
+} // namespace
+
+Q_DECLARE_METATYPE(CopyStep)
+Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(Damage)
+
+class TestDiaryFiles final : public QObject {
+    Q_OBJECT
+private slots:
+    void backup_copiesTheDiaryByteForByte_andLeavesItUntouched() {
+        Folder folder;
+        const QByteArray diary = read(folder.database);
+        DiaryFiles::takeBackup(folder.diary.folder());
+        QCOMPARE(read(folder.backup), diary);
+        QCOMPARE(read(folder.database), diary);
+        QCOMPARE(names(folder.diary.folder()), kBothFiles);
+    }
+
+    void restore_copiesTheBackupByteForByte_andLeavesItInPlace() {
+        Folder folder;
+        const QByteArray backup = read(folder.backup);
+        DiaryFiles::restoreBackup(folder.diary.folder());
+        QCOMPARE(read(folder.database), backup);
+        QCOMPARE(read(folder.backup), backup);
+        QCOMPARE(names(folder.diary.folder()), kBothFiles);
+        QCOMPARE(DiaryDatabase(folder.database).listEntries().size(), 1u);
+    }
+
+    void steps_areReportedInOrder_data() {
+        QTest::addColumn<Operation>("operation");
+        QTest::newRow("backup") << Operation(&DiaryFiles::takeBackup);
+        QTest::newRow("restore") << Operation(&DiaryFiles::restoreBackup);
+    }
+    void steps_areReportedInOrder() {
+        QFETCH(Operation, operation);
+        Folder folder;
+        QList<CopyStep> steps;
+        operation(folder.diary.folder(), [&steps](CopyStep step) { steps << step; });
+        const QList<CopyStep> expected = {CopyStep::TemporaryWritten, CopyStep::TemporarySynced, CopyStep::Verified,
+                                          CopyStep::Renamed};
+        QCOMPARE(steps, expected);
+    }
+
+    // Whatever step fails, neither file changes and no temporary file stays behind.
+    void failureAtAStep_leavesBothFilesAsTheyWere_data() {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<CopyStep>("failingStep");
+        for (const auto& [name, operation] : {std::pair("backup", Operation(&DiaryFiles::takeBackup)),
+                                              std::pair("restore", Operation(&DiaryFiles::restoreBackup))}) {
+            QTest::addRow("%s, written", name) << operation << CopyStep::TemporaryWritten;
+            QTest::addRow("%s, synced", name) << operation << CopyStep::TemporarySynced;
+            QTest::addRow("%s, verified", name) << operation << CopyStep::Verified;
+        }
+    }
+    void failureAtAStep_leavesBothFilesAsTheyWere() {
+        QFETCH(Operation, operation);
+        QFETCH(CopyStep, failingStep);
+        Folder folder;
+        const QByteArray diary = read(folder.database);
+        const QByteArray backup = read(folder.backup);
+        const auto failAt = [failingStep](CopyStep step) {
+            if (step == failingStep)
+                throw Failure(EIO, QStringLiteral("aygıt hatası"));
+        };
+        QVERIFY_THROWS_EXCEPTION(Failure, operation(folder.diary.folder(), failAt));
+        QCOMPARE(read(folder.database), diary);
+        QCOMPARE(read(folder.backup), backup);
+        QCOMPARE(names(folder.diary.folder()), kBothFiles);
+    }
+
+    void backup_withoutDiary_isFailureWithErrno_andMakesNoBackup() {
+        TestDiary diary(false);
+        try {
+            DiaryFiles::takeBackup(diary.folder());
+            QFAIL("a backup without a diary must fail");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.number(), ENOENT);
+            QVERIFY2(failure.description().contains(diary.databasePath()), qPrintable(failure.description()));
+        }
+        QVERIFY(names(diary.folder()).isEmpty());
+    }
+
+    // A diary that is not a complete diary database never replaces a good backup.
+    void backup_ofDamagedDiary_keepsTheOldBackup_data() {
+        QTest::addColumn<QByteArray>("sql");
+        QTest::newRow("random bytes") << QByteArray();
+        QTest::newRow("a table missing") << QByteArray("DROP TABLE YEDEK");
+    }
+    void backup_ofDamagedDiary_keepsTheOldBackup() {
+        QFETCH(QByteArray, sql);
+        Folder folder;
+        if (sql.isEmpty())
+            write(folder.database, QByteArray(8192, '\x5a'));
+        else
+            folder.diary.execute(QString::fromLatin1(sql));
+        const QByteArray backup = read(folder.backup);
+        QVERIFY_THROWS_EXCEPTION(Failure, DiaryFiles::takeBackup(folder.diary.folder()));
+        QCOMPARE(read(folder.backup), backup);
+        QCOMPARE(names(folder.diary.folder()), kBothFiles);
+    }
+
+    void restore_withoutBackup_isFailureWithErrno_diaryUntouched() {
+        Folder folder(false);
+        const QByteArray diary = read(folder.database);
+        try {
+            DiaryFiles::restoreBackup(folder.diary.folder());
+            QFAIL("a restore without a backup must fail");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.number(), ENOENT);
+            QVERIFY2(failure.description().contains(folder.backup), qPrintable(failure.description()));
+        }
+        QCOMPARE(read(folder.database), diary);
+        QCOMPARE(names(folder.diary.folder()), QStringList{DiaryDatabase::kFileName});
+    }
+
+    void restore_ofDamagedBackup_isRefused_data() {
+        QTest::addColumn<Damage>("damage");
+        QTest::newRow("random bytes") << Damage([](const QString& path) { write(path, QByteArray(16384, 'Z')); });
+        QTest::newRow("truncated") << Damage([](const QString& path) { write(path, read(path).chopped(4096)); });
+        QTest::newRow("empty file") << Damage([](const QString& path) { write(path, QByteArray()); });
+        QTest::newRow("another SQLite database") << Damage([](const QString& path) {
+            const TestDiary other;
+            other.execute(QStringLiteral("DROP TABLE Admin"));
+            write(path, other.fileBytes());
+        });
+    }
+    void restore_ofDamagedBackup_isRefused() {
+        QFETCH(Damage, damage);
+        Folder folder;
+        damage(folder.backup);
+        const QByteArray diary = read(folder.database);
+        const QByteArray backup = read(folder.backup);
+        try {
+            DiaryFiles::restoreBackup(folder.diary.folder());
+            QFAIL("a damaged backup must be refused");
+        } catch (const Failure& failure) {
+            QVERIFY2(failure.description().startsWith(QStringLiteral("Yedek dosyası geri yüklenemez")),
+                     qPrintable(failure.description()));
+        }
+        QCOMPARE(read(folder.database), diary);
+        QCOMPARE(read(folder.backup), backup);
+        QCOMPARE(names(folder.diary.folder()), kBothFiles);
+    }
+
+    // A replaced file keeps the permissions of the one it replaces; a new backup is for its owner only.
+    void permissions_ofReplacedAndNewFiles() {
+        Folder folder(false);
+        QCOMPARE(::chmod(QFile::encodeName(folder.database).constData(), 0640), 0);
+        DiaryFiles::takeBackup(folder.diary.folder());
+        QCOMPARE(mode(folder.backup), 0600u);
+        DiaryFiles::restoreBackup(folder.diary.folder());
+        QCOMPARE(mode(folder.database), 0640u);
+    }
+
+    void writeProtectedBackup_isNotReplaced() {
+        Folder folder;
+        QVERIFY(QFile::setPermissions(folder.backup, QFile::ReadOwner));
+        if (QFileInfo(folder.backup).isWritable())
+            QSKIP("running with rights that ignore file permissions");
+        const QByteArray backup = read(folder.backup);
+        try {
+            DiaryFiles::takeBackup(folder.diary.folder());
+            QFAIL("a write-protected backup must not be replaced");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.number(), EACCES);
+        }
+        QCOMPARE(read(folder.backup), backup);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiaryFiles)
+#include "tst_DiaryFiles.moc"

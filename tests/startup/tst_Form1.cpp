@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Failure.h"
+#include "Form1.h"
+#include "IntroMovie.h"
+#include "TestDiary.h"
+#include "TestServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSvgWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+void writeIntroMovie(const QString& folder, qint64 length) {
+    QFile movie(QDir(folder).filePath(Form1::kIntroMovieName));
+    QVERIFY(movie.open(QIODevice::WriteOnly));
+    movie.write(QByteArray(length, ' '));
+}
+
+// A navigator whose login fails as a diary that became unreadable would.
+class FailingNavigator final : public Navigator {
+public:
+    void openLogin() override { throw Failure(14, QStringLiteral("unable to open database file")); }
+    void openFirstPassword() override {}
+    void openMain(DiaryKeyPtr) override {}
+    void reloadMain() override {}
+    void openPasswordChange() override {}
+    void openBackup() override {}
+    void openAbout() override {}
+    void openCredits() override {}
+};
+} // namespace
+
+class TestForm1 final : public QObject {
+    Q_OBJECT
+private slots:
+    void damagedIntroMovie_endsWithMessage_data() {
+        QTest::addColumn<qint64>("length");
+        QTest::newRow("missing") << qint64(-1);
+        QTest::newRow("one byte short") << kIntroMovieLength - 1;
+        QTest::newRow("one byte long") << kIntroMovieLength + 1;
+        QTest::newRow("empty") << qint64(0);
+    }
+    void damagedIntroMovie_endsWithMessage() {
+        QFETCH(qint64, length);
+        TestDiary diary(false);
+        if (length >= 0)
+            writeIntroMovie(diary.folder(), length);
+        TestServices fakes(diary.folder());
+        RecordingNavigator navigator;
+        Form1 screen(fakes.services(), navigator);
+        screen.Form_Load();
+
+        QCOMPARE(fakes.messages.shown().size(), 1);
+        const Message& message = fakes.messages.shown().first();
+        QCOMPARE(message.text, QStringLiteral("Sistem dosyalarından bir yada birkaçı zarar görmüş"));
+        QCOMPARE(message.title, QStringLiteral("Dikkat!"));
+        QCOMPARE(message.icon, MessageIcon::Critical);
+        QVERIFY(fakes.end.ended);
+        QVERIFY(!screen.Timer1->isActive());
+        QVERIFY(navigator.opened.isEmpty());
+        QVERIFY(!QFile::exists(diary.databasePath()));
+    }
+
+    void missingDatabase_endsWithStoreDescription() {
+        TestDiary diary(false);
+        writeIntroMovie(diary.folder(), kIntroMovieLength);
+        TestServices fakes(diary.folder());
+        RecordingNavigator navigator;
+        Form1 screen(fakes.services(), navigator);
+        screen.Form_Load();
+
+        QCOMPARE(fakes.messages.shown().size(), 1);
+        const Message& message = fakes.messages.shown().first();
+        QVERIFY(message.text.startsWith(QStringLiteral("Hata : ")));
+        QVERIFY(message.text.contains(QStringLiteral("DATA.MDB")));
+        QCOMPARE(message.title, kApplicationTitle);
+        QCOMPARE(message.icon, MessageIcon::None);
+        QVERIFY(fakes.end.ended);
+        QVERIFY(!QFile::exists(diary.databasePath()));
+    }
+
+    void intactFiles_handOverOnTheFifthTickAndNotBefore() {
+        TestDiary diary;
+        writeIntroMovie(diary.folder(), kIntroMovieLength);
+        TestServices fakes(diary.folder());
+        RecordingNavigator navigator;
+        Form1 screen(fakes.services(), navigator);
+        screen.Form_Load();
+        QVERIFY(fakes.messages.shown().isEmpty());
+        QVERIFY(screen.Timer1->isActive());
+        QCOMPARE(screen.Timer1->interval(), 1000);
+
+        for (int tick = 1; tick <= 4; ++tick) {
+            screen.Timer1_Timer();
+            QVERIFY2(navigator.opened.isEmpty(), qPrintable(QStringLiteral("opened on tick %1").arg(tick)));
+            QVERIFY(!screen.isUnloaded());
+        }
+        screen.Timer1_Timer();
+        QCOMPARE(navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
+        QVERIFY(screen.isUnloaded());
+        QVERIFY(!fakes.end.ended);
+    }
+
+    void failureWhileHandingOver_isReportedNotSwallowed() {
+        TestDiary diary;
+        writeIntroMovie(diary.folder(), kIntroMovieLength);
+        TestServices fakes(diary.folder());
+        FailingNavigator navigator;
+        Form1 screen(fakes.services(), navigator);
+        screen.Form_Load();
+        for (int tick = 1; tick <= 5; ++tick)
+            screen.Timer1_Timer();
+        QCOMPARE(fakes.messages.texts(), QStringList{QStringLiteral("Hata : unable to open database file")});
+        QVERIFY(fakes.end.ended);
+    }
+
+    void window_isBorderlessAndOutOfTheTaskbar() {
+        TestDiary diary;
+        TestServices fakes(diary.folder());
+        RecordingNavigator navigator;
+        Form1 screen(fakes.services(), navigator);
+        QCOMPARE(screen.size(), QSize(409, 141));
+        QVERIFY(screen.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(screen.windowFlags().testFlag(Qt::Tool));
+        QCOMPARE(screen.ShockwaveFlash1->geometry(), QRect(0, -9, 409, 161));
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_Form1.moc"

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Yedekle.h"
+
+#include "DiaryDatabase.h"
+#include "DiaryFiles.h"
+#include "DiaryText.h"
+#include "FailureReport.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+const QString kSuccessTitle = QStringLiteral("Yedekleme Başarılı");
+
+QRect twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    return label;
+}
+} // namespace
+
+Yedekle::Yedekle(Services& services, Navigator& navigator, QWidget* parent)
+    : Screen(services, parent)
+    , navigator_(navigator) {
+    setObjectName(QStringLiteral("Yedekle"));
+    setWindowTitle(QStringLiteral("Korvanis Türvük Yedekleme Ekranı"));
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(4590 / 15, 3090 / 15);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    Command1 = makeButton(this, "Command1", QStringLiteral("&Y E D E K L E"), twips(240, 1200, 1815, 1215));
+    Command2 = makeButton(this, "Command2", QStringLiteral("YE&DEKTEN ÇAĞIR"), twips(2400, 1200, 1935, 1215));
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Son yedek zamanı :"), twips(240, 360, 1575, 255));
+    LblYzaman = makeLabel(this, "LblYzaman", QString(), twips(1800, 360, 2655, 255));
+    LblYzaman->setFont(QFont(QStringLiteral("Times New Roman"), 9, QFont::Bold));
+    Command3 = makeButton(this, "Command3", QStringLiteral("&Ç I K I Ş"), twips(240, 2520, 4095, 495));
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    Command1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &Yedekle::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Yedekle::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Yedekle::Command3_Click);
+}
+
+void Yedekle::Form_Load() {
+    const std::optional<QString> stamp = DiaryDatabase::inFolder(programFolder()).firstBackupStamp();
+    if (!stamp) {
+        LblYzaman->setText(QStringLiteral("Daha önce yedek alınmamış!"));
+        Command2->setEnabled(false);
+        return;
+    }
+    LblYzaman->setText(*stamp);
+}
+
+void Yedekle::Command1_Click() {
+    runReportingFailures(services_, this, [this] { backUp(); });
+}
+
+void Yedekle::Command2_Click() {
+    const QString shownStamp = LblYzaman->text();
+    const MessageAnswer answer =
+        showMessage({shownStamp + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"),
+                     QStringLiteral("Yedek Onayı"), MessageButtons::YesNo, MessageIcon::None});
+    if (answer != MessageAnswer::Yes)
+        return;
+    runReportingFailures(services_, this, [this, &shownStamp] { restore(shownStamp); });
+}
+
+void Yedekle::Command3_Click() {
+    unload();
+}
+
+void Yedekle::backUp() {
+    // The copy comes first, so the backup never holds the row that records it.
+    DiaryFiles::takeBackup(programFolder());
+    DiaryDatabase::inFolder(programFolder()).addBackupStamp(DiaryText::stamp(services_.clock.now()));
+    showMessage({QStringLiteral("Yedekleme işlemi başarıyla gerçekleşti"), kSuccessTitle, MessageButtons::Ok,
+                 MessageIcon::Information});
+    unload();
+}
+
+void Yedekle::restore(const QString& shownStamp) {
+    DiaryFiles::restoreBackup(programFolder());
+    DiaryDatabase::inFolder(programFolder()).addBackupStamp(shownStamp);
+    showMessage({QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti"), kSuccessTitle,
+                 MessageButtons::Ok, MessageIcon::Information});
+    navigator_.reloadMain();
+    unload();
+}

@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AnaEkran.h"
+
+#include "DiaryDatabase.h"
+#include "DiaryText.h"
+#include "EntryChecks.h"
+#include "EntryTextArea.h"
+#include "Failure.h"
+#include "FailureReport.h"
+#include "Navigator.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+// The failure number of a list item that holds no entry number (a type mismatch).
+constexpr int kNotANumber = 13;
+
+int selectedRow(const QListWidget* list) {
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+} // namespace
+
+AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, QWidget* parent)
+    : Screen(services, parent)
+    , navigator_(navigator)
+    , key_(std::move(key)) {
+    setWindowTitle(QStringLiteral("Korvanis Türvük V1.0.1 - Powered by Korvanis with Yelkovan_Tim"));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
+    resize(1016, 547);
+    ui_.build(this);
+
+    connect(ui_.List1, &QListWidget::itemSelectionChanged, this, &AnaEkran::List1_Click);
+    connect(ui_.List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // Choosing the entry already chosen fetches it afresh; a click on another one changed the selection.
+        if (ui_.List1->row(item) == rowSelectedAtPress_)
+            List1_Click();
+    });
+    ui_.List1->viewport()->installEventFilter(this);
+    ui_.Image2->installEventFilter(this);
+    connect(ui_.Command1, &QPushButton::clicked, this, &AnaEkran::Command1_Click);
+    connect(ui_.Command2, &QPushButton::clicked, this, &AnaEkran::Command2_Click);
+    connect(ui_.Command3, &QPushButton::clicked, this, &AnaEkran::Command3_Click);
+    connect(ui_.Command4, &QPushButton::clicked, this, &AnaEkran::Command4_Click);
+    connect(ui_.Command5, &QPushButton::clicked, this, &AnaEkran::Command5_Click);
+    connect(ui_.Command6, &QPushButton::clicked, this, &AnaEkran::Command6_Click);
+    connect(ui_.Command7, &QPushButton::clicked, this, &AnaEkran::Command7_Click);
+    connect(ui_.Command9, &QPushButton::clicked, this, &AnaEkran::Command9_Click);
+
+    ui_.LblDurum->setText(QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+    setWindowState(Qt::WindowMaximized);
+}
+
+void AnaEkran::Form_Load() {
+    clearLists();
+    ui_.YaziAlani->setEntryText(QString());
+    try {
+        loadEntries();
+    } catch (const Failure& failure) {
+        showMessage({QStringLiteral("HATAAA VARRRR !!! ") + QStringLiteral("\n") + failure.description()});
+    }
+}
+
+void AnaEkran::Form_Resize() {
+    if (isMinimized())
+        return;
+    ui_.applyLayoutRule(frameGeometry().height() * AnaEkranControls::kTwipsPerPixel);
+}
+
+void AnaEkran::ListeYenile() {
+    services_.pause.oneSecond();
+    clearLists();
+    loadEntries();
+}
+
+void AnaEkran::List1_Click() {
+    const int row = selectedRow(ui_.List1);
+    if (row < 0)
+        return;
+    ui_.List2->setCurrentRow(row);
+    ui_.Command1->setEnabled(false);
+    try {
+        const Entry entry = database().fetchEntry(entryNumberAt(row));
+        const QString text = Vault::coz(*key_, entry.sealedText);
+        ui_.YaziAlani->setEntryText(entry.date + QStringLiteral(" - ") + entry.time + QLatin1Char('\n') +
+                                    QString(35, QLatin1Char('-')) + QLatin1Char('\n') + text);
+    } catch (const Failure& failure) {
+        showMessage({QStringLiteral("Hata Tanımı : ") + failure.description() + QStringLiteral("\n") +
+                     QStringLiteral("Hata Numarası : ") + QString::number(failure.number())});
+    }
+}
+
+void AnaEkran::Command1_Click() {
+    const QString text = ui_.YaziAlani->entryText();
+    if (text.isEmpty()) {
+        ui_.LblDurum->setText(QStringLiteral("Boş Döküman Kaydedemezsiniz !"));
+        return;
+    }
+    // Both checks run, so that a user with two wrong fields hears of both.
+    const bool dateFits = TarihKontrol();
+    const bool timeFits = SaatKontrol();
+    if (!dateFits || !timeFits) {
+        // The second line of this box is always empty: no failure has happened here.
+        showMessage({QStringLiteral("Kayda Açık Değil. Lütfen hatayı kontrol edin") + QStringLiteral("\n"),
+                     QStringLiteral("Uyarı!"), MessageButtons::Ok, MessageIcon::Critical});
+        return;
+    }
+    if (showMessage({QStringLiteral("Dökümanı Kaydediyorum. Onaylıyormusunuz?"), QStringLiteral("Kayıt Onayı"),
+                     MessageButtons::YesNo}) != MessageAnswer::Yes)
+        return;
+    try {
+        // Sealing can fail too (no memory); then nothing is stored and the text stays on the screen.
+        const QByteArray sealed = Vault::Kodla(*key_, text);
+        database().addEntry(ui_.TxtTarih->text(), ui_.TxtSaat->text(), sealed);
+        ui_.YaziAlani->setFocus();
+        ui_.YaziAlani->setEntryText(QString());
+        ListeYenile();
+        ui_.LblDurum->setText(QStringLiteral("Kayıt Başarıyla Eklendi"));
+    } catch (const Failure& failure) {
+        showMessage({failure.description()});
+    }
+}
+
+bool AnaEkran::TarihKontrol() {
+    if (EntryChecks::isDateShape(ui_.TxtTarih->text()))
+        return true;
+    showMessage({QStringLiteral("Tarih Formatı Yanlış"), QStringLiteral("Tarih Hatası"), MessageButtons::Ok,
+                 MessageIcon::Critical});
+    ui_.TxtTarih->setFocus();
+    return false;
+}
+
+bool AnaEkran::SaatKontrol() {
+    if (EntryChecks::isTimeShape(ui_.TxtSaat->text()))
+        return true;
+    showMessage({QStringLiteral("Saat Formatı Yanlış"), QStringLiteral("Saat Hatası"), MessageButtons::Ok,
+                 MessageIcon::Critical});
+    ui_.TxtSaat->setFocus();
+    return false;
+}
+
+void AnaEkran::Command2_Click() {
+    if (ui_.YaziAlani->entryText().isEmpty())
+        return;
+    if (showMessage({QStringLiteral("Ekranı temizlemek istediğinize eminmisiniz?"),
+                     QStringLiteral("Türvük Ekranı Temizleme Onayı!"), MessageButtons::YesNo}) != MessageAnswer::Yes)
+        return;
+    ui_.YaziAlani->setEntryText(QString());
+    ui_.YaziAlani->setFocus();
+    ui_.LblDurum->setText(QStringLiteral("Ekran Temizlendi"));
+    ui_.Command1->setEnabled(true);
+}
+
+void AnaEkran::Command3_Click() {
+    openScreen(&Navigator::openPasswordChange);
+}
+
+void AnaEkran::Command4_Click() {
+    ui_.YaziAlani->setEntryText(QString());
+    ui_.YaziAlani->setFocus();
+    ui_.Command1->setEnabled(true);
+    ui_.LblDurum->setText(QStringLiteral("Yeni Kayıt için Hazır"));
+}
+
+void AnaEkran::Command5_Click() {
+    // The first entry has index 0 and can be deleted like any other; only "none chosen" stops here.
+    const int row = ui_.List2->currentRow();
+    if (row < 0)
+        return;
+    if (showMessage({QStringLiteral("Kaydı silmek istediğinize EMİNMİSİNİZ?"), QStringLiteral("Kayıt Silme Onayı"),
+                     MessageButtons::YesNo}) != MessageAnswer::Yes)
+        return;
+    const bool deleted = runReportingFailures(services_, this, [&] {
+        database().deleteEntry(entryNumberAt(row));
+        ui_.LblDurum->setText(QStringLiteral("Kayıt Türvüğünüzden silindi!"));
+    });
+    if (deleted)
+        Form_Load();
+}
+
+void AnaEkran::Command6_Click() {
+    openScreen(&Navigator::openAbout);
+}
+
+void AnaEkran::Command7_Click() {
+    if (showMessage({QStringLiteral("Çıkma istediğinize EMİNMİSİNİZ?"), QStringLiteral("Korvanis - Türvük"),
+                     MessageButtons::YesNo}) != MessageAnswer::Yes)
+        return;
+    unload();
+    services_.programEnd.endNow();
+}
+
+void AnaEkran::Command9_Click() {
+    openScreen(&Navigator::openBackup);
+}
+
+void AnaEkran::Image2_DblClick() {
+    openScreen(&Navigator::openCredits);
+}
+
+bool AnaEkran::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_.List1->viewport() && event->type() == QEvent::MouseButtonPress)
+        rowSelectedAtPress_ = selectedRow(ui_.List1);
+    else if (watched == ui_.Image2 && event->type() == QEvent::MouseButtonDblClick)
+        Image2_DblClick();
+    return Screen::eventFilter(watched, event);
+}
+
+void AnaEkran::resizeEvent(QResizeEvent* event) {
+    Screen::resizeEvent(event);
+    Form_Resize();
+}
+
+void AnaEkran::showEvent(QShowEvent* event) {
+    Screen::showEvent(event);
+    Form_Resize();
+}
+
+void AnaEkran::changeEvent(QEvent* event) {
+    Screen::changeEvent(event);
+    // Restoring a minimised window may leave its size alone; the layout is applied again all the same. Before
+    // the first show (the window is made maximised while built) the design places stand.
+    if (event->type() == QEvent::WindowStateChange && isVisible())
+        Form_Resize();
+}
+
+void AnaEkran::clearLists() {
+    // Emptying the lists drops the selection; that is no choice of the user's.
+    const QSignalBlocker blocker(ui_.List1);
+    ui_.List1->clear();
+    ui_.List2->clear();
+}
+
+void AnaEkran::loadEntries() {
+    const std::vector<EntrySummary> entries = database().listEntries();
+    {
+        const QSignalBlocker blocker(ui_.List1);
+        for (const EntrySummary& entry : entries) {
+            ui_.List1->addItem(entry.date);
+            ui_.List2->addItem(QString::number(entry.number));
+        }
+    }
+    ui_.lblverisay->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(ui_.List1->count()));
+    const QDateTime now = services_.clock.now();
+    ui_.TxtTarih->setText(DiaryText::date(now));
+    ui_.TxtSaat->setText(DiaryText::time(now));
+}
+
+qint64 AnaEkran::entryNumberAt(int row) const {
+    const QListWidgetItem* item = ui_.List2->item(row);
+    const QString text = item ? item->text() : QString();
+    bool isNumber = false;
+    const qint64 number = text.toLongLong(&isNumber);
+    if (!isNumber)
+        throw Failure(kNotANumber, QStringLiteral("Kayıt numarası okunamadı: \"%1\"").arg(text));
+    return number;
+}
+
+DiaryDatabase AnaEkran::database() const {
+    return DiaryDatabase::inFolder(programFolder());
+}
+
+void AnaEkran::openScreen(void (Navigator::*open)()) {
+    runReportingFailures(services_, this, [&] { (navigator_.*open)(); });
+}

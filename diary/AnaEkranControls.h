@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The controls of the main screen with their design places and looks, and the rule that places the
+// entry area when the window is resized.
+#pragma once
+
+class EntryTextArea;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+class AnaEkranControls final {
+public:
+    // Places are designed in twips; 15 twips are one pixel.
+    static constexpr int kTwipsPerPixel = 15;
+
+    // Makes every control a child of `window`, named, captioned and placed as designed, in the tab order.
+    void build(QWidget* window);
+
+    // The entry area starts at 240, 600 and is as high as the window's outer height less 2000 twips (never
+    // below 0); the three buttons beneath it stand 800 twips below that height. Nothing else moves.
+    void applyLayoutRule(int outerHeightTwips);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* TxtTarih = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* TxtSaat = nullptr;
+    QLabel* lblverisay = nullptr;
+    EntryTextArea* YaziAlani = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QLabel* Label3 = nullptr;
+    QListWidget* List1 = nullptr;
+    // Entry numbers, item for item with List1; never visible.
+    QListWidget* List2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QLabel* LblYaziciAdi = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* LblDurum = nullptr;
+};

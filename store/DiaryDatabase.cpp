@@ -12,44 +12,36 @@ constexpr int kNoCurrentRow = 3021;
 constexpr int kNullValue = 94;
 constexpr int kNotADiary = 26;
 
-[[noreturn]] void throwNoRow(const QString& table)
-{
+[[noreturn]] void throwNoRow(const QString& table) {
     throw Failure(kNoCurrentRow, QStringLiteral("%1 tablosunda istenen kayıt yok.").arg(table));
 }
 
-void requireNotNull(const SqliteStatement& row, int column, const char* name)
-{
+void requireNotNull(const SqliteStatement& row, int column, const char* name) {
     if (row.isNull(column))
         throw Failure(kNullValue, QStringLiteral("%1 alanı boş (NULL).").arg(QLatin1String(name)));
 }
 } // namespace
 
 DiaryDatabase::DiaryDatabase(QString filePath)
-    : path_(std::move(filePath))
-{
-}
+    : path_(std::move(filePath)) {}
 
-DiaryDatabase DiaryDatabase::inFolder(const QString& folder)
-{
+DiaryDatabase DiaryDatabase::inFolder(const QString& folder) {
     return DiaryDatabase(QDir(folder).filePath(kFileName));
 }
 
-void DiaryDatabase::probe() const
-{
+void DiaryDatabase::probe() const {
     SqliteConnection connection(path_);
     SqliteStatement schema(connection, "SELECT count(*) FROM sqlite_master");
     schema.step();
 }
 
-bool DiaryDatabase::hasPasswordRecord() const
-{
+bool DiaryDatabase::hasPasswordRecord() const {
     SqliteConnection connection(path_);
     SqliteStatement query(connection, "SELECT 1 FROM Admin LIMIT 1");
     return query.step();
 }
 
-QByteArray DiaryDatabase::firstPasswordRecord() const
-{
+QByteArray DiaryDatabase::firstPasswordRecord() const {
     SqliteConnection connection(path_);
     SqliteStatement query(connection, "SELECT pass FROM Admin ORDER BY rowid LIMIT 1");
     if (!query.step())
@@ -58,16 +50,14 @@ QByteArray DiaryDatabase::firstPasswordRecord() const
     return query.blob(0);
 }
 
-void DiaryDatabase::addPasswordRecord(const QByteArray& record) const
-{
+void DiaryDatabase::addPasswordRecord(const QByteArray& record) const {
     SqliteConnection connection(path_);
     SqliteStatement insert(connection, "INSERT INTO Admin (pass) VALUES (?)");
     insert.bind(1, record);
     insert.run();
 }
 
-void DiaryDatabase::rewriteFirstPasswordRecord(const QByteArray& record) const
-{
+void DiaryDatabase::rewriteFirstPasswordRecord(const QByteArray& record) const {
     SqliteConnection connection(path_);
     SqliteStatement update(connection,
                            "UPDATE Admin SET pass = ? WHERE rowid = (SELECT rowid FROM Admin ORDER BY rowid LIMIT 1)");
@@ -77,8 +67,7 @@ void DiaryDatabase::rewriteFirstPasswordRecord(const QByteArray& record) const
         throwNoRow(QStringLiteral("Admin"));
 }
 
-std::vector<EntrySummary> DiaryDatabase::listEntries() const
-{
+std::vector<EntrySummary> DiaryDatabase::listEntries() const {
     SqliteConnection connection(path_);
     SqliteStatement query(connection, "SELECT SAY, TARIH FROM HAYAT ORDER BY SAY");
     std::vector<EntrySummary> entries;
@@ -89,8 +78,7 @@ std::vector<EntrySummary> DiaryDatabase::listEntries() const
     return entries;
 }
 
-Entry DiaryDatabase::fetchEntry(qint64 number) const
-{
+Entry DiaryDatabase::fetchEntry(qint64 number) const {
     SqliteConnection connection(path_);
     SqliteStatement query(connection, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
     query.bind(1, number);
@@ -100,8 +88,7 @@ Entry DiaryDatabase::fetchEntry(qint64 number) const
     return {number, query.text(0), query.text(1), query.blob(2)};
 }
 
-qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const QByteArray& sealedText) const
-{
+qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const QByteArray& sealedText) const {
     SqliteConnection connection(path_);
     SqliteStatement insert(connection, "INSERT INTO HAYAT (TARIH, SAAT, VERI) VALUES (?, ?, ?)");
     insert.bind(1, date);
@@ -111,8 +98,7 @@ qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const Q
     return connection.lastInsertId();
 }
 
-void DiaryDatabase::deleteEntry(qint64 number) const
-{
+void DiaryDatabase::deleteEntry(qint64 number) const {
     SqliteConnection connection(path_);
     SqliteStatement remove(connection, "DELETE FROM HAYAT WHERE SAY = ?");
     remove.bind(1, number);
@@ -121,8 +107,7 @@ void DiaryDatabase::deleteEntry(qint64 number) const
         throwNoRow(QStringLiteral("HAYAT"));
 }
 
-std::optional<QString> DiaryDatabase::firstBackupStamp() const
-{
+std::optional<QString> DiaryDatabase::firstBackupStamp() const {
     SqliteConnection connection(path_);
     SqliteStatement query(connection, "SELECT YTARIHI FROM YEDEK ORDER BY rowid LIMIT 1");
     if (!query.step())
@@ -131,16 +116,14 @@ std::optional<QString> DiaryDatabase::firstBackupStamp() const
     return query.text(0);
 }
 
-void DiaryDatabase::addBackupStamp(const QString& stamp) const
-{
+void DiaryDatabase::addBackupStamp(const QString& stamp) const {
     SqliteConnection connection(path_);
     SqliteStatement insert(connection, "INSERT INTO YEDEK (YTARIHI) VALUES (?)");
     insert.bind(1, stamp);
     insert.run();
 }
 
-void DiaryDatabase::verifyDiaryFile(const QString& path)
-{
+void DiaryDatabase::verifyDiaryFile(const QString& path) {
     SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
     SqliteStatement integrity(connection, "PRAGMA integrity_check");
     if (!integrity.step() || integrity.text(0) != QLatin1String("ok"))

@@ -4,6 +4,4 @@
 Failure::Failure(int number, const QString& description)
     : std::runtime_error(description.toStdString())
     , number_(number)
-    , description_(description)
-{
-}
+    , description_(description) {}

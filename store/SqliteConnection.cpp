@@ -10,8 +10,7 @@ constexpr int kBusyTimeoutMs = 5000;
 }
 
 SqliteConnection::SqliteConnection(const QString& path, Mode mode)
-    : path_(path)
-{
+    : path_(path) {
     const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (rc == SQLITE_OK) {
@@ -27,72 +26,61 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode)
     }
 }
 
-SqliteConnection::~SqliteConnection()
-{
+SqliteConnection::~SqliteConnection() {
     sqlite3_close_v2(db_);
 }
 
-int SqliteConnection::changes() const
-{
+int SqliteConnection::changes() const {
     return sqlite3_changes(db_);
 }
 
-qint64 SqliteConnection::lastInsertId() const
-{
+qint64 SqliteConnection::lastInsertId() const {
     return sqlite3_last_insert_rowid(db_);
 }
 
-void SqliteConnection::fail(int code) const
-{
+void SqliteConnection::fail(int code) const {
     throw describe(code);
 }
 
-Failure SqliteConnection::describe(int code) const
-{
+Failure SqliteConnection::describe(int code) const {
     const int number = db_ ? sqlite3_extended_errcode(db_) : code;
     const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
     return Failure(number, QStringLiteral("%1 (%2)").arg(message, path_));
 }
 
 SqliteStatement::SqliteStatement(const SqliteConnection& connection, const char* sql)
-    : connection_(connection)
-{
+    : connection_(connection) {
     const int rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &statement_, nullptr);
     if (rc != SQLITE_OK)
         connection.fail(rc);
 }
 
-SqliteStatement::~SqliteStatement()
-{
+SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(statement_);
 }
 
-void SqliteStatement::bind(int index, const QString& text)
-{
+void SqliteStatement::bind(int index, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     const int rc = sqlite3_bind_text64(statement_, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK)
         connection_.fail(rc);
 }
 
-void SqliteStatement::bind(int index, const QByteArray& blob)
-{
+void SqliteStatement::bind(int index, const QByteArray& blob) {
     // A zero-length blob must still be a blob, not NULL.
-    const int rc = sqlite3_bind_blob64(statement_, index, blob.isEmpty() ? "" : blob.constData(), blob.size(),
-                                       SQLITE_TRANSIENT);
+    const int rc =
+        sqlite3_bind_blob64(statement_, index, blob.isEmpty() ? "" : blob.constData(), blob.size(), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         connection_.fail(rc);
 }
 
-void SqliteStatement::bind(int index, qint64 number)
-{
+void SqliteStatement::bind(int index, qint64 number) {
     const int rc = sqlite3_bind_int64(statement_, index, number);
     if (rc != SQLITE_OK)
         connection_.fail(rc);
 }
 
-bool SqliteStatement::step()
-{
+bool SqliteStatement::step() {
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW)
         return true;
@@ -101,24 +89,20 @@ bool SqliteStatement::step()
     connection_.fail(rc);
 }
 
-bool SqliteStatement::isNull(int column) const
-{
+bool SqliteStatement::isNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-QString SqliteStatement::text(int column) const
-{
+QString SqliteStatement::text(int column) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
 }
 
-QByteArray SqliteStatement::blob(int column) const
-{
+QByteArray SqliteStatement::blob(int column) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
     return QByteArray(data, sqlite3_column_bytes(statement_, column));
 }
 
-qint64 SqliteStatement::integer(int column) const
-{
+qint64 SqliteStatement::integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }

@@ -25,22 +25,19 @@ constexpr int kRecordSize = kHeaderSize + kNonceSize + DiaryKey::kSize + kTagSiz
 constexpr unsigned char kTextVersion = 0x01;
 constexpr int kTextOverhead = 1 + kNonceSize + kTagSize;
 // Upper bounds keep a forged record from asking for unbounded work.
-constexpr quint64 kMaximumPasses = 64;
-constexpr quint64 kMaximumMemory = quint64(4) << 30;
+constexpr quint64 kMaximumPasses = 16;
+constexpr quint64 kMaximumMemory = quint64(1) << 30;
 
-void ensureSodium()
-{
+void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
         throw Failure(Vault::kOutOfMemory, QStringLiteral("Şifreleme kitaplığı başlatılamadı."));
 }
 
-auto* bytes(QByteArray& array)
-{
+auto* bytes(QByteArray& array) {
     return reinterpret_cast<unsigned char*>(array.data());
 }
-auto* bytes(const QByteArray& array)
-{
+auto* bytes(const QByteArray& array) {
     return reinterpret_cast<const unsigned char*>(array.constData());
 }
 
@@ -48,9 +45,7 @@ auto* bytes(const QByteArray& array)
 class WipedUtf8 final {
 public:
     explicit WipedUtf8(const QString& text)
-        : utf8_(text.toUtf8())
-    {
-    }
+        : utf8_(text.toUtf8()) {}
     ~WipedUtf8() { sodium_memzero(utf8_.data(), utf8_.size()); }
     WipedUtf8(const WipedUtf8&) = delete;
     WipedUtf8& operator=(const WipedUtf8&) = delete;
@@ -61,53 +56,45 @@ private:
     QByteArray utf8_;
 };
 
-[[noreturn]] void damagedRecord()
-{
+[[noreturn]] void damagedRecord() {
     throw Failure(Vault::kDamagedRecord, QStringLiteral("Şifre kaydı bozuk ya da tanınmıyor."));
 }
 
 // Derives the key that seals the diary key; it lives in a DiaryKey so that it is wiped as well.
-void derive(DiaryKey& out, const QString& password, const unsigned char* salt, PasswordCost cost)
-{
+void derive(DiaryKey& out, const QString& password, const unsigned char* salt, PasswordCost cost) {
     const WipedUtf8 secret(password);
-    if (crypto_pwhash(out.data(), DiaryKey::kSize, secret.bytes().constData(), secret.bytes().size(), salt,
-                      cost.passes, cost.memoryBytes, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash(out.data(), DiaryKey::kSize, secret.bytes().constData(), secret.bytes().size(), salt, cost.passes,
+                      cost.memoryBytes, crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw Failure(Vault::kOutOfMemory, QStringLiteral("Şifre anahtarı için yeterli bellek yok."));
 }
 
-void putU64(unsigned char* at, quint64 value)
-{
+void putU64(unsigned char* at, quint64 value) {
     qToLittleEndian(value, at);
 }
 
-quint64 getU64(const unsigned char* at)
-{
+quint64 getU64(const unsigned char* at) {
     return qFromLittleEndian<quint64>(at);
 }
 } // namespace
 
-DiaryKey::DiaryKey()
-{
+DiaryKey::DiaryKey() {
     ensureSodium();
     bytes_ = static_cast<unsigned char*>(sodium_malloc(kSize));
     if (!bytes_)
         throw std::bad_alloc();
 }
 
-DiaryKey::~DiaryKey()
-{
+DiaryKey::~DiaryKey() {
     sodium_free(bytes_);
 }
 
-std::shared_ptr<const DiaryKey> DiaryKey::random()
-{
+std::shared_ptr<const DiaryKey> DiaryKey::random() {
     auto key = std::make_shared<DiaryKey>();
     randombytes_buf(key->data(), kSize);
     return key;
 }
 
-QByteArray Vault::createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost)
-{
+QByteArray Vault::createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost) {
     ensureSodium();
     if (cost.passes < PasswordCost::kMinimumPasses || cost.memoryBytes < PasswordCost::kMinimumMemory)
         damagedRecord();
@@ -128,9 +115,7 @@ QByteArray Vault::createPasswordRecord(const QString& password, const DiaryKey& 
     return record;
 }
 
-DiaryKeyPtr Vault::openPasswordRecord(const QByteArray& record, const QString& password)
-{
-    ensureSodium();
+PasswordCost Vault::passwordRecordCost(const QByteArray& record) {
     if (record.size() != kRecordSize || std::memcmp(record.constData(), kRecordMagic, 4) != 0)
         damagedRecord();
     const unsigned char* in = bytes(record);
@@ -138,6 +123,13 @@ DiaryKeyPtr Vault::openPasswordRecord(const QByteArray& record, const QString& p
     if (cost.passes < PasswordCost::kMinimumPasses || cost.passes > kMaximumPasses ||
         cost.memoryBytes < PasswordCost::kMinimumMemory || cost.memoryBytes > kMaximumMemory)
         damagedRecord();
+    return cost;
+}
+
+DiaryKeyPtr Vault::openPasswordRecord(const QByteArray& record, const QString& password) {
+    ensureSodium();
+    const PasswordCost cost = passwordRecordCost(record);
+    const unsigned char* in = bytes(record);
     const unsigned char* nonce = in + kHeaderSize;
 
     DiaryKey sealingKey;
@@ -150,8 +142,7 @@ DiaryKeyPtr Vault::openPasswordRecord(const QByteArray& record, const QString& p
     return key;
 }
 
-QByteArray Vault::Kodla(const DiaryKey& key, const QString& text)
-{
+QByteArray Vault::Kodla(const DiaryKey& key, const QString& text) {
     ensureSodium();
     const WipedUtf8 plain(text);
     QByteArray sealed(kTextOverhead + plain.bytes().size(), Qt::Uninitialized);
@@ -163,8 +154,7 @@ QByteArray Vault::Kodla(const DiaryKey& key, const QString& text)
     return sealed;
 }
 
-QString Vault::coz(const DiaryKey& key, const QByteArray& sealed)
-{
+QString Vault::coz(const DiaryKey& key, const QByteArray& sealed) {
     ensureSodium();
     if (sealed.size() < kTextOverhead || static_cast<unsigned char>(sealed[0]) != kTextVersion)
         throw Failure(kDamagedText, QStringLiteral("Kayıt metni bozuk ya da tanınmıyor."));

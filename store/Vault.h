@@ -45,6 +45,8 @@ constexpr int kOutOfMemory = 9103;
 
 // A new record that seals `key` under `password`.
 QByteArray createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost = {});
+// The Argon2id cost a record asks for; a record that is not a well-formed password record throws a Failure.
+PasswordCost passwordRecordCost(const QByteArray& record);
 // The diary key when `password` opens the record, nothing when it is the wrong password.
 // A record that is not a well-formed password record throws a Failure.
 DiaryKeyPtr openPasswordRecord(const QByteArray& record, const QString& password);

@@ -9,8 +9,7 @@
 class TestDiaryDatabase final : public QObject {
     Q_OBJECT
 private slots:
-    void missingFile_isFailure_andNoFileIsCreated()
-    {
+    void missingFile_isFailure_andNoFileIsCreated() {
         TestDiary diary(false);
         try {
             diary.database().listEntries();
@@ -22,8 +21,7 @@ private slots:
         QVERIFY(!QFile::exists(diary.databasePath()));
     }
 
-    void foreignFile_isFailure()
-    {
+    void foreignFile_isFailure() {
         TestDiary diary(false);
         QFile file(diary.databasePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -38,8 +36,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Failure, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
     }
 
-    void emptyTables_readAsEmpty()
-    {
+    void emptyTables_readAsEmpty() {
         TestDiary diary;
         QVERIFY(!diary.database().hasPasswordRecord());
         QVERIFY(diary.database().listEntries().empty());
@@ -48,8 +45,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Failure, diary.database().rewriteFirstPasswordRecord("x"));
     }
 
-    void passwordRecords_onlyTheFirstIsReadAndRewritten()
-    {
+    void passwordRecords_onlyTheFirstIsReadAndRewritten() {
         TestDiary diary;
         const DiaryDatabase db = diary.database();
         db.addPasswordRecord("first");
@@ -63,16 +59,14 @@ private slots:
         QCOMPARE(db.firstPasswordRecord(), QByteArray("second"));
     }
 
-    void nullPassword_isFailure()
-    {
+    void nullPassword_isFailure() {
         TestDiary diary;
         diary.execute("INSERT INTO Admin (pass) VALUES (NULL)");
         QVERIFY(diary.database().hasPasswordRecord());
         QVERIFY_THROWS_EXCEPTION(Failure, diary.database().firstPasswordRecord());
     }
 
-    void entries_roundTripExactly_andGetNewNumbers()
-    {
+    void entries_roundTripExactly_andGetNewNumbers() {
         TestDiary diary;
         const DiaryDatabase db = diary.database();
         const QString hostileDate = QStringLiteral("'; DROP TABLE HAYAT; --");
@@ -94,8 +88,7 @@ private slots:
         QCOMPARE(list[1].number, second);
     }
 
-    void numbers12And112_areDistinct()
-    {
+    void numbers12And112_areDistinct() {
         TestDiary diary;
         diary.execute("INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES "
                       "(12, 'on iki', 'a', x'01'), (112, 'yüz on iki', 'b', x'02'), (120, 'yüz yirmi', 'c', x'03')");
@@ -108,8 +101,7 @@ private slots:
         QCOMPARE(db.fetchEntry(112).sealedText, QByteArray("\x02"));
     }
 
-    void deletingAMissingEntry_isFailure_andNumbersAreNotReused()
-    {
+    void deletingAMissingEntry_isFailure_andNumbersAreNotReused() {
         TestDiary diary;
         const DiaryDatabase db = diary.database();
         const qint64 number = db.addEntry("d", "t", "v");
@@ -123,8 +115,7 @@ private slots:
         QVERIFY(db.addEntry("d", "t", "v") > number);
     }
 
-    void backupStamps_firstRowIsShown()
-    {
+    void backupStamps_firstRowIsShown() {
         TestDiary diary;
         const DiaryDatabase db = diary.database();
         db.addBackupStamp(QStringLiteral("07.05.2006 - 14:05:09"));
@@ -132,16 +123,14 @@ private slots:
         QCOMPARE(db.firstBackupStamp().value(), QStringLiteral("07.05.2006 - 14:05:09"));
     }
 
-    void verifyDiaryFile_acceptsADiary_refusesOtherDatabases()
-    {
+    void verifyDiaryFile_acceptsADiary_refusesOtherDatabases() {
         TestDiary diary;
         DiaryDatabase::verifyDiaryFile(diary.databasePath());
         diary.execute("DROP TABLE YEDEK");
         QVERIFY_THROWS_EXCEPTION(Failure, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
     }
 
-    void readOnlyFile_refusesWrites()
-    {
+    void readOnlyFile_refusesWrites() {
         TestDiary diary;
         QFile::setPermissions(diary.databasePath(), QFileDevice::ReadOwner);
         if (QFileInfo(diary.databasePath()).isWritable())

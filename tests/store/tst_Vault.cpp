@@ -10,8 +10,7 @@ class TestVault final : public QObject {
 private slots:
     void initTestCase() { key_ = DiaryKey::random(); }
 
-    void text_roundTripsExactly_data()
-    {
+    void text_roundTripsExactly_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << QString();
         QTest::newRow("turkish") << QStringLiteral("Çığ düştü; Şükrü'nün öğüdü: İyi ol, ığdır!");
@@ -22,8 +21,7 @@ private slots:
         QTest::newRow("right to left") << QStringLiteral("שלום עליכם مرحبا");
         QTest::newRow("combining marks") << QStringLiteral("e\u0301 a\u0308\u0323");
     }
-    void text_roundTripsExactly()
-    {
+    void text_roundTripsExactly() {
         QFETCH(QString, text);
         const QByteArray sealed = Vault::Kodla(*key_, text);
         QCOMPARE(Vault::coz(*key_, sealed), text);
@@ -31,13 +29,9 @@ private slots:
             QVERIFY(!sealed.contains(text.toUtf8()));
     }
 
-    void sameText_sealsDifferentlyEachTime()
-    {
-        QVERIFY(Vault::Kodla(*key_, "aynı") != Vault::Kodla(*key_, "aynı"));
-    }
+    void sameText_sealsDifferentlyEachTime() { QVERIFY(Vault::Kodla(*key_, "aynı") != Vault::Kodla(*key_, "aynı")); }
 
-    void damagedOrForeignText_isFailure_data()
-    {
+    void damagedOrForeignText_isFailure_data() {
         QTest::addColumn<QByteArray>("sealed");
         const QByteArray good = Vault::Kodla(*DiaryKey::random(), "gizli");
         QByteArray flipped = Vault::Kodla(*key_, "gizli");
@@ -51,8 +45,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("old scrambled text") << QByteArray("\x8f\x9a\x9b");
     }
-    void damagedOrForeignText_isFailure()
-    {
+    void damagedOrForeignText_isFailure() {
         QFETCH(QByteArray, sealed);
         try {
             Vault::coz(*key_, sealed);
@@ -62,8 +55,7 @@ private slots:
         }
     }
 
-    void passwordRecord_opensOnlyWithTheExactPassword()
-    {
+    void passwordRecord_opensOnlyWithTheExactPassword() {
         const QByteArray record = Vault::createPasswordRecord(QStringLiteral("Gizli Şifre"), *key_);
         const DiaryKeyPtr opened = Vault::openPasswordRecord(record, QStringLiteral("Gizli Şifre"));
         QVERIFY(opened);
@@ -74,16 +66,14 @@ private slots:
         QVERIFY(!Vault::openPasswordRecord(record, QString()));
     }
 
-    void passwordRecord_keepsYDiaeresisAndEmoji()
-    {
+    void passwordRecord_keepsYDiaeresisAndEmoji() {
         const QString password = QStringLiteral("ÿ😀");
         const QByteArray record = Vault::createPasswordRecord(password, *key_);
         QVERIFY(Vault::openPasswordRecord(record, password));
         QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("y😀")));
     }
 
-    void damagedOrWeakRecord_isFailure_data()
-    {
+    void damagedOrWeakRecord_isFailure_data() {
         QTest::addColumn<QByteArray>("record");
         const QByteArray good = Vault::createPasswordRecord(QStringLiteral("pw"), *key_);
         QByteArray weak = good;
@@ -91,14 +81,16 @@ private slots:
         QByteArray small = good;
         small[14] = 0; // a few MiB of memory
         small[15] = 0;
+        QByteArray huge = good;
+        huge[16] = 2; // 8 GiB of memory: refused before anything is allocated
+        QTest::newRow("huge memory") << huge;
         QTest::newRow("truncated") << good.left(good.size() - 1);
         QTest::newRow("wrong magic") << QByteArray("XXXX") + good.mid(4);
         QTest::newRow("one pass") << weak;
         QTest::newRow("too little memory") << small;
         QTest::newRow("old scrambled password") << QByteArray("\x8f\x9a");
     }
-    void damagedOrWeakRecord_isFailure()
-    {
+    void damagedOrWeakRecord_isFailure() {
         QFETCH(QByteArray, record);
         try {
             Vault::openPasswordRecord(record, QStringLiteral("pw"));
@@ -108,15 +100,13 @@ private slots:
         }
     }
 
-    void tamperedSalt_doesNotOpen()
-    {
+    void tamperedSalt_doesNotOpen() {
         QByteArray record = Vault::createPasswordRecord(QStringLiteral("pw"), *key_);
         record[22] = char(record[22] ^ 0x40);
         QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("pw")));
     }
 
-    void databaseFile_holdsNoReadableSecret()
-    {
+    void databaseFile_holdsNoReadableSecret() {
         TestDiary diary;
         const QString password = QStringLiteral("ParolaİşaretiQX7");
         const DiaryKeyPtr key = diary.setPassword(password);

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Zevrat.h"
+
+#include "Twips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <utility>
+
+namespace {
+const QColor kLightGrey(192, 192, 192);
+// The system's inactive-border colour of the standard Windows scheme.
+const QColor kInactiveBorder(212, 208, 200);
+const QString kMovieFile = QStringLiteral("H1_.zrv");
+} // namespace
+
+Zevrat::Zevrat(Services& services, QWidget* parent)
+    : Screen(services, parent) {
+    setObjectName(QStringLiteral("Zevrat"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Yelkovan_Tim"));
+    setFixedSize(fromTwips(0, 0, 6780, 5760).size());
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    Label1 = addLabel(QStringLiteral("Label1"),
+                      QStringLiteral("Bu program bir gün bize sorulan bir soruya cevap olarak hazırlandı. "
+                                     "Soruyu kimin sorduğu ise aramızda kalsın..."),
+                      kLightGrey, fromTwips(120, 120, 4215, 1215));
+    Label2 = addLabel(QStringLiteral("Label2"),
+                      QStringLiteral("Programı beğendiyseniz ve daha iyisini istiyorsanız iletisim@korvanis.example "
+                                     "adresine yazın ya da www.korvanis.example sitemizi ziyaret edin."),
+                      kLightGrey, fromTwips(120, 1560, 4095, 1215));
+    Label3 = addLabel(QStringLiteral("Label3"),
+                      QStringLiteral("Masaüstü uygulamaları, veri tabanı sistemleri ve veri güvenliği üzerine "
+                                     "çalışıyoruz. Küçük işletmelere yazılım desteği veriyor, kendi araçlarımızı "
+                                     "geliştiriyoruz."),
+                      kLightGrey, fromTwips(120, 2760, 6375, 855));
+    Label4 = addLabel(QStringLiteral("Label4"),
+                      QStringLiteral("Programcı dostlarımıza: Öğrendiklerinizi saklamayın, paylaşın. Bir soruya "
+                                     "verilen her cevap, bir başkasının yolunu kısaltır."),
+                      kLightGrey, fromTwips(120, 3720, 6495, 855));
+    Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("Bilgi (Gerçekten) Paylaştıkça Çoğalır..."), kLightGrey,
+                      fromTwips(120, 4560, 3375, 375));
+    Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("Korvanis Yazılım Destek ve Geliştirme Ekibi"),
+                      kInactiveBorder, fromTwips(120, 5280, 3735, 255));
+
+    // The movie stands above the labels it overlaps; its right edge runs past the window and is cut there.
+    F1 = new QSvgWidget(this);
+    F1->setObjectName(QStringLiteral("F1"));
+    F1->setGeometry(fromTwips(2280, 840, 4545, 1815));
+
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+void Zevrat::Form_Load() {
+    QFile movie(QDir(programFolder()).filePath(kMovieFile));
+    if (!movie.open(QIODevice::ReadOnly))
+        return;
+    // QSvgRenderer plays an animated movie by itself once it is loaded.
+    F1->load(movie.readAll());
+    F1->renderer()->setAspectRatioMode(Qt::KeepAspectRatio);
+}
+
+void Zevrat::Form_Click() {
+    unload();
+}
+
+void Zevrat::Label1_Click() {
+    unload();
+}
+
+void Zevrat::Label2_Click() {
+    unload();
+}
+
+void Zevrat::Label3_Click() {
+    unload();
+}
+
+void Zevrat::Label4_Click() {
+    unload();
+}
+
+void Zevrat::Label5_Click() {
+    unload();
+}
+
+void Zevrat::Label6_Click() {
+    unload();
+}
+
+void Zevrat::mousePressEvent(QMouseEvent* event) {
+    // Presses on the labels and the movie arrive here too, since they pass their mouse events on to the window.
+    if (event->button() == Qt::LeftButton)
+        pressedHandler_ = clickHandlerAt(event->position().toPoint());
+}
+
+void Zevrat::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QString handler = std::exchange(pressedHandler_, QString());
+    if (!handler.isEmpty() && handler == clickHandlerAt(event->position().toPoint()))
+        QMetaObject::invokeMethod(this, qPrintable(handler));
+}
+
+QString Zevrat::clickHandlerAt(const QPoint& position) const {
+    const QWidget* control = childAt(position);
+    if (!control)
+        return QStringLiteral("Form_Click");
+    if (qobject_cast<const QLabel*>(control))
+        return control->objectName() + QStringLiteral("_Click");
+    return {}; // The movie has no click handler.
+}
+
+QLabel* Zevrat::addLabel(const QString& name, const QString& text, const QColor& colour, const QRect& place) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Where Times New Roman is missing, its metric twins keep the texts within their labels.
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSize(9);
+    font.setBold(true);
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+    return label;
+}

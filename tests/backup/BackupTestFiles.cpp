@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 #include <stdexcept>
 
 QByteArray BackupTestFiles::read(const QString& path) {
@@ -23,6 +24,23 @@ void BackupTestFiles::write(const QString& path, const QByteArray& bytes) {
 
 QStringList BackupTestFiles::names(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QStringList BackupTestFiles::stamps(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    QStringList all;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT YTARIHI FROM YEDEK ORDER BY rowid", -1, &query, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW)
+            all << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+    }
+    const bool failed = !query;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    if (failed)
+        throw std::runtime_error("cannot read the backup stamps of " + path.toStdString());
+    return all;
 }
 
 void BackupTestFiles::createDiary(const QString& path, int entries, int entrySize) {

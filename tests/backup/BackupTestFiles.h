@@ -11,6 +11,8 @@ QByteArray read(const QString& path);
 void write(const QString& path, const QByteArray& bytes);
 // The names of all files in `folder`, hidden ones too, sorted.
 QStringList names(const QString& folder);
+// Every YTARIHI of the YEDEK table in the database at `path`, in the order the rows were added.
+QStringList stamps(const QString& path);
 // A new diary database at `path` holding `entries` entries of `entrySize` bytes each and one backup stamp.
 void createDiary(const QString& path, int entries, int entrySize);
 } // namespace BackupTestFiles

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BackupTestFiles.h"
+#include "DiaryFiles.h"
+#include "Failure.h"
+#include "TestDiary.h"
+#include "TestServices.h"
+#include "Vault.h"
+#include "Yedekle.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using namespace BackupTestFiles;
+
+namespace {
+const QString kNoBackup = QStringLiteral("Daha önce yedek alınmamış!");
+const QString kFirstStamp = QStringLiteral("07.05.2006 - 14:05:09");
+const QString kSecondStamp = QStringLiteral("09.06.2007 - 08:00:01");
+const QString kReloadedMain = QStringLiteral("AnaEkran (yeniden)");
+
+QStringList entryDates(const DiaryDatabase& database) {
+    QStringList dates;
+    for (const EntrySummary& entry : database.listEntries())
+        dates << entry.date;
+    return dates;
+}
+} // namespace
+
+class TestYedekle final : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        diary_ = std::make_unique<TestDiary>();
+        fakes_ = std::make_unique<TestServices>(diary_->folder());
+        navigator_ = std::make_unique<RecordingNavigator>();
+        backup_ = QDir(diary_->folder()).filePath(DiaryFiles::kBackupFileName);
+        diary_->database().addEntry(QStringLiteral("01.05.2006"), QStringLiteral("10:00:00"), "A");
+    }
+
+    void cleanup() { delete screen_; }
+
+    void window_hasItsControlsInPlace() {
+        Yedekle& screen = open();
+        QCOMPARE(screen.objectName(), QStringLiteral("Yedekle"));
+        QCOMPARE(screen.windowTitle(), QStringLiteral("Korvanis Türvük Yedekleme Ekranı"));
+        QVERIFY(screen.windowFlags().testFlag(Qt::Tool));
+        QCOMPARE(screen.minimumSize(), QSize(306, 206));
+        QCOMPARE(screen.maximumSize(), QSize(306, 206));
+        // Centred with the window's frame, whose width the platform decides.
+        QVERIFY((screen.frameGeometry().center() - screen.screen()->availableGeometry().center()).manhattanLength() <=
+                8);
+
+        const struct {
+            const char* name;
+            QString text;
+            QRect place;
+        } controls[] = {
+            {"Command1", QStringLiteral("&Y E D E K L E"), {16, 80, 121, 81}},
+            {"Command2", QStringLiteral("YE&DEKTEN ÇAĞIR"), {160, 80, 129, 81}},
+            {"Label1", QStringLiteral("Son yedek zamanı :"), {16, 24, 105, 17}},
+            {"LblYzaman", kNoBackup, {120, 24, 177, 17}},
+            {"Command3", QStringLiteral("&Ç I K I Ş"), {16, 168, 273, 33}},
+        };
+        for (const auto& control : controls) {
+            const auto* widget = screen.findChild<QWidget*>(QLatin1String(control.name));
+            QVERIFY2(widget, control.name);
+            QCOMPARE(widget->property("text").toString(), control.text);
+            QCOMPARE(widget->geometry(), control.place);
+            if (const auto* button = qobject_cast<const QPushButton*>(widget))
+                QVERIFY(!button->isDefault() && !button->autoDefault());
+        }
+        QCOMPARE(screen.LblYzaman->font().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(screen.LblYzaman->font().pointSize(), 9);
+        QVERIFY(screen.LblYzaman->font().bold());
+
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(QApplication::focusWidget(), screen.Command1);
+        screen.Command2->setEnabled(true);
+        QTest::keyClick(&screen, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen.Command2);
+        QTest::keyClick(&screen, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen.Command3);
+    }
+
+    void altCedilla_closesTheScreen() {
+        Yedekle& screen = open();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::keyClick(&screen, Qt::Key_Ccedilla, Qt::AltModifier);
+        // A button pressed by its access key clicks after a short animation.
+        QTRY_VERIFY(screen_.isNull() || screen_->isUnloaded());
+        QVERIFY(fakes_->messages.shown().isEmpty());
+    }
+
+    void exit_closesTheScreen_andChangesNothing() {
+        const QByteArray diary = diary_->fileBytes();
+        Yedekle& screen = open();
+        QTest::mouseClick(screen.Command3, Qt::LeftButton);
+        QVERIFY(screen.isUnloaded());
+        QCOMPARE(diary_->fileBytes(), diary);
+        QVERIFY(!QFile::exists(backup_));
+    }
+
+    void missingDiary_failsWhileLoading() {
+        QFile::remove(diary_->databasePath());
+        Yedekle screen(fakes_->services(), *navigator_);
+        QVERIFY_THROWS_EXCEPTION(Failure, screen.Form_Load());
+    }
+
+    void firstUse_restoreIsDisabled_backupMakesTheFileAndTheFirstRow() {
+        Yedekle& screen = open();
+        QCOMPARE(screen.LblYzaman->text(), kNoBackup);
+        QVERIFY(!screen.Command2->isEnabled());
+        QVERIFY(screen.Command1->isEnabled());
+
+        const QByteArray diaryBefore = diary_->fileBytes();
+        QTest::mouseClick(screen.Command1, Qt::LeftButton);
+
+        QCOMPARE(read(backup_), diaryBefore);
+        QCOMPARE(stamps(backup_), QStringList());
+        QCOMPARE(stamps(diary_->databasePath()), QStringList{kFirstStamp});
+        QCOMPARE(fakes_->messages.shown().size(), 1);
+        const Message& done = fakes_->messages.shown().first();
+        QCOMPARE(done.text, QStringLiteral("Yedekleme işlemi başarıyla gerçekleşti"));
+        QCOMPARE(done.title, QStringLiteral("Yedekleme Başarılı"));
+        QCOMPARE(done.buttons, MessageButtons::Ok);
+        QCOMPARE(done.icon, MessageIcon::Information);
+        QVERIFY(screen.isUnloaded());
+        QVERIFY(navigator_->opened.isEmpty());
+    }
+
+    // The label keeps showing the first recorded backup; the backup file holds the diary as it was just
+    // before the latest backup, without the row that records it.
+    void secondBackup_keepsTheFirstStampShown_backupHoldsTheDiaryJustBefore() {
+        backUpAt(kFirstStamp);
+        Yedekle& screen = open();
+        QCOMPARE(screen.LblYzaman->text(), kFirstStamp);
+        QVERIFY(screen.Command2->isEnabled());
+
+        diary_->database().addEntry(QStringLiteral("02.05.2006"), QStringLiteral("11:00:00"), "B");
+        const QByteArray diaryBefore = diary_->fileBytes();
+        fakes_->clock.moment = QDateTime(QDate(2007, 6, 9), QTime(8, 0, 1));
+        QTest::mouseClick(screen.Command1, Qt::LeftButton);
+
+        QCOMPARE(read(backup_), diaryBefore);
+        QCOMPARE(stamps(backup_), QStringList{kFirstStamp});
+        QCOMPARE(stamps(diary_->databasePath()), (QStringList{kFirstStamp, kSecondStamp}));
+        QCOMPARE(open().LblYzaman->text(), kFirstStamp);
+    }
+
+    void restore_bringsBackTheBackupsDiary_plusOneRowWithTheShownStamp() {
+        backUpAt(kFirstStamp);
+        diary_->database().addEntry(QStringLiteral("02.05.2006"), QStringLiteral("11:00:00"), "B");
+        backUpAt(kSecondStamp);
+        const QByteArray backup = read(backup_);
+        diary_->database().addEntry(QStringLiteral("03.05.2006"), QStringLiteral("12:00:00"), "C");
+        diary_->database().deleteEntry(1);
+
+        Yedekle& screen = open();
+        fakes_->messages.answerNext(MessageAnswer::Yes);
+        QTest::mouseClick(screen.Command2, Qt::LeftButton);
+
+        QCOMPARE(fakes_->messages.shown().size(), 2);
+        const Message& question = fakes_->messages.shown().at(0);
+        QCOMPARE(question.text, kFirstStamp + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"));
+        QCOMPARE(question.title, QStringLiteral("Yedek Onayı"));
+        QCOMPARE(question.buttons, MessageButtons::YesNo);
+        QCOMPARE(question.icon, MessageIcon::None);
+        const Message& done = fakes_->messages.shown().at(1);
+        QCOMPARE(done.text, QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti"));
+        QCOMPARE(done.title, QStringLiteral("Yedekleme Başarılı"));
+        QCOMPARE(done.icon, MessageIcon::Information);
+
+        QCOMPARE(entryDates(diary_->database()), (QStringList{"01.05.2006", "02.05.2006"}));
+        QCOMPARE(stamps(diary_->databasePath()), (QStringList{kFirstStamp, kFirstStamp}));
+        QCOMPARE(read(backup_), backup);
+        QCOMPARE(navigator_->opened, QStringList{kReloadedMain});
+        QVERIFY(screen.isUnloaded());
+        QVERIFY(!fakes_->end.ended);
+    }
+
+    void restore_afterPasswordChange_bringsBackTheOldPassword() {
+        const DiaryDatabase database = diary_->database();
+        const DiaryKeyPtr key = diary_->setPassword(QStringLiteral("eski şifre"));
+        const qint64 entry = database.addEntry("04.05.2006", "13:00:00", Vault::Kodla(*key, QStringLiteral("günlük")));
+        backUpAt(kFirstStamp);
+        database.rewriteFirstPasswordRecord(Vault::createPasswordRecord(
+            QStringLiteral("yeni şifre"), *key, {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory}));
+
+        fakes_->messages.answerNext(MessageAnswer::Yes);
+        open().Command2_Click();
+
+        const QByteArray record = database.firstPasswordRecord();
+        QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("yeni şifre")));
+        const DiaryKeyPtr restoredKey = Vault::openPasswordRecord(record, QStringLiteral("eski şifre"));
+        QVERIFY(restoredKey);
+        QCOMPARE(Vault::coz(*restoredKey, database.fetchEntry(entry).sealedText), QStringLiteral("günlük"));
+    }
+
+    void answeringNo_changesNothing_andKeepsTheScreenOpen() {
+        backUpAt(kFirstStamp);
+        const QByteArray diary = diary_->fileBytes();
+        const QByteArray backup = read(backup_);
+        Yedekle& screen = open();
+        fakes_->messages.answerNext(MessageAnswer::No);
+        QTest::mouseClick(screen.Command2, Qt::LeftButton);
+
+        QCOMPARE(fakes_->messages.shown().size(), 1);
+        QCOMPARE(fakes_->messages.shown().first().title, QStringLiteral("Yedek Onayı"));
+        QCOMPARE(diary_->fileBytes(), diary);
+        QCOMPARE(read(backup_), backup);
+        QVERIFY(!screen.isUnloaded());
+        QVERIFY(navigator_->opened.isEmpty());
+    }
+
+    // A restore that cannot read a complete backup shows the failure, ends the program and keeps the diary.
+    void unusableBackup_isReported_endsTheProgram_diaryUntouched_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<int>("number");
+        QTest::newRow("backup file removed") << true << ENOENT;
+        QTest::newRow("backup file damaged") << false << 26; // SQLITE_NOTADB
+    }
+    void unusableBackup_isReported_endsTheProgram_diaryUntouched() {
+        QFETCH(bool, removed);
+        QFETCH(int, number);
+        backUpAt(kFirstStamp);
+        if (removed)
+            QVERIFY(QFile::remove(backup_));
+        else
+            write(backup_, QByteArray(read(backup_).size(), 'Z'));
+        const QByteArray diary = diary_->fileBytes();
+
+        Yedekle& screen = open();
+        QVERIFY(screen.Command2->isEnabled());
+        fakes_->messages.answerNext(MessageAnswer::Yes);
+        QTest::mouseClick(screen.Command2, Qt::LeftButton);
+
+        QCOMPARE(fakes_->messages.shown().size(), 2);
+        const Message& report = fakes_->messages.shown().at(1);
+        QVERIFY2(report.text.startsWith(QStringLiteral("Hata Numarası : %1\nHata Tanımı : ").arg(number)),
+                 qPrintable(report.text));
+        QVERIFY2(report.text.contains(backup_), qPrintable(report.text));
+        QCOMPARE(report.icon, MessageIcon::Critical);
+        QVERIFY(fakes_->end.ended);
+        QCOMPARE(fakes_->end.lastExitCode, 1);
+        QCOMPARE(diary_->fileBytes(), diary);
+        QVERIFY(navigator_->opened.isEmpty());
+    }
+
+    // A diary that no longer opens never replaces the backup, and no success is reported.
+    void failedBackup_isReported_endsTheProgram_backupUntouched() {
+        backUpAt(kFirstStamp);
+        const QByteArray backup = read(backup_);
+        Yedekle& screen = open();
+        write(diary_->databasePath(), QByteArray(8192, 'Z'));
+        QTest::mouseClick(screen.Command1, Qt::LeftButton);
+
+        QCOMPARE(fakes_->messages.shown().size(), 1);
+        QVERIFY2(fakes_->messages.shown().first().text.startsWith(QStringLiteral("Hata Numarası : 26\n")),
+                 qPrintable(fakes_->messages.shown().first().text));
+        QVERIFY(fakes_->end.ended);
+        QCOMPARE(read(backup_), backup);
+    }
+
+private:
+    // Opens a fresh screen as the registry does: loaded, then shown. The previous one is deleted.
+    Yedekle& open() {
+        delete screen_;
+        screen_ = new Yedekle(fakes_->services(), *navigator_);
+        screen_->Form_Load();
+        screen_->show();
+        return *screen_;
+    }
+
+    void backUpAt(const QString& stamp) {
+        fakes_->clock.moment = QDateTime::fromString(stamp, QStringLiteral("dd.MM.yyyy - HH:mm:ss"));
+        open().Command1_Click();
+        QCOMPARE(stamps(diary_->databasePath()).last(), stamp);
+        fakes_->messages.clear();
+    }
+
+    std::unique_ptr<TestDiary> diary_;
+    std::unique_ptr<TestServices> fakes_;
+    std::unique_ptr<RecordingNavigator> navigator_;
+    QString backup_;
+    QPointer<Yedekle> screen_;
+};
+
+QTEST_MAIN(TestYedekle)
+#include "tst_Yedekle.moc"

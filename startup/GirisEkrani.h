@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The login screen: a borderless banner with the password box. The right password opens the diary.
+#pragma once
+
+#include "Navigator.h"
+#include "Screen.h"
+
+#include <QIcon>
+#include <functional>
+
+class PasswordBox;
+class PictureButton;
+class QPushButton;
+
+class GirisEkrani final : public Screen {
+    Q_OBJECT
+public:
+    GirisEkrani(Services& services, Navigator& navigator, QWidget* parent = nullptr);
+
+    // With no password stored yet, hands over to the first password screen and unloads itself.
+    // Store failures pass to the caller.
+    void Form_Load() override;
+
+    // Replaces the system move of the window that a drag starts; tests watch it through this.
+    void setMoveStarter(std::function<void()> starter) { startMove_ = std::move(starter); }
+
+public slots:
+    // The login: the typed password either opens the password record or is refused.
+    void Command1_Click();
+    // The close: ends the whole program.
+    void Command2_Click();
+    void Image1_Click() { Command1_Click(); }
+    void Image2_Click() { Command2_Click(); }
+    // The left button alone held over the background drags the window; any other state does nothing.
+    void Form_MouseMove(Qt::MouseButtons buttons);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void login();
+    void refuse();
+
+    Navigator& navigator_;
+    QIcon banner_;
+    PasswordBox* Text1;
+    PictureButton* Image1;
+    PictureButton* Image2;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    std::function<void()> startMove_;
+};

@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GirisEkrani.h"
+
+#include "Failure.h"
+#include "TestDiary.h"
+#include "TestServices.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QtTest>
+
+namespace {
+const QString kPassword = QStringLiteral("Gizli sifre 7");
+const QColor kRed(255, 0, 0);
+
+// A program folder with its services and a login screen loaded the way the registry loads it.
+struct Login {
+    explicit Login(bool withDatabase = true)
+        : diary(withDatabase)
+        , services(diary.folder()) {}
+    ~Login() { delete screen; }
+
+    // Loads the screen; unless it unloaded itself, shows it and waits until it is the active window.
+    bool open() {
+        screen = new GirisEkrani(services.services(), navigator);
+        screen->setMoveStarter([this] { ++moveStarts; });
+        screen->Form_Load();
+        if (screen->isUnloaded())
+            return true;
+        screen->show();
+        screen->activateWindow();
+        return QTest::qWaitForWindowActive(screen);
+    }
+
+    // A row that makes the loading keep the screen, for the tests that never log in with it.
+    void storePlaceholderRecord() const { diary.execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')")); }
+
+    template <class T> T* child(const char* name) const { return screen->findChild<T*>(QLatin1String(name)); }
+    QLineEdit* box() const { return child<QLineEdit>("Text1"); }
+
+    TestDiary diary;
+    TestServices services;
+    RecordingNavigator navigator;
+    QPointer<GirisEkrani> screen;
+    int moveStarts = 0;
+};
+
+void verifyRefused(const Login& login) {
+    QVERIFY(login.box()->text().isEmpty());
+    QCOMPARE(login.box()->palette().color(QPalette::Base), kRed);
+    QVERIFY(login.box()->hasFocus());
+    QVERIFY(!login.screen->isUnloaded());
+    QVERIFY(login.navigator.opened.isEmpty());
+    QVERIFY(!login.services.end.ended);
+}
+} // namespace
+
+class TestGirisEkrani final : public QObject {
+    Q_OBJECT
+private slots:
+    void window_isBorderlessBanner_withFocusedStarBox() {
+        Login login;
+        login.storePlaceholderRecord();
+        QVERIFY(login.open());
+        QVERIFY(login.screen->windowFlags().testFlags(Qt::FramelessWindowHint | Qt::Tool));
+        QCOMPARE(login.screen->size(), QSize(424, 142));
+        QCOMPARE(login.screen->geometry().center(), login.screen->screen()->availableGeometry().center());
+        QLineEdit* box = login.box();
+        QCOMPARE(box->geometry(), QRect(144, 80, 121, 16));
+        QCOMPARE(box->echoMode(), QLineEdit::Password);
+        QCOMPARE(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), int(u'*'));
+        QVERIFY(!box->hasFrame());
+        QVERIFY(box->hasFocus());
+        QCOMPARE(login.child<QWidget>("Image1")->geometry(), QRect(272, 72, 29, 29));
+        QCOMPARE(login.child<QWidget>("Image2")->geometry(), QRect(304, 72, 29, 29));
+        auto* command1 = login.child<QPushButton>("Command1");
+        QCOMPARE(command1->text(), QStringLiteral("&G i r i ş"));
+        QVERIFY(command1->isDefault());
+        QCOMPARE(command1->geometry(), QRect(248, 144, 33, 25));
+        QCOMPARE(login.child<QPushButton>("Command2")->text(), QStringLiteral("X"));
+    }
+
+    void noPasswordRecord_opensFirstPasswordScreen_andUnloads() {
+        Login login;
+        QVERIFY(login.open());
+        QCOMPARE(login.navigator.opened, QStringList{QStringLiteral("Sifreilk")});
+        QVERIFY(login.screen->isUnloaded());
+        QVERIFY(login.services.messages.shown().isEmpty());
+    }
+
+    void missingDatabaseWhileLoading_failurePassesToTheCaller() {
+        Login login(false);
+        QVERIFY_THROWS_EXCEPTION(Failure, login.open());
+        QVERIFY(login.navigator.opened.isEmpty());
+        QVERIFY(login.services.messages.shown().isEmpty());
+        QVERIFY(!login.services.end.ended);
+    }
+
+    void emptyBox_isRefused_withoutTouchingTheStore() {
+        Login login;
+        login.storePlaceholderRecord();
+        QVERIFY(login.open());
+        QVERIFY(QFile::remove(login.diary.databasePath()));
+        QTest::mouseClick(login.child<QWidget>("Image1"), Qt::LeftButton);
+        QCOMPARE(login.services.messages.texts(), QStringList{QStringLiteral("boş bıraktınız!!")});
+        const Message& message = login.services.messages.shown().constFirst();
+        QCOMPARE(message.title, kApplicationTitle);
+        QCOMPARE(message.icon, MessageIcon::None);
+        verifyRefused(login);
+    }
+
+    void wrongPassword_isRefused_boxStaysRedEmptyAndFocused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("another password") << QStringLiteral("baska sifre");
+        QTest::newRow("one letter in another case") << QStringLiteral("gizli sifre 7");
+        QTest::newRow("trailing blank") << kPassword + QLatin1Char(' ');
+    }
+    void wrongPassword_isRefused_boxStaysRedEmptyAndFocused() {
+        QFETCH(QString, typed);
+        Login login;
+        login.diary.setPassword(kPassword);
+        QVERIFY(login.open());
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            QTest::keyClicks(login.box(), typed);
+            QTest::mouseClick(login.child<QWidget>("Command1"), Qt::LeftButton);
+            QCOMPARE(login.services.messages.shown().size(), attempt);
+            const Message& message = login.services.messages.shown().constLast();
+            QCOMPARE(message.text, QStringLiteral("Şifreniz Yanlış."));
+            QCOMPARE(message.title, QStringLiteral("Hatalı Şifre"));
+            QCOMPARE(message.icon, MessageIcon::Critical);
+            verifyRefused(login);
+        }
+    }
+
+    void rightPassword_opensMainWithTheDiaryKey_andUnloads_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Command1") << QStringLiteral("Command1");
+        QTest::newRow("check picture") << QStringLiteral("Image1");
+        QTest::newRow("Enter in the box") << QStringLiteral("Enter");
+        QTest::newRow("Alt+G") << QStringLiteral("Alt+G");
+    }
+    void rightPassword_opensMainWithTheDiaryKey_andUnloads() {
+        QFETCH(QString, how);
+        Login login;
+        const QByteArray sealed = Vault::Kodla(*login.diary.setPassword(kPassword), QStringLiteral("ilk kayıt"));
+        QVERIFY(login.open());
+        QTest::keyClicks(login.box(), kPassword);
+        if (how == QLatin1String("Enter"))
+            QTest::keyClick(login.box(), Qt::Key_Return);
+        else if (how == QLatin1String("Alt+G"))
+            QTest::keyClick(login.box(), Qt::Key_G, Qt::AltModifier);
+        else
+            QTest::mouseClick(login.child<QWidget>(how.toLatin1().constData()), Qt::LeftButton);
+        // An access key presses its button a moment later; unloading deletes the screen once events run.
+        QTRY_VERIFY(login.screen.isNull());
+        QCOMPARE(login.navigator.opened, QStringList{QStringLiteral("AnaEkran")});
+        QVERIFY(login.navigator.mainKey);
+        QCOMPARE(Vault::coz(*login.navigator.mainKey, sealed), QStringLiteral("ilk kayıt"));
+        QVERIFY(login.services.messages.shown().isEmpty());
+        QVERIFY(!login.services.end.ended);
+    }
+
+    void close_endsTheProgram_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc in the box") << QStringLiteral("Esc");
+        QTest::newRow("cancel picture") << QStringLiteral("Image2");
+        QTest::newRow("Command2") << QStringLiteral("Command2");
+        QTest::newRow("window closed") << QStringLiteral("close");
+    }
+    void close_endsTheProgram() {
+        QFETCH(QString, how);
+        Login login;
+        login.storePlaceholderRecord();
+        QVERIFY(login.open());
+        QTest::keyClicks(login.box(), kPassword);
+        if (how == QLatin1String("Esc"))
+            QTest::keyClick(login.box(), Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            login.screen->close();
+        else
+            QTest::mouseClick(login.child<QWidget>(how.toLatin1().constData()), Qt::LeftButton);
+        QVERIFY(login.services.end.ended);
+        QVERIFY(login.screen->isUnloaded());
+        QVERIFY(login.navigator.opened.isEmpty());
+        QVERIFY(login.services.messages.shown().isEmpty());
+    }
+
+    void storeFailureAtLogin_isReportedWithNumber_andEnds_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("DATA.MDB missing") << QString() << 14 << QStringLiteral("DATA.MDB");
+        QTest::newRow("damaged record") << QStringLiteral("UPDATE Admin SET pass = x'544b5631'")
+                                        << Vault::kDamagedRecord << QStringLiteral("Şifre kaydı bozuk");
+        QTest::newRow("null record") << QStringLiteral("UPDATE Admin SET pass = NULL") << 94 << QStringLiteral("pass");
+        QTest::newRow("no row any more") << QStringLiteral("DELETE FROM Admin") << 3021 << QStringLiteral("Admin");
+    }
+    void storeFailureAtLogin_isReportedWithNumber_andEnds() {
+        QFETCH(QString, damage);
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        Login login;
+        login.diary.setPassword(kPassword);
+        QVERIFY(login.open());
+        if (damage.isEmpty())
+            QVERIFY(QFile::remove(login.diary.databasePath()));
+        else
+            login.diary.execute(damage);
+        QTest::keyClicks(login.box(), kPassword);
+        QTest::keyClick(login.box(), Qt::Key_Return);
+        QCOMPARE(login.services.messages.shown().size(), 1);
+        const Message& message = login.services.messages.shown().constFirst();
+        QVERIFY2(message.text.contains(QString::number(number)), qPrintable(message.text));
+        QVERIFY2(message.text.contains(description), qPrintable(message.text));
+        QCOMPARE(message.icon, MessageIcon::Critical);
+        QVERIFY(login.services.end.ended);
+        QCOMPARE(login.services.end.lastExitCode, 1);
+        QVERIFY(login.navigator.opened.isEmpty());
+    }
+
+    void pressOnBackground_startsMoveOnlyForLeftButtonAlone_data() {
+        QTest::addColumn<Qt::MouseButton>("held");
+        QTest::addColumn<Qt::MouseButton>("pressed");
+        QTest::addColumn<int>("moveStarts");
+        QTest::newRow("left alone") << Qt::NoButton << Qt::LeftButton << 1;
+        QTest::newRow("right") << Qt::NoButton << Qt::RightButton << 0;
+        QTest::newRow("middle") << Qt::NoButton << Qt::MiddleButton << 0;
+        QTest::newRow("left with right held") << Qt::RightButton << Qt::LeftButton << 0;
+        QTest::newRow("left with middle held") << Qt::MiddleButton << Qt::LeftButton << 0;
+    }
+    void pressOnBackground_startsMoveOnlyForLeftButtonAlone() {
+        QFETCH(Qt::MouseButton, held);
+        QFETCH(Qt::MouseButton, pressed);
+        QFETCH(int, moveStarts);
+        Login login;
+        login.storePlaceholderRecord();
+        QVERIFY(login.open());
+        const QPoint background(20, 20);
+        if (held != Qt::NoButton)
+            QTest::mousePress(login.screen, held, {}, background);
+        QTest::mousePress(login.screen, pressed, {}, background);
+        QCOMPARE(login.moveStarts, moveStarts);
+        QTest::mouseRelease(login.screen, pressed, {}, background);
+        if (held != Qt::NoButton)
+            QTest::mouseRelease(login.screen, held, {}, background);
+    }
+
+    void pressOnBoxOrPicture_doesNotMoveTheWindow_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("password box") << QStringLiteral("Text1");
+        QTest::newRow("check picture") << QStringLiteral("Image1");
+    }
+    void pressOnBoxOrPicture_doesNotMoveTheWindow() {
+        QFETCH(QString, control);
+        Login login;
+        login.storePlaceholderRecord();
+        QVERIFY(login.open());
+        QWidget* target = login.child<QWidget>(control.toLatin1().constData());
+        QTest::mousePress(target, Qt::LeftButton);
+        QCOMPARE(login.moveStarts, 0);
+        // Released away from the picture, so that the press clicks nothing.
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(-50, -50));
+        QVERIFY(login.services.messages.shown().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGirisEkrani)
+#include "tst_GirisEkrani.moc"

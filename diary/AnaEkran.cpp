@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 namespace {
 // The failure number of a list item that holds no entry number (a type mismatch).
@@ -231,20 +230,15 @@ void AnaEkran::changeEvent(QEvent* event) {
 }
 
 void AnaEkran::clearLists() {
-    // Emptying the lists drops the selection; that is no choice of the user's.
-    const QSignalBlocker blocker(ui_.List1);
     ui_.List1->clear();
     ui_.List2->clear();
 }
 
 void AnaEkran::loadEntries() {
     const std::vector<EntrySummary> entries = database().listEntries();
-    {
-        const QSignalBlocker blocker(ui_.List1);
-        for (const EntrySummary& entry : entries) {
-            ui_.List1->addItem(entry.date);
-            ui_.List2->addItem(QString::number(entry.number));
-        }
+    for (const EntrySummary& entry : entries) {
+        ui_.List1->addItem(entry.date);
+        ui_.List2->addItem(QString::number(entry.number));
     }
     ui_.lblverisay->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(ui_.List1->count()));
     const QDateTime now = services_.clock.now();

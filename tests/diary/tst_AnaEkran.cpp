@@ -23,6 +23,24 @@ QRect twips(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }
 
+// Two renderings of the same picture: same size, and no colour further apart than anti-aliased text may be.
+bool looksAlike(const QPixmap& shown, const QPixmap& picture) {
+    const QImage a = shown.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage b = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (a.isNull() || a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                          std::abs(qAlpha(p) - qAlpha(q))}) > 16)
+                return false;
+        }
+    }
+    return true;
+}
+
 // What the text area shows for an entry: its date and time, a line of 35 hyphens, then its text.
 QString shown(const QString& date, const QString& time, const QString& text) {
     return date + QStringLiteral(" - ") + time + QStringLiteral("\n") + QString(35, QLatin1Char('-')) +
@@ -207,15 +225,19 @@ private slots:
         QCOMPARE(screen.windowTitle(),
                  QStringLiteral("Korvanis Türvük V1.0.1 - Powered by Korvanis with Yelkovan_Tim"));
         QVERIFY(screen.windowState().testFlag(Qt::WindowMaximized));
-        QVERIFY(!screen.windowIcon().isNull());
+        QVERIFY(looksAlike(screen.windowIcon().pixmap(32), QIcon(":/assets/icon.svg").pixmap(32)));
         QVERIFY(desk.list2()->isHidden());
         QVERIFY(desk.list1()->isVisible());
         auto* banner = desk.control<QLabel>("Image2");
         QCOMPARE(banner->toolTip(), QStringLiteral("Korvanis Türvük V.1.0 Powered by Yelkovan_Tim"));
         QCOMPARE(banner->frameShape(), QFrame::Box);
         QCOMPARE(banner->lineWidth(), 1);
-        QCOMPARE(desk.control<QLabel>("Image1")->frameShape(), QFrame::NoFrame);
-        QVERIFY(desk.control<QLabel>("Image1")->hasScaledContents());
+        auto* logo = desk.control<QLabel>("Image1");
+        QCOMPARE(logo->frameShape(), QFrame::NoFrame);
+        QVERIFY(logo->hasScaledContents());
+        QVERIFY(looksAlike(logo->pixmap(), QIcon(":/assets/logo.svg").pixmap(300, 300)));
+        QVERIFY(banner->hasScaledContents());
+        QVERIFY(looksAlike(banner->pixmap(), QIcon(":/assets/banner.svg").pixmap(banner->size())));
         // No default button: Enter presses nothing by itself.
         for (QPushButton* button : screen.findChildren<QPushButton*>()) {
             QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->objectName()));

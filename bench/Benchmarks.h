@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each group of benchmarks registers itself with the reporter that compares ours with the raw limit.
+#pragma once
+
+class BenchData;
+class RatioReporter;
+
+// Sizes of the generated diaries the list is rebuilt from.
+inline constexpr int kListSizes[] = {1000, 10000, 100000};
+inline constexpr int kLargestDiary = 100000;
+
+void registerListRebuildBenchmarks(RatioReporter& ratios, BenchData& data);
+void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data);
+void registerSealBenchmarks(RatioReporter& ratios, BenchData& data);
+void registerPasswordBenchmark(BenchData& data);
+
+// The time of one login's key derivation and unseal next to the record's Argon2id cost.
+void printPasswordSummary(const RatioReporter& ratios, BenchData& data);

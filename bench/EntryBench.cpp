@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Viewing and saving one entry through the store and the vault, against SQLite and libsodium called directly.
+// The raw limits know the vault's sealed text layout: version byte (the associated data) | nonce 24 | ciphertext.
+#include "Benchmarks.h"
+
+#include "BenchData.h"
+#include "DiaryDatabase.h"
+#include "RatioReporter.h"
+
+#include <sodium.h>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+constexpr int kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr int kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr int kSealOverhead = 1 + kNonceSize + kTagSize;
+constexpr int kSavedTextBytes = 800;
+
+// Entry numbers spread over the whole diary, the same sequence for ours and the limit.
+qint64 entryNumber(std::int64_t iteration) {
+    return 1 + (iteration * 7919) % kLargestDiary;
+}
+
+QByteArray databasePath(const QString& folder) {
+    return DiaryDatabase::inFolder(folder).path().toUtf8();
+}
+
+void viewOurs(benchmark::State& state, BenchData& data) {
+    const DiaryDatabase database = DiaryDatabase::inFolder(data.folderWith(kLargestDiary));
+    std::int64_t iteration = 0;
+    for (auto _ : state) {
+        const Entry entry = database.fetchEntry(entryNumber(iteration++));
+        const QString text = Vault::coz(*data.key(), entry.sealedText);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+
+// One read on its own connection, as every store operation is by design: open, look up SAY = ?, decrypt, close.
+void viewLimit(benchmark::State& state, BenchData& data) {
+    const QByteArray path = databasePath(data.folderWith(kLargestDiary));
+    std::vector<unsigned char> plain;
+    std::int64_t iteration = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?", -1, &query, nullptr);
+        sqlite3_bind_int64(query, 1, entryNumber(iteration++));
+        sqlite3_step(query);
+        benchmark::DoNotOptimize(sqlite3_column_text(query, 0));
+        benchmark::DoNotOptimize(sqlite3_column_text(query, 1));
+        const auto* sealed = static_cast<const unsigned char*>(sqlite3_column_blob(query, 2));
+        const int size = sqlite3_column_bytes(query, 2);
+        plain.resize(size - kSealOverhead);
+        if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), nullptr, nullptr, sealed + 1 + kNonceSize,
+                                                       size - 1 - kNonceSize, sealed, 1, sealed + 1,
+                                                       data.key()->data()) != 0)
+            state.SkipWithError("the raw decryption failed");
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+    }
+}
+
+void saveOurs(benchmark::State& state, BenchData& data) {
+    const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
+    const QString text = BenchData::sampleText(kSavedTextBytes, 7);
+    for (auto _ : state) {
+        const QByteArray sealed = Vault::Kodla(*data.key(), text);
+        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), sealed);
+    }
+}
+
+// The least a save must do under the diary's rules: seal with a fresh nonce, then one committed insert on its own
+// connection with the rollback journal (DELETE) and synchronous FULL, so the file is complete once it returns.
+void saveLimit(benchmark::State& state, BenchData& data) {
+    const QByteArray path = databasePath(data.copyOf(1000, QStringLiteral("save-limit")));
+    const QByteArray plain = BenchData::sampleText(kSavedTextBytes, 7).toUtf8();
+    std::vector<unsigned char> sealed(kSealOverhead + plain.size());
+    for (auto _ : state) {
+        sealed[0] = 1;
+        randombytes_buf(sealed.data() + 1, kNonceSize);
+        crypto_aead_xchacha20poly1305_ietf_encrypt(
+            sealed.data() + 1 + kNonceSize, nullptr, reinterpret_cast<const unsigned char*>(plain.constData()),
+            plain.size(), sealed.data(), 1, nullptr, sealed.data() + 1, data.key()->data());
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO HAYAT (TARIH, SAAT, VERI) VALUES (?, ?, ?)", -1, &insert, nullptr);
+        sqlite3_bind_text(insert, 1, "07.05.2006", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, "14:05:09", -1, SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 3, sealed.data(), int(sealed.size()), SQLITE_STATIC);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            state.SkipWithError("the raw insert failed");
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+    }
+}
+} // namespace
+
+void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data) {
+    ratios.registerPair(
+        "view_entry/100000", 1.5, benchmark::kMicrosecond, [&data](benchmark::State& state) { viewOurs(state, data); },
+        [&data](benchmark::State& state) { viewLimit(state, data); });
+    ratios.registerPair(
+        "save_entry", 1.3, benchmark::kMillisecond, [&data](benchmark::State& state) { saveOurs(state, data); },
+        [&data](benchmark::State& state) { saveLimit(state, data); });
+}

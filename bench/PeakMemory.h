@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Peak memory of the largest list rebuild, measured in a child process so that nothing else the benchmarks did
+// has raised the peak already.
+#pragma once
+
+#include <QString>
+
+class BenchData;
+
+namespace PeakMemory {
+constexpr const char* kChildFlag = "--peak-memory";
+
+// The child's side: "ours" rebuilds the screen's list from the diary in `folder`, "limit" reads it raw; prints the
+// peak resident size before and after in KiB. Returns the exit code.
+int runChild(const QString& what, const QString& folder, int argc, char** argv);
+// Runs both children on the largest diary and prints how far each raised the peak.
+void print(BenchData& data);
+} // namespace PeakMemory

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Kodla and coz against libsodium's XChaCha20-Poly1305 on the same UTF-8 bytes, each producing a new buffer.
+// The raw limits know the vault's sealed text layout: version byte (the associated data) | nonce 24 | ciphertext.
+#include "Benchmarks.h"
+
+#include "BenchData.h"
+#include "RatioReporter.h"
+
+#include <memory>
+#include <sodium.h>
+
+namespace {
+constexpr int kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr int kSealOverhead = 1 + kNonceSize + crypto_aead_xchacha20poly1305_ietf_ABYTES;
+
+struct TextSize {
+    const char* name;
+    int bytes;
+};
+constexpr TextSize kTextSizes[] = {{"1KiB", 1 << 10}, {"1MiB", 1 << 20}};
+
+const unsigned char* bytes(const QByteArray& array) {
+    return reinterpret_cast<const unsigned char*>(array.constData());
+}
+
+void sealOurs(benchmark::State& state, BenchData& data, int size) {
+    const QString text = BenchData::sampleText(size, 11);
+    for (auto _ : state) {
+        const QByteArray sealed = Vault::Kodla(*data.key(), text);
+        benchmark::DoNotOptimize(sealed.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+void sealLimit(benchmark::State& state, BenchData& data, int size) {
+    const QByteArray plain = BenchData::sampleText(size, 11).toUtf8();
+    for (auto _ : state) {
+        const std::unique_ptr<unsigned char[]> sealed(new unsigned char[kSealOverhead + plain.size()]);
+        sealed[0] = 1;
+        randombytes_buf(sealed.get() + 1, kNonceSize);
+        crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.get() + 1 + kNonceSize, nullptr, bytes(plain), plain.size(),
+                                                   sealed.get(), 1, nullptr, sealed.get() + 1, data.key()->data());
+        benchmark::DoNotOptimize(sealed.get());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+void openOurs(benchmark::State& state, BenchData& data, int size) {
+    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11));
+    for (auto _ : state) {
+        const QString text = Vault::coz(*data.key(), sealed);
+        benchmark::DoNotOptimize(text.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+void openLimit(benchmark::State& state, BenchData& data, int size) {
+    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11));
+    const unsigned char* in = bytes(sealed);
+    for (auto _ : state) {
+        const std::unique_ptr<unsigned char[]> plain(new unsigned char[sealed.size() - kSealOverhead]);
+        if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.get(), nullptr, nullptr, in + 1 + kNonceSize,
+                                                       sealed.size() - 1 - kNonceSize, in, 1, in + 1,
+                                                       data.key()->data()) != 0)
+            state.SkipWithError("the raw decryption failed");
+        benchmark::DoNotOptimize(plain.get());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+} // namespace
+
+void registerSealBenchmarks(RatioReporter& ratios, BenchData& data) {
+    for (const TextSize& text : kTextSizes) {
+        const int size = text.bytes;
+        ratios.registerPair(
+            std::string("seal/") + text.name, 1.5, benchmark::kMicrosecond,
+            [&data, size](benchmark::State& state) { sealOurs(state, data, size); },
+            [&data, size](benchmark::State& state) { sealLimit(state, data, size); });
+        ratios.registerPair(
+            std::string("open/") + text.name, 1.5, benchmark::kMicrosecond,
+            [&data, size](benchmark::State& state) { openOurs(state, data, size); },
+            [&data, size](benchmark::State& state) { openLimit(state, data, size); });
+    }
+}

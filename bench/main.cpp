@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs every benchmark, then prints the ratio of our code to the raw limit for each pair, the password record's
+// cost and time, and the peak memory of the largest list rebuild.
+#include "BenchData.h"
+#include "Benchmarks.h"
+#include "PeakMemory.h"
+#include "RatioReporter.h"
+
+#include <QApplication>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    // The main screen is a real window; it needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && std::strcmp(argv[1], PeakMemory::kChildFlag) == 0)
+        return PeakMemory::runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc, argv);
+
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    BenchData data;
+    RatioReporter ratios;
+    registerListRebuildBenchmarks(ratios, data);
+    registerEntryBenchmarks(ratios, data);
+    registerSealBenchmarks(ratios, data);
+    registerPasswordBenchmark(data);
+    benchmark::RunSpecifiedBenchmarks(&ratios);
+
+    ratios.printRatios();
+    printPasswordSummary(ratios, data);
+    if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours"))
+        PeakMemory::print(data);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GirisEkrani.h"
 
+#include "ClassicFont.h"
 #include "DialogKeys.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
@@ -18,14 +19,6 @@
 namespace {
 // The banner picture is one pixel wider than the window; the window shows its left 424 pixels.
 constexpr QRect kBannerRect(0, 0, 425, 142);
-
-QFont fontOf(const QString& family, qreal points, bool bold, bool italic = false) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 } // namespace
 
 GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* parent)
@@ -50,7 +43,7 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* pare
     Text1->setGeometry(144, 80, 121, 16);
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setFrame(false);
-    Text1->setFont(fontOf(QStringLiteral("MS Sans Serif"), 9.75, true));
+    Text1->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(272, 72, 29, 29);
@@ -62,7 +55,7 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* pare
     // Both buttons lie just below the window's bottom edge: never seen, there for Enter, Esc and Alt+G.
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(248, 144, 33, 25);
-    Command1->setFont(fontOf(QStringLiteral("Arial"), 15.75, false, true));
+    Command1->setFont(ClassicFont::make(QStringLiteral("Arial"), 15.75, false, true));
     QPalette black = Command1->palette();
     black.setColor(QPalette::Button, Qt::black);
     Command1->setPalette(black);
@@ -70,7 +63,7 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* pare
     connect(Command1, &QPushButton::clicked, this, &GirisEkrani::Command1_Click);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(192, 144, 25, 25);
-    Command2->setFont(fontOf(QStringLiteral("MS Sans Serif"), 8.25, true));
+    Command2->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25, true));
     connect(Command2, &QPushButton::clicked, this, &GirisEkrani::Command2_Click);
 
     setTabOrder(Text1, Command1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sifreilk.h"
 
+#include "ClassicFont.h"
 #include "DialogKeys.h"
 #include "DiaryDatabase.h"
 #include "PasswordBox.h"
@@ -58,9 +59,7 @@ Sifreilk::Sifreilk(Services& services, Navigator& navigator, QWidget* parent)
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Şifre Belirleyin.."));
     setFixedSize(291, 179);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -77,8 +76,7 @@ Sifreilk::Sifreilk(Services& services, Navigator& navigator, QWidget* parent)
     Label3 = makeLabel(this, "Label3", QStringLiteral("Lütfen Şifrenizi kimseye söylemeyiniz."), {0, 80, 289, 17},
                        QColor(255, 255, 0));
     fillWithButtonText(Label3);
-    font.setBold(true);
-    Label3->setFont(font);
+    Label3->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25, true));
     Text1 = makeBox(this, "Text1", {120, 104, 145, 19});
     Label4 = makeLabel(this, "Label4", QStringLiteral("Şifreniz :"), {16, 104, 81, 17}, Qt::white);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The fonts the screens were drawn with, and close stand-ins where a system lacks them.
+#pragma once
+
+#include <QFont>
+
+namespace ClassicFont {
+// `family` when the system has it, otherwise a sans serif of similar width, so that texts fit their given places.
+QFont make(const QString& family, qreal points, bool bold = false, bool italic = false);
+} // namespace ClassicFont

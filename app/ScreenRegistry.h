@@ -23,6 +23,7 @@ public:
             return open;
         }
         S* screen = make();
+        screen->setObjectName(key<S>());
         screens_.insert(key<S>(), screen);
         try {
             screen->Form_Load();

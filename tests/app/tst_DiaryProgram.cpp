@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A new user's first session, through the real screens and the program object.
+#include "DiaryProgram.h"
+#include "Form1.h"
+#include "TestDiary.h"
+#include "TestServices.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+QWidgetList visibleScreens(const QString& name) {
+    QWidgetList found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->objectName() == name)
+            found << widget;
+    return found;
+}
+
+QWidget* screen(const QString& name) {
+    const QWidgetList found = visibleScreens(name);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+template <class T> T* control(const QString& screenName, const QString& name) {
+    QWidget* window = screen(screenName);
+    return window ? window->findChild<T*>(name) : nullptr;
+}
+
+void click(const QString& screenName, const QString& button) {
+    QPushButton* target = control<QPushButton>(screenName, button);
+    QVERIFY2(target, qPrintable(screenName + QLatin1Char('.') + button));
+    target->click();
+}
+
+void type(const QString& screenName, const QString& box, const QString& text) {
+    QLineEdit* target = control<QLineEdit>(screenName, box);
+    QVERIFY2(target, qPrintable(screenName + QLatin1Char('.') + box));
+    target->setText(text);
+}
+} // namespace
+
+class TestDiaryProgram final : public QObject {
+    Q_OBJECT
+private slots:
+    void newUser_firstSession() {
+        TestDiary diary;
+        QVERIFY(QFile::copy(QStringLiteral(DIARY_ASSETS_DIR "/d_1.zrv"), diary.folder() + QStringLiteral("/d_1.zrv")));
+        TestServices fakes(diary.folder());
+        DiaryProgram program(fakes.services());
+
+        program.start();
+        auto* intro = qobject_cast<Form1*>(screen(QStringLiteral("Form1")));
+        QVERIFY(intro);
+        for (int tick = 0; tick < 5; ++tick)
+            intro->Timer1_Timer();
+        QVERIFY(!screen(QStringLiteral("Form1")));
+        QVERIFY(!screen(QStringLiteral("GirisEkrani")));
+
+        // No password yet: the first password screen, then the login.
+        type(QStringLiteral("Sifreilk"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
+        type(QStringLiteral("Sifreilk"), QStringLiteral("Text2"), QStringLiteral("Parola 1"));
+        click(QStringLiteral("Sifreilk"), QStringLiteral("Command1"));
+        QVERIFY(!screen(QStringLiteral("Sifreilk")));
+        type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
+        click(QStringLiteral("GirisEkrani"), QStringLiteral("Command1"));
+        QVERIFY(!screen(QStringLiteral("GirisEkrani")));
+        QCOMPARE(control<QLabel>(QStringLiteral("AnaEkran"), QStringLiteral("LblDurum"))->text(),
+                 QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+
+        writeEntry(fakes, QStringLiteral("Yedekten önceki yazı"));
+        click(QStringLiteral("AnaEkran"), QStringLiteral("Command9"));
+        click(QStringLiteral("Yedekle"), QStringLiteral("Command1"));
+        QVERIFY(!screen(QStringLiteral("Yedekle")));
+
+        click(QStringLiteral("AnaEkran"), QStringLiteral("Command3"));
+        type(QStringLiteral("YonSifre"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
+        type(QStringLiteral("YonSifre"), QStringLiteral("Text2"), QStringLiteral("Parola 2"));
+        type(QStringLiteral("YonSifre"), QStringLiteral("Text3"), QStringLiteral("Parola 2"));
+        click(QStringLiteral("YonSifre"), QStringLiteral("Command1"));
+        QVERIFY(!screen(QStringLiteral("YonSifre")));
+        QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
+
+        writeEntry(fakes, QStringLiteral("Yedekten sonraki yazı"));
+        QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 2);
+
+        // The restore brings back the diary, and the password, of the backup's time.
+        click(QStringLiteral("AnaEkran"), QStringLiteral("Command9"));
+        fakes.messages.answerNext(MessageAnswer::Yes);
+        click(QStringLiteral("Yedekle"), QStringLiteral("Command2"));
+        QVERIFY(!screen(QStringLiteral("Yedekle")));
+        QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 1);
+        QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 1")));
+        QVERIFY(!Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
+
+        // The About screen exists once, however often it is asked for.
+        click(QStringLiteral("AnaEkran"), QStringLiteral("Command6"));
+        click(QStringLiteral("AnaEkran"), QStringLiteral("Command6"));
+        QCOMPARE(visibleScreens(QStringLiteral("Hakkinda")).size(), 1);
+
+        QVERIFY(!fakes.end.ended);
+        fakes.messages.answerNext(MessageAnswer::Yes);
+        click(QStringLiteral("AnaEkran"), QStringLiteral("Command7"));
+        QVERIFY(fakes.end.ended);
+        QCOMPARE(fakes.messages.shown().last().text, QStringLiteral("Çıkma istediğinize EMİNMİSİNİZ?"));
+    }
+
+private:
+    void writeEntry(TestServices& fakes, const QString& text) {
+        auto* area = control<QPlainTextEdit>(QStringLiteral("AnaEkran"), QStringLiteral("YaziAlani"));
+        QVERIFY(area);
+        const int before = control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count();
+        area->setPlainText(text);
+        fakes.messages.answerNext(MessageAnswer::Yes);
+        click(QStringLiteral("AnaEkran"), QStringLiteral("Command1"));
+        QCOMPARE(control<QLabel>(QStringLiteral("AnaEkran"), QStringLiteral("LblDurum"))->text(),
+                 QStringLiteral("Kayıt Başarıyla Eklendi"));
+        QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), before + 1);
+    }
+};
+
+QTEST_MAIN(TestDiaryProgram)
+#include "tst_DiaryProgram.moc"

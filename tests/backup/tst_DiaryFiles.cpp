@@ -25,7 +25,7 @@ struct Folder {
     QString database = diary.databasePath();
     QString backup = QDir(diary.folder()).filePath(DiaryFiles::kBackupFileName);
 
-    Folder(bool withBackup = true) {
+    explicit Folder(bool withBackup = true) {
         createDiary(database, 3, 100);
         if (withBackup)
             createDiary(backup, 1, 50);

@@ -4,6 +4,7 @@
 #include "DiaryDatabase.h"
 #include "DiaryText.h"
 #include "EntryChecks.h"
+#include "EntryPrinter.h"
 #include "EntryTextArea.h"
 #include "Failure.h"
 #include "FailureReport.h"
@@ -14,11 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
 // The failure number of a list item that holds no entry number (a type mismatch).
 constexpr int kNotANumber = 13;
+// The failure number of a printer that is asked for while the system has none.
+constexpr int kNoPrinter = 484;
 
 int selectedRow(const QListWidget* list) {
     const QModelIndexList selected = list->selectionModel()->selectedIndexes();
@@ -50,6 +54,7 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, QW
     connect(ui_.Command5, &QPushButton::clicked, this, &AnaEkran::Command5_Click);
     connect(ui_.Command6, &QPushButton::clicked, this, &AnaEkran::Command6_Click);
     connect(ui_.Command7, &QPushButton::clicked, this, &AnaEkran::Command7_Click);
+    connect(ui_.Command8, &QPushButton::clicked, this, &AnaEkran::Command8_Click);
     connect(ui_.Command9, &QPushButton::clicked, this, &AnaEkran::Command9_Click);
 
     ui_.LblDurum->setText(QStringLiteral("Veri Tabanı Kullanıma Hazır"));
@@ -59,6 +64,11 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, QW
 void AnaEkran::Form_Load() {
     clearLists();
     ui_.YaziAlani->setEntryText(QString());
+    if (!showPrinterLine()) {
+        // Without a printer the list load is not caught here: its failure reaches the caller's report.
+        loadEntries();
+        return;
+    }
     try {
         loadEntries();
     } catch (const Failure& failure) {
@@ -180,7 +190,7 @@ void AnaEkran::Command5_Click() {
         ui_.LblDurum->setText(QStringLiteral("Kayıt Türvüğünüzden silindi!"));
     });
     if (deleted)
-        Form_Load();
+        runReportingFailures(services_, this, [this] { Form_Load(); });
 }
 
 void AnaEkran::Command6_Click() {
@@ -193,6 +203,30 @@ void AnaEkran::Command7_Click() {
         return;
     unload();
     services_.programEnd.endNow();
+}
+
+void AnaEkran::Command8_Click() {
+    try {
+        const QString printerName = defaultPrinterName();
+        if (showMessage(
+                {QStringLiteral("Yazdırmak istediğinize Eminmisiniz?\nYazdırılacak Yazıcı Adı : ") + printerName,
+                 QStringLiteral("Yazdırma Onayı"), MessageButtons::YesNo}) != MessageAnswer::Yes)
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        // A cancelled Print dialog prints nothing; the printer chosen in it is the one that prints.
+        if (!services_.printing.askPrintDialog(printer, this))
+            return;
+        const QString text = ui_.YaziAlani->entryText();
+        if (text.isEmpty()) {
+            showMessage({QStringLiteral("Yazdırmak istediğiniz mesajı seçin!"), QStringLiteral("Türvük Yazdır"),
+                         MessageButtons::Ok, MessageIcon::Information});
+            return;
+        }
+        EntryPrinter::printEntry(printer, services_.clock.now(), text);
+        ui_.LblDurum->setText(QStringLiteral("Yazdırma İşlemi Başarılı."));
+    } catch (const Failure& failure) {
+        showMessage({QStringLiteral("Hata Oluştu: ") + failure.description()});
+    }
 }
 
 void AnaEkran::Command9_Click() {
@@ -227,6 +261,32 @@ void AnaEkran::changeEvent(QEvent* event) {
     // the first show (the window is made maximised while built) the design places stand.
     if (event->type() == QEvent::WindowStateChange && isVisible())
         Form_Resize();
+}
+
+bool AnaEkran::showPrinterLine() {
+    const std::optional<QString> printer = services_.printing.defaultPrinterName();
+    QPalette colours = ui_.LblYaziciAdi->palette();
+    if (printer) {
+        colours.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        ui_.LblYaziciAdi->setPalette(colours);
+        ui_.LblYaziciAdi->setText(QStringLiteral("Yazıcı Adı : ") + *printer);
+        return true;
+    }
+    QFont bold = ui_.LblYaziciAdi->font();
+    bold.setBold(true);
+    ui_.LblYaziciAdi->setFont(bold);
+    colours.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    ui_.LblYaziciAdi->setPalette(colours);
+    ui_.LblYaziciAdi->setText(QStringLiteral("Bilgisayarınızda yüklü yazıcı Bulunamadı!"));
+    ui_.Command8->setEnabled(false);
+    return false;
+}
+
+QString AnaEkran::defaultPrinterName() const {
+    const std::optional<QString> printer = services_.printing.defaultPrinterName();
+    if (!printer)
+        throw Failure(kNoPrinter, QStringLiteral("Bilgisayarınızda yüklü yazıcı bulunamadı."));
+    return *printer;
 }
 
 void AnaEkran::clearLists() {

@@ -37,6 +37,8 @@ public slots:
     void Command6_Click();
     // Quits the whole program after a confirmation.
     void Command7_Click();
+    // Prints the text area on the printer chosen in the Print dialog, after a confirmation.
+    void Command8_Click();
     void Command9_Click();
     void Image2_DblClick();
 
@@ -51,6 +53,10 @@ private:
     bool TarihKontrol();
     bool SaatKontrol();
 
+    // Names the default printer in the printer line; without one, says so and switches printing off.
+    bool showPrinterLine();
+    // The default printer's name; a system without a printer is a failure.
+    QString defaultPrinterName() const;
     void clearLists();
     // Fills both lists and the record count from the store, then sets the fields to the present moment.
     void loadEntries();

@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(desk.text("TxtTarih"), QStringLiteral("07.05.2006"));
         QCOMPARE(desk.text("TxtSaat"), QStringLiteral("14:05:09"));
         QCOMPARE(desk.text("LblDurum"), kReady);
-        QCOMPARE(desk.text("LblYaziciAdi"), QString());
+        QCOMPARE(desk.text("LblYaziciAdi"), QStringLiteral("Yazıcı Adı : Test Yazıcısı"));
         QVERIFY(desk.control("Command1")->isEnabled());
         QVERIFY(desk.boxes().isEmpty());
     }
@@ -852,7 +852,6 @@ private slots:
         QTest::newRow("Command3") << "Command3" << QStringList({"YonSifre"});
         QTest::newRow("Command6") << "Command6" << QStringList({"Hakkinda"});
         QTest::newRow("Command9") << "Command9" << QStringList({"Yedekle"});
-        QTest::newRow("Command8 (printing comes later)") << "Command8" << QStringList();
     }
 
     void buttons_openTheirScreens() {

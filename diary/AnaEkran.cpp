@@ -296,10 +296,17 @@ void AnaEkran::clearLists() {
 
 void AnaEkran::loadEntries() {
     const std::vector<EntrySummary> entries = database().listEntries();
+    // One insertion per list, not one per entry: each insertion notifies the view and its selection model.
+    QStringList dates;
+    QStringList numbers;
+    dates.reserve(qsizetype(entries.size()));
+    numbers.reserve(qsizetype(entries.size()));
     for (const EntrySummary& entry : entries) {
-        ui_.List1->addItem(entry.date);
-        ui_.List2->addItem(QString::number(entry.number));
+        dates.append(entry.date);
+        numbers.append(QString::number(entry.number));
     }
+    ui_.List1->addItems(dates);
+    ui_.List2->addItems(numbers);
     ui_.lblverisay->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(ui_.List1->count()));
     const QDateTime now = services_.clock.now();
     ui_.TxtTarih->setText(DiaryText::date(now));

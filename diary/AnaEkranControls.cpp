@@ -120,6 +120,10 @@ void AnaEkranControls::build(QWidget* window) {
     setColour(List1, QPalette::Text, kListTextColour);
     List2 = place<QListWidget>(window, "List2", 8520, 960, 375, 3765);
     List2->setVisible(false);
+    // Every row is one line of text in the list's one font, so the views size all rows from the first instead of
+    // asking each of up to a hundred thousand items after every rebuild.
+    List1->setUniformItemSizes(true);
+    List2->setUniformItemSizes(true);
 
     Command4 = button(window, "Command4", QStringLiteral("&Yeni"), 6960, 4920, 1575, 375);
     Command5 = button(window, "Command5", QStringLiteral("&Sil"), 6960, 5400, 1575, 375);

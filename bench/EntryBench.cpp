@@ -101,9 +101,11 @@ void saveLimit(benchmark::State& state, BenchData& data) {
 
 void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data) {
     ratios.registerPair(
-        "view_entry/100000", 1.5, benchmark::kMicrosecond, [&data](benchmark::State& state) { viewOurs(state, data); },
+        "view_entry/100000", 1.5, Compare::CpuTime, benchmark::kMicrosecond,
+        [&data](benchmark::State& state) { viewOurs(state, data); },
         [&data](benchmark::State& state) { viewLimit(state, data); });
     ratios.registerPair(
-        "save_entry", 1.3, benchmark::kMillisecond, [&data](benchmark::State& state) { saveOurs(state, data); },
+        "save_entry", 1.3, Compare::WallTime, benchmark::kMillisecond,
+        [&data](benchmark::State& state) { saveOurs(state, data); },
         [&data](benchmark::State& state) { saveLimit(state, data); });
 }

@@ -15,7 +15,8 @@
 #include <vector>
 
 namespace {
-// The real screen, shown offscreen with the list loaded; each iteration is one ListeYenile (its pause does nothing).
+// The real screen, shown offscreen with the list loaded; each iteration is one ListeYenile (its pause does nothing)
+// and the layout and painting it leaves for the event loop, which the user waits for as well.
 void rebuildOurs(benchmark::State& state, BenchData& data, int entries) {
     TestServices services(data.folderWith(entries));
     RecordingNavigator navigator;
@@ -23,8 +24,10 @@ void rebuildOurs(benchmark::State& state, BenchData& data, int entries) {
     screen.show();
     screen.Form_Load();
     QApplication::processEvents();
-    for (auto _ : state)
+    for (auto _ : state) {
         screen.ListeYenile();
+        QApplication::processEvents();
+    }
     const auto* list = screen.findChild<QListWidget*>(QStringLiteral("List1"));
     if (list->count() != entries)
         state.SkipWithError("List1 does not hold every entry");
@@ -60,7 +63,7 @@ void registerListRebuildBenchmarks(RatioReporter& ratios, BenchData& data) {
     for (const int entries : kListSizes) {
         const std::optional<double> goal = entries == kLargestDiary ? std::optional(2.5) : std::nullopt;
         ratios.registerPair(
-            "list_rebuild/" + std::to_string(entries), goal, benchmark::kMillisecond,
+            "list_rebuild/" + std::to_string(entries), goal, Compare::CpuTime, benchmark::kMillisecond,
             [&data, entries](benchmark::State& state) { rebuildOurs(state, data, entries); },
             [&data, entries](benchmark::State& state) { rebuildLimit(state, data, entries); });
     }

@@ -31,19 +31,22 @@ void registerPasswordBenchmark(BenchData& data) {
 }
 
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data) {
-    const auto seconds = ratios.seconds(kName);
-    if (!seconds)
+    const auto wall = ratios.seconds(kName, Compare::WallTime);
+    const auto cpu = ratios.seconds(kName, Compare::CpuTime);
+    if (!wall || !cpu)
         return;
     const PasswordCost cost = Vault::passwordRecordCost(data.passwordRecord());
     const bool costKept =
         cost.memoryBytes >= PasswordCost::kMinimumMemory && cost.passes >= PasswordCost::kMinimumPasses;
-    const bool timeMet = *seconds >= kFastest && *seconds <= kSlowest;
-    char line[256];
+    const bool timeMet = *wall >= kFastest && *wall <= kSlowest;
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "%-22s %s per login at Argon2id %llu MiB, %llu passes (goal %.1f to %.1f s: %s; cost at or above "
-                  "64 MiB and 3 passes: %s)\n",
-                  "password_record", formatSeconds(*seconds).c_str(),
+                  "%-25s wall %s (CPU %s) per login at Argon2id %llu MiB, %llu passes (goal %.1f to %.1f s: %s; "
+                  "cost at or above %llu MiB and %llu passes: %s)\n",
+                  "password_record", formatSeconds(*wall).c_str(), formatSeconds(*cpu).c_str(),
                   static_cast<unsigned long long>(cost.memoryBytes >> 20), static_cast<unsigned long long>(cost.passes),
-                  kFastest, kSlowest, timeMet ? "met" : "MISSED", costKept ? "yes" : "NO");
+                  kFastest, kSlowest, timeMet ? "met" : "MISSED",
+                  static_cast<unsigned long long>(PasswordCost::kMinimumMemory >> 20),
+                  static_cast<unsigned long long>(PasswordCost::kMinimumPasses), costKept ? "yes" : "NO");
     std::cout << line << std::flush;
 }

@@ -8,20 +8,27 @@
 #include "TestServices.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
+// The peak resident size of this process image in KiB. Unlike ru_maxrss it starts afresh at exec, so the parent's
+// size does not show through.
 long peakKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
 }
 
 // The screen shown with its list loaded once, then one rebuild, with the layout work that follows both.
@@ -89,7 +96,7 @@ void PeakMemory::print(BenchData& data) {
     }
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%-22s list load and rebuild raise the peak by %.1f MiB (peak %.1f MiB); the raw read into a vector "
+                  "%-25s list load and rebuild raise the peak by %.1f MiB (peak %.1f MiB); the raw read into a vector "
                   "by %.1f MiB\n",
                   "peak_memory/100000", (ours->second - ours->first) / 1024.0, ours->second / 1024.0,
                   (limit->second - limit->first) / 1024.0);

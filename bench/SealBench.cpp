@@ -67,18 +67,39 @@ void openLimit(benchmark::State& state, BenchData& data, int size) {
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
+// Qt keeps text in UTF-16 and the vault seals UTF-8, so Kodla has to convert every text it seals...
+void toUtf8Alone(benchmark::State& state, int size) {
+    const QString text = BenchData::sampleText(size, 11);
+    for (auto _ : state) {
+        const QByteArray utf8 = text.toUtf8();
+        benchmark::DoNotOptimize(utf8.constData());
+    }
+}
+
+// ...and coz every text it opens back.
+void fromUtf8Alone(benchmark::State& state, int size) {
+    const QByteArray utf8 = BenchData::sampleText(size, 11).toUtf8();
+    for (auto _ : state) {
+        const QString text = QString::fromUtf8(utf8);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
 } // namespace
 
 void registerSealBenchmarks(RatioReporter& ratios, BenchData& data) {
     for (const TextSize& text : kTextSizes) {
         const int size = text.bytes;
         ratios.registerPair(
-            std::string("seal/") + text.name, 1.5, benchmark::kMicrosecond,
+            std::string("seal/") + text.name, 1.5, Compare::CpuTime, benchmark::kMicrosecond,
             [&data, size](benchmark::State& state) { sealOurs(state, data, size); },
             [&data, size](benchmark::State& state) { sealLimit(state, data, size); });
+        ratios.registerUnavoidable(std::string("seal/") + text.name, "utf8",
+                                   [size](benchmark::State& state) { toUtf8Alone(state, size); });
         ratios.registerPair(
-            std::string("open/") + text.name, 1.5, benchmark::kMicrosecond,
+            std::string("open/") + text.name, 1.5, Compare::CpuTime, benchmark::kMicrosecond,
             [&data, size](benchmark::State& state) { openOurs(state, data, size); },
             [&data, size](benchmark::State& state) { openLimit(state, data, size); });
+        ratios.registerUnavoidable(std::string("open/") + text.name, "utf8",
+                                   [size](benchmark::State& state) { fromUtf8Alone(state, size); });
     }
 }

@@ -14,20 +14,17 @@ constexpr double kFastest = 0.2;
 constexpr double kSlowest = 1.0;
 } // namespace
 
-void registerPasswordBenchmark(BenchData& data) {
-    benchmark::RegisterBenchmark(kName,
-                                 [&data](benchmark::State& state) {
-                                     const QByteArray& record = data.passwordRecord();
-                                     for (auto _ : state) {
-                                         if (!Vault::openPasswordRecord(record, BenchData::password()))
-                                             state.SkipWithError("the password did not open its record");
-                                     }
-                                     const PasswordCost cost = Vault::passwordRecordCost(record);
-                                     state.counters["MiB"] = double(cost.memoryBytes >> 20);
-                                     state.counters["passes"] = double(cost.passes);
-                                 })
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+void registerPasswordBenchmark(RatioReporter& ratios, BenchData& data) {
+    ratios.registerSingle(kName, Compare::WallTime, benchmark::kMillisecond, [&data](benchmark::State& state) {
+        const QByteArray& record = data.passwordRecord();
+        for (auto _ : state) {
+            if (!Vault::openPasswordRecord(record, BenchData::password()))
+                state.SkipWithError("the password did not open its record");
+        }
+        const PasswordCost cost = Vault::passwordRecordCost(record);
+        state.counters["MiB"] = double(cost.memoryBytes >> 20);
+        state.counters["passes"] = double(cost.passes);
+    });
 }
 
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data) {
@@ -41,9 +38,10 @@ void printPasswordSummary(const RatioReporter& ratios, BenchData& data) {
     const bool timeMet = *wall >= kFastest && *wall <= kSlowest;
     char line[320];
     std::snprintf(line, sizeof line,
-                  "%-25s wall %s (CPU %s) per login at Argon2id %llu MiB, %llu passes (goal %.1f to %.1f s: %s; "
+                  "%-20s wall %s (CPU %s) per login at Argon2id %llu MiB, %llu passes (goal %.1f to %.1f s: %s; "
                   "cost at or above %llu MiB and %llu passes: %s)\n",
-                  "password_record", formatSeconds(*wall).c_str(), formatSeconds(*cpu).c_str(),
+                  "password_record", ratios.describe(kName, Compare::WallTime).c_str(),
+                  ratios.describe(kName, Compare::CpuTime).c_str(),
                   static_cast<unsigned long long>(cost.memoryBytes >> 20), static_cast<unsigned long long>(cost.passes),
                   kFastest, kSlowest, timeMet ? "met" : "MISSED",
                   static_cast<unsigned long long>(PasswordCost::kMinimumMemory >> 20),

@@ -31,7 +31,7 @@ long peakKiB() {
     return 0;
 }
 
-// The screen shown with its list loaded once, then one rebuild, with the layout work that follows both.
+// The screen shown, its list loaded once, then rebuilt once, each with the layout work that follows.
 int measureOurs(const QString& folder, int argc, char** argv) {
     QApplication app(argc, argv);
     TestServices services(folder);
@@ -42,9 +42,10 @@ int measureOurs(const QString& folder, int argc, char** argv) {
     const long before = peakKiB();
     screen.Form_Load();
     QApplication::processEvents();
+    const long loaded = peakKiB();
     screen.ListeYenile();
     QApplication::processEvents();
-    std::printf("%ld %ld\n", before, peakKiB());
+    std::printf("%ld %ld %ld\n", before, loaded, peakKiB());
     return 0;
 }
 
@@ -65,16 +66,18 @@ int measureLimit(const QString& folder) {
     return 0;
 }
 
-// The child's "before after" line in KiB; nothing when it failed.
-std::optional<std::pair<long, long>> runMeasurement(const char* what, const QString& folder) {
+// The peaks in KiB the child printed, the one before its work first; nothing when it failed.
+std::optional<std::vector<long>> runMeasurement(const char* what, const QString& folder, std::size_t count) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QLatin1String(PeakMemory::kChildFlag), what, folder});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return std::nullopt;
-    const QList<QByteArray> numbers = child.readAllStandardOutput().simplified().split(' ');
-    if (numbers.size() != 2)
+    std::vector<long> peaks;
+    for (const QByteArray& number : child.readAllStandardOutput().simplified().split(' '))
+        peaks.push_back(number.toLong());
+    if (peaks.size() != count)
         return std::nullopt;
-    return std::pair(numbers[0].toLong(), numbers[1].toLong());
+    return peaks;
 }
 } // namespace
 
@@ -88,17 +91,18 @@ int PeakMemory::runChild(const QString& what, const QString& folder, int argc, c
 
 void PeakMemory::print(BenchData& data) {
     const QString folder = data.folderWith(kLargestDiary);
-    const auto ours = runMeasurement("ours", folder);
-    const auto limit = runMeasurement("limit", folder);
+    const auto ours = runMeasurement("ours", folder, 3);
+    const auto limit = runMeasurement("limit", folder, 2);
     if (!ours || !limit) {
         std::cout << "peak memory: the measuring child failed\n";
         return;
     }
-    char line[256];
+    const auto mebibytes = [](long kib) { return kib / 1024.0; };
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "%-25s list load and rebuild raise the peak by %.1f MiB (peak %.1f MiB); the raw read into a vector "
-                  "by %.1f MiB\n",
-                  "peak_memory/100000", (ours->second - ours->first) / 1024.0, ours->second / 1024.0,
-                  (limit->second - limit->first) / 1024.0);
+                  "%-20s the first load raises the peak by %.1f MiB, the rebuild after it by %.1f MiB more (peak "
+                  "%.1f MiB); the raw read into a vector raises it by %.1f MiB\n",
+                  "peak_memory/100000", mebibytes((*ours)[1] - (*ours)[0]), mebibytes((*ours)[2] - (*ours)[1]),
+                  mebibytes((*ours)[2]), mebibytes((*limit)[1] - (*limit)[0]));
     std::cout << line << std::flush;
 }

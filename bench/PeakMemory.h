@@ -10,8 +10,8 @@ class BenchData;
 namespace PeakMemory {
 constexpr const char* kChildFlag = "--peak-memory";
 
-// The child's side: "ours" rebuilds the screen's list from the diary in `folder`, "limit" reads it raw; prints the
-// peak resident size before and after in KiB. Returns the exit code.
+// The child's side: "ours" loads the screen's list from the diary in `folder` and rebuilds it, "limit" reads it raw;
+// prints the peak resident size in KiB before and after each step. Returns the exit code.
 int runChild(const QString& what, const QString& folder, int argc, char** argv);
 // Runs both children on the largest diary and prints how far each raised the peak.
 void print(BenchData& data);

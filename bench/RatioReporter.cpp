@@ -6,16 +6,29 @@
 #include <iostream>
 #include <stdexcept>
 
+namespace {
+double lowest(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+double highest(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+} // namespace
+
+void RatioReporter::registerSingle(const std::string& name, Compare compare, benchmark::TimeUnit unit,
+                                   BenchFunction function) {
+    auto* registered = benchmark::RegisterBenchmark(name.c_str(), std::move(function));
+    registered->Unit(unit)->ComputeStatistics("min", lowest)->ComputeStatistics("max", highest);
+    // Google Benchmark picks the iteration count by the clock the benchmark is compared by.
+    if (compare == Compare::WallTime)
+        registered->UseRealTime();
+}
+
 void RatioReporter::registerPair(const std::string& name, std::optional<double> goal, Compare compare,
                                  benchmark::TimeUnit unit, BenchFunction ours, BenchFunction limit) {
-    // Google Benchmark picks the iteration count by the clock the pair is compared by.
-    const auto add = [&](const std::string& fullName, BenchFunction function) {
-        auto* registered = benchmark::RegisterBenchmark(fullName.c_str(), std::move(function))->Unit(unit);
-        if (compare == Compare::WallTime)
-            registered->UseRealTime();
-    };
-    add(name + "/ours", std::move(ours));
-    add(name + "/limit", std::move(limit));
+    registerSingle(name + "/ours", compare, unit, std::move(ours));
+    registerSingle(name + "/limit", compare, unit, std::move(limit));
     pairs_.push_back({name, goal, compare, {}});
     units_[name] = unit;
 }
@@ -26,10 +39,7 @@ void RatioReporter::registerUnavoidable(const std::string& pair, const std::stri
     if (found == pairs_.end())
         throw std::logic_error("no pair " + pair);
     found->unavoidable = what;
-    auto* registered = benchmark::RegisterBenchmark((pair + "/" + what).c_str(), std::move(function));
-    registered->Unit(units_[pair]);
-    if (found->compare == Compare::WallTime)
-        registered->UseRealTime();
+    registerSingle(pair + "/" + what, found->compare, units_[pair], std::move(function));
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -37,25 +47,39 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.error_occurred || run.iterations == 0)
             continue;
-        // Aggregates follow the repetitions they summarise, so a median replaces the single runs before it.
-        const bool single = run.run_type == Run::RT_Iteration;
-        if (single || run.aggregate_name == "median") {
-            const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            times_[run.run_name.function_name] = {run.GetAdjustedRealTime() / perSecond,
-                                                  run.GetAdjustedCPUTime() / perSecond};
-        }
+        const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const Times times{run.GetAdjustedRealTime() / perSecond, run.GetAdjustedCPUTime() / perSecond};
+        auto& statistics = times_[run.run_name.function_name];
+        // A run without repetitions is its own median, lowest and highest; aggregates follow the repetitions they
+        // summarise and replace them.
+        if (run.run_type == Run::RT_Iteration)
+            statistics = {{"median", times}, {"min", times}, {"max", times}};
+        else if (run.aggregate_name == "median" || run.aggregate_name == "min" || run.aggregate_name == "max")
+            statistics[run.aggregate_name] = times;
     }
 }
 
-std::optional<double> RatioReporter::seconds(const std::string& name, Compare compare) const {
+std::optional<double> RatioReporter::seconds(const std::string& name, Compare compare,
+                                             const std::string& statistic) const {
     const auto found = times_.find(name);
-    if (found == times_.end())
+    if (found == times_.end() || found->second.count(statistic) == 0)
         return std::nullopt;
-    return compare == Compare::WallTime ? found->second.wall : found->second.cpu;
+    const Times& times = found->second.at(statistic);
+    return compare == Compare::WallTime ? times.wall : times.cpu;
+}
+
+std::string RatioReporter::describe(const std::string& name, Compare compare) const {
+    const double median = seconds(name, compare).value_or(0);
+    const double spread =
+        seconds(name, compare, "max").value_or(median) - seconds(name, compare, "min").value_or(median);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s +-%.0f%%", formatSeconds(median).c_str(), 50 * spread / median);
+    return text;
 }
 
 void RatioReporter::printRatios() const {
-    std::cout << "\nRatios of our code to the raw limit on the same data, per iteration (wall or CPU time):\n";
+    std::cout << "\nRatios of our code to the raw limit on the same data, per iteration by wall or CPU time (median "
+                 "+- half the range of the repetitions):\n";
     for (const Pair& pair : pairs_) {
         const auto ours = seconds(pair.name + "/ours", pair.compare);
         const auto limit = seconds(pair.name + "/limit", pair.compare);
@@ -66,14 +90,15 @@ void RatioReporter::printRatios() const {
         if (pair.goal)
             std::snprintf(goal, sizeof goal, "goal <= %.2g: %s", *pair.goal, ratio <= *pair.goal ? "met" : "MISSED");
         char line[256];
-        std::snprintf(line, sizeof line, "%-20s %-4s ours %-9s limit %-9s ratio ours/limit = %.2f (%s)",
+        std::snprintf(line, sizeof line, "%-20s %-4s ours %-15s limit %-15s ratio ours/limit = %.2f (%s)",
                       pair.name.c_str(), pair.compare == Compare::WallTime ? "wall" : "cpu",
-                      formatSeconds(*ours).c_str(), formatSeconds(*limit).c_str(), ratio, goal);
+                      describe(pair.name + "/ours", pair.compare).c_str(),
+                      describe(pair.name + "/limit", pair.compare).c_str(), ratio, goal);
         std::cout << line;
         const auto unavoidable = seconds(pair.name + "/" + pair.unavoidable, pair.compare);
         if (!pair.unavoidable.empty() && unavoidable) {
             std::snprintf(line, sizeof line, "; %s alone %s, ours/(limit + %s) = %.2f", pair.unavoidable.c_str(),
-                          formatSeconds(*unavoidable).c_str(), pair.unavoidable.c_str(),
+                          describe(pair.name + "/" + pair.unavoidable, pair.compare).c_str(), pair.unavoidable.c_str(),
                           *ours / (*limit + *unavoidable));
             std::cout << line;
         }

@@ -16,10 +16,12 @@ using BenchFunction = std::function<void(benchmark::State&)>;
 // counts by the thread's CPU time, which other processes on a busy machine do not inflate.
 enum class Compare { WallTime, CpuTime };
 
-// Prints the console report as usual and keeps the real time per iteration of every benchmark (the median when
-// repeated), so that the ratio ours/limit of each pair can be printed once all have run.
+// Prints the console report as usual and keeps the time per iteration of every benchmark (median, lowest and
+// highest of the repetitions when repeated), so that the ratio ours/limit of each pair can be printed at the end.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
+    // Registers one benchmark that also reports the lowest and highest of its repetitions.
+    void registerSingle(const std::string& name, Compare compare, benchmark::TimeUnit unit, BenchFunction function);
     // Registers "<name>/ours" and "<name>/limit" next to each other. `goal` is the highest ratio ours/limit that is
     // acceptable; none when the pair is only reported.
     void registerPair(const std::string& name, std::optional<double> goal, Compare compare, benchmark::TimeUnit unit,
@@ -31,8 +33,12 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    // Seconds per iteration of a benchmark that ran; nothing when it was filtered out or failed.
-    std::optional<double> seconds(const std::string& name, Compare compare = Compare::WallTime) const;
+    // Seconds per iteration of a benchmark that ran, by `statistic` ("median", "min" or "max") of its repetitions;
+    // nothing when it was filtered out or failed.
+    std::optional<double> seconds(const std::string& name, Compare compare,
+                                  const std::string& statistic = "median") const;
+    // The median as text with the spread of the repetitions around it: "18.4 ms +-3%".
+    std::string describe(const std::string& name, Compare compare) const;
     // One line per pair that ran: both times and "ratio ours/limit = X (goal <= Y)".
     void printRatios() const;
 
@@ -49,7 +55,8 @@ private:
     };
 
     std::vector<Pair> pairs_;
-    std::map<std::string, Times> times_;
+    // Benchmark name to statistic to time.
+    std::map<std::string, std::map<std::string, Times>> times_;
     std::map<std::string, benchmark::TimeUnit> units_;
 };
 

@@ -26,12 +26,12 @@ int main(int argc, char** argv) {
     registerListRebuildBenchmarks(ratios, data);
     registerEntryBenchmarks(ratios, data);
     registerSealBenchmarks(ratios, data);
-    registerPasswordBenchmark(data);
+    registerPasswordBenchmark(ratios, data);
     benchmark::RunSpecifiedBenchmarks(&ratios);
 
     ratios.printRatios();
     printPasswordSummary(ratios, data);
-    if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours"))
+    if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours", Compare::CpuTime))
         PeakMemory::print(data);
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkranControls.h"
 
+#include "ClassicFont.h"
 #include "EntryTextArea.h"
 
 #include <QIcon>
@@ -37,11 +38,7 @@ template <class W> W* place(QWidget* window, const char* name, int left, int top
 }
 
 QFont font(const QString& family, qreal points, bool bold = false) {
-    QFont font(family);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return ClassicFont::make(family, points, bold);
 }
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {

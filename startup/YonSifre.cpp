@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YonSifre.h"
 
+#include "ClassicFont.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
 #include "Vault.h"
@@ -64,7 +65,7 @@ YonSifre::YonSifre(Services& services, QWidget* parent)
                        twips(120, 1920, 3735, 495));
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setWordWrap(true);
-    Label4->setFont(QFont(QStringLiteral("Tahoma"), 8, QFont::Bold));
+    Label4->setFont(ClassicFont::make(QStringLiteral("Tahoma"), 8.25, true));
     Label4->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: black;"));
 
     setTabOrder(Text1, Text2);

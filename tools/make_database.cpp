@@ -9,8 +9,7 @@
 #include <sstream>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_database SCHEMA TARGET\n");
         return 2;
@@ -25,7 +24,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_database: cannot read %s\n", argv[1]);
         return 1;
     }
-    std::filesystem::create_directories(target.parent_path());
+    if (target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path());
     const std::filesystem::path temporary = target.string() + ".new";
     std::filesystem::remove(temporary);
     sqlite3* db = nullptr;

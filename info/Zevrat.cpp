@@ -35,8 +35,9 @@ Zevrat::Zevrat(Services& services, QWidget* parent)
                                      "Soruyu kimin sorduğu ise aramızda kalsın..."),
                       kLightGrey, fromTwips(120, 120, 4215, 1215));
     Label2 = addLabel(QStringLiteral("Label2"),
-                      QStringLiteral("Programı beğendiyseniz ve daha iyisini istiyorsanız iletisim@korvanis.example "
-                                     "adresine yazın ya da www.korvanis.example sitemizi ziyaret edin."),
+                      // Short lines keep the text left of the movie, which is drawn over the label's right half.
+                      QStringLiteral("Programı beğendiyseniz,\ndaha iyisini isterseniz\nbize yazın:\n"
+                                     "bilgi@korvanis.example\nwww.korvanis.example"),
                       kLightGrey, fromTwips(120, 1560, 4095, 1215));
     Label3 = addLabel(QStringLiteral("Label3"),
                       QStringLiteral("Masaüstü uygulamaları, veri tabanı sistemleri ve veri güvenliği üzerine "

@@ -9,6 +9,7 @@
 
 #include <sodium.h>
 #include <sqlite3.h>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -62,27 +63,26 @@ void viewLimit(benchmark::State& state, BenchData& data) {
     }
 }
 
-void saveOurs(benchmark::State& state, BenchData& data) {
-    const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
+// A save through the store, and the least a save must do under the diary's rules: seal with a fresh nonce, then one
+// committed insert on its own connection with the rollback journal (DELETE) and synchronous FULL, so that the file is
+// complete once it returns. Each appends to its own copy of the same diary.
+RatioReporter::Operations prepareSaves(BenchData& data) {
+    const DiaryKeyPtr key = data.key();
     const QString text = BenchData::sampleText(kSavedTextBytes, 7);
-    for (auto _ : state) {
-        const QByteArray sealed = Vault::Kodla(*data.key(), text);
-        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), sealed);
-    }
-}
+    const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
+    const auto ours = [key, text, database] {
+        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), Vault::Kodla(*key, text));
+    };
 
-// The least a save must do under the diary's rules: seal with a fresh nonce, then one committed insert on its own
-// connection with the rollback journal (DELETE) and synchronous FULL, so the file is complete once it returns.
-void saveLimit(benchmark::State& state, BenchData& data) {
     const QByteArray path = databasePath(data.copyOf(1000, QStringLiteral("save-limit")));
-    const QByteArray plain = BenchData::sampleText(kSavedTextBytes, 7).toUtf8();
+    const QByteArray plain = text.toUtf8();
     std::vector<unsigned char> sealed(kSealOverhead + plain.size());
-    for (auto _ : state) {
+    const auto limit = [key, path, plain, sealed]() mutable {
         sealed[0] = 1;
         randombytes_buf(sealed.data() + 1, kNonceSize);
         crypto_aead_xchacha20poly1305_ietf_encrypt(
             sealed.data() + 1 + kNonceSize, nullptr, reinterpret_cast<const unsigned char*>(plain.constData()),
-            plain.size(), sealed.data(), 1, nullptr, sealed.data() + 1, data.key()->data());
+            plain.size(), sealed.data(), 1, nullptr, sealed.data() + 1, key->data());
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
@@ -91,11 +91,13 @@ void saveLimit(benchmark::State& state, BenchData& data) {
         sqlite3_bind_text(insert, 1, "07.05.2006", -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, "14:05:09", -1, SQLITE_STATIC);
         sqlite3_bind_blob(insert, 3, sealed.data(), int(sealed.size()), SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            state.SkipWithError("the raw insert failed");
+        const int rc = sqlite3_step(insert);
         sqlite3_finalize(insert);
         sqlite3_close(db);
-    }
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error("the raw insert failed");
+    };
+    return {ours, limit};
 }
 } // namespace
 
@@ -104,8 +106,5 @@ void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data) {
         "view_entry/100000", 1.5, Compare::CpuTime, benchmark::kMicrosecond,
         [&data](benchmark::State& state) { viewOurs(state, data); },
         [&data](benchmark::State& state) { viewLimit(state, data); });
-    ratios.registerPair(
-        "save_entry", 1.3, Compare::WallTime, benchmark::kMillisecond,
-        [&data](benchmark::State& state) { saveOurs(state, data); },
-        [&data](benchmark::State& state) { saveLimit(state, data); });
+    ratios.registerAlternating("save_entry", 1.3, benchmark::kMillisecond, [&data] { return prepareSaves(data); });
 }

@@ -2,7 +2,9 @@
 #include "RatioReporter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 
@@ -14,6 +16,21 @@ double lowest(const std::vector<double>& values) {
 double highest(const std::vector<double>& values) {
     return *std::max_element(values.begin(), values.end());
 }
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+double secondsOf(const std::function<void()>& operation) {
+    const auto start = std::chrono::steady_clock::now();
+    operation();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr const char* kAlternating = "/alternating";
+constexpr const char* kOursCounter = "ours_s";
+constexpr const char* kLimitCounter = "limit_s";
 } // namespace
 
 void RatioReporter::registerSingle(const std::string& name, Compare compare, benchmark::TimeUnit unit,
@@ -33,6 +50,28 @@ void RatioReporter::registerPair(const std::string& name, std::optional<double> 
     units_[name] = unit;
 }
 
+void RatioReporter::registerAlternating(const std::string& name, std::optional<double> goal, benchmark::TimeUnit unit,
+                                        std::function<Operations()> prepare) {
+    registerSingle(name + kAlternating, Compare::WallTime, unit, [prepare](benchmark::State& state) {
+        const Operations operations = prepare();
+        std::vector<double> ours;
+        std::vector<double> limit;
+        for (auto _ : state) {
+            if (ours.size() % 2 == 0) {
+                ours.push_back(secondsOf(operations.ours));
+                limit.push_back(secondsOf(operations.limit));
+            } else {
+                limit.push_back(secondsOf(operations.limit));
+                ours.push_back(secondsOf(operations.ours));
+            }
+        }
+        state.counters[kOursCounter] = median(ours);
+        state.counters[kLimitCounter] = median(limit);
+    });
+    pairs_.push_back({name, goal, Compare::WallTime, {}});
+    units_[name] = unit;
+}
+
 void RatioReporter::registerUnavoidable(const std::string& pair, const std::string& what, BenchFunction function) {
     const auto found =
         std::find_if(pairs_.begin(), pairs_.end(), [&](const Pair& known) { return known.name == pair; });
@@ -49,14 +88,27 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
             continue;
         const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
         const Times times{run.GetAdjustedRealTime() / perSecond, run.GetAdjustedCPUTime() / perSecond};
-        auto& statistics = times_[run.run_name.function_name];
-        // A run without repetitions is its own median, lowest and highest; aggregates follow the repetitions they
-        // summarise and replace them.
-        if (run.run_type == Run::RT_Iteration)
-            statistics = {{"median", times}, {"min", times}, {"max", times}};
-        else if (run.aggregate_name == "median" || run.aggregate_name == "min" || run.aggregate_name == "max")
-            statistics[run.aggregate_name] = times;
+        record(run.run_name.function_name, run, times);
+        // An alternating pair carries the times of both sides in its counters.
+        const std::string& name = run.run_name.function_name;
+        const auto ours = run.counters.find(kOursCounter);
+        const auto limit = run.counters.find(kLimitCounter);
+        if (name.ends_with(kAlternating) && ours != run.counters.end() && limit != run.counters.end()) {
+            const std::string pair = name.substr(0, name.size() - std::strlen(kAlternating));
+            record(pair + "/ours", run, {ours->second.value, ours->second.value});
+            record(pair + "/limit", run, {limit->second.value, limit->second.value});
+        }
     }
+}
+
+void RatioReporter::record(const std::string& name, const Run& run, Times times) {
+    auto& statistics = times_[name];
+    // A run without repetitions is its own median, lowest and highest; aggregates follow the repetitions they
+    // summarise and replace them.
+    if (run.run_type == Run::RT_Iteration)
+        statistics = {{"median", times}, {"min", times}, {"max", times}};
+    else if (run.aggregate_name == "median" || run.aggregate_name == "min" || run.aggregate_name == "max")
+        statistics[run.aggregate_name] = times;
 }
 
 std::optional<double> RatioReporter::seconds(const std::string& name, Compare compare,

@@ -27,6 +27,16 @@ public:
     void registerPair(const std::string& name, std::optional<double> goal, Compare compare, benchmark::TimeUnit unit,
                       BenchFunction ours, BenchFunction limit);
 
+    // Registers "<name>/alternating", which runs `ours` and `limit` once each per iteration in alternating order, so
+    // that both meet the machine in the same state (the disk's queue, bursts of load elsewhere); the pair's times are
+    // the medians of the single calls by the wall clock. `prepare` makes both operations before the timing starts.
+    struct Operations {
+        std::function<void()> ours;
+        std::function<void()> limit;
+    };
+    void registerAlternating(const std::string& name, std::optional<double> goal, benchmark::TimeUnit unit,
+                             std::function<Operations()> prepare);
+
     // Registers "<pair>/<what>": work our code cannot avoid that the raw limit leaves out. The pair's line then also
     // gives the ratio of ours to the limit with that work added.
     void registerUnavoidable(const std::string& pair, const std::string& what, BenchFunction function);
@@ -53,6 +63,8 @@ private:
         double wall;
         double cpu;
     };
+
+    void record(const std::string& name, const Run& run, Times times);
 
     std::vector<Pair> pairs_;
     // Benchmark name to statistic to time.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Korvanis Türvük: a private, password-protected diary.
+#include "ClassicFont.h"
 #include "DiaryProgram.h"
 #include "Failure.h"
 #include "FailureReport.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     DiaryApplication application(argc, argv);
     application.setApplicationName(kApplicationTitle);
     application.setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
+    // Every control without a font of its own uses the screens' classic dialog font.
+    QApplication::setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));
 
     QtServices services(QApplication::applicationDirPath());
     application.setServices(&services.services());

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PeakMemory.h"
 
-#include "AnaEkran.h"
 #include "BenchData.h"
 #include "Benchmarks.h"
-#include "DiaryDatabase.h"
-#include "TestServices.h"
+#include "ListFixtures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,8 +11,6 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
-#include <sqlite3.h>
-#include <string>
 #include <vector>
 
 namespace {
@@ -31,39 +27,23 @@ long peakKiB() {
     return 0;
 }
 
-// The screen shown, its list loaded once, then rebuilt once, each with the layout work that follows.
+// The screen shown, its list loaded once, then rebuilt once.
 int measureOurs(const QString& folder, int argc, char** argv) {
     QApplication app(argc, argv);
-    TestServices services(folder);
-    RecordingNavigator navigator;
-    AnaEkran screen(services.services(), navigator, DiaryKey::random());
-    screen.show();
-    QApplication::processEvents();
+    ShownMainScreen main(folder, DiaryKey::random());
     const long before = peakKiB();
-    screen.Form_Load();
-    QApplication::processEvents();
+    main.load();
     const long loaded = peakKiB();
-    screen.ListeYenile();
-    QApplication::processEvents();
+    main.rebuild();
     std::printf("%ld %ld %ld\n", before, loaded, peakKiB());
     return 0;
 }
 
 int measureLimit(const QString& folder) {
     const long before = peakKiB();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(DiaryDatabase::inFolder(folder).path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT SAY, TARIH FROM HAYAT ORDER BY SAY", -1, &query, nullptr);
-    std::vector<std::pair<sqlite3_int64, std::string>> list;
-    while (sqlite3_step(query) == SQLITE_ROW)
-        list.emplace_back(
-            sqlite3_column_int64(query, 0),
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(query, 1)), sqlite3_column_bytes(query, 1)));
-    sqlite3_finalize(query);
-    sqlite3_close(db);
+    const RawEntryList list = readEntryListRaw(folder);
     std::printf("%ld %ld\n", before, peakKiB());
-    return 0;
+    return list.empty() ? 1 : 0;
 }
 
 // The peaks in KiB the child printed, the one before its work first; nothing when it failed.

@@ -5,6 +5,7 @@
 #include "DiaryFiles.h"
 #include "DiaryText.h"
 #include "FailureReport.h"
+#include "Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,10 +14,6 @@
 
 namespace {
 const QString kSuccessTitle = QStringLiteral("Yedekleme Başarılı");
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
     auto* button = new QPushButton(caption, parent);
@@ -40,16 +37,16 @@ Yedekle::Yedekle(Services& services, Navigator& navigator, QWidget* parent)
     setObjectName(QStringLiteral("Yedekle"));
     setWindowTitle(QStringLiteral("Korvanis Türvük Yedekleme Ekranı"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(4590 / 15, 3090 / 15);
+    setFixedSize(fromTwips(0, 0, 4590, 3090).size());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Command1 = makeButton(this, "Command1", QStringLiteral("&Y E D E K L E"), twips(240, 1200, 1815, 1215));
-    Command2 = makeButton(this, "Command2", QStringLiteral("YE&DEKTEN ÇAĞIR"), twips(2400, 1200, 1935, 1215));
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Son yedek zamanı :"), twips(240, 360, 1575, 255));
-    LblYzaman = makeLabel(this, "LblYzaman", QString(), twips(1800, 360, 2655, 255));
+    Command1 = makeButton(this, "Command1", QStringLiteral("&Y E D E K L E"), fromTwips(240, 1200, 1815, 1215));
+    Command2 = makeButton(this, "Command2", QStringLiteral("YE&DEKTEN ÇAĞIR"), fromTwips(2400, 1200, 1935, 1215));
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Son yedek zamanı :"), fromTwips(240, 360, 1575, 255));
+    LblYzaman = makeLabel(this, "LblYzaman", QString(), fromTwips(1800, 360, 2655, 255));
     LblYzaman->setFont(QFont(QStringLiteral("Times New Roman"), 9, QFont::Bold));
-    Command3 = makeButton(this, "Command3", QStringLiteral("&Ç I K I Ş"), twips(240, 2520, 4095, 495));
+    Command3 = makeButton(this, "Command3", QStringLiteral("&Ç I K I Ş"), fromTwips(240, 2520, 4095, 495));
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);

@@ -4,6 +4,7 @@
 #include "ClassicFont.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
+#include "Twips.h"
 #include "Vault.h"
 
 #include <QLabel>
@@ -11,10 +12,6 @@
 #include <QPushButton>
 
 namespace {
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -46,23 +43,23 @@ YonSifre::YonSifre(Services& services, QWidget* parent)
     setObjectName(QStringLiteral("YonSifre"));
     setWindowTitle(QStringLiteral("Yönetici Şifre Değişikliği"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(3960 / 15, 2430 / 15);
+    setFixedSize(fromTwips(0, 0, 3960, 2430).size());
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     setStyleSheet(QStringLiteral("YonSifre { background: black; }"));
     setAttribute(Qt::WA_StyledBackground);
     if (parent)
         move(parent->geometry().center() - rect().center());
 
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Şu Anki Şifreniz:"), twips(240, 360, 1455, 255));
-    Text1 = makePasswordBox(this, "Text1", twips(1800, 360, 1935, 285));
-    Label2 = makeLabel(this, "Label2", QStringLiteral("Yeni Şifreniz :"), twips(240, 720, 1335, 255));
-    Text2 = makePasswordBox(this, "Text2", twips(1800, 720, 1935, 285));
-    Label3 = makeLabel(this, "Label3", QStringLiteral("Yeni Şifreniz Tekrar :"), twips(240, 1080, 1575, 255));
-    Text3 = makePasswordBox(this, "Text3", twips(1800, 1080, 1935, 285));
-    Command1 = makeButton(this, "Command1", QStringLiteral("&Değiştir"), twips(240, 1560, 1455, 255));
-    Command2 = makeButton(this, "Command2", QStringLiteral("&Vazgeç"), twips(2160, 1560, 1575, 255));
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Şu Anki Şifreniz:"), fromTwips(240, 360, 1455, 255));
+    Text1 = makePasswordBox(this, "Text1", fromTwips(1800, 360, 1935, 285));
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Yeni Şifreniz :"), fromTwips(240, 720, 1335, 255));
+    Text2 = makePasswordBox(this, "Text2", fromTwips(1800, 720, 1935, 285));
+    Label3 = makeLabel(this, "Label3", QStringLiteral("Yeni Şifreniz Tekrar :"), fromTwips(240, 1080, 1575, 255));
+    Text3 = makePasswordBox(this, "Text3", fromTwips(1800, 1080, 1935, 285));
+    Command1 = makeButton(this, "Command1", QStringLiteral("&Değiştir"), fromTwips(240, 1560, 1455, 255));
+    Command2 = makeButton(this, "Command2", QStringLiteral("&Vazgeç"), fromTwips(2160, 1560, 1575, 255));
     Label4 = makeLabel(this, "Label4", QStringLiteral("Şu anki şifrenizi yanlış yazarsanız, program kapatılacaktır."),
-                       twips(120, 1920, 3735, 495));
+                       fromTwips(120, 1920, 3735, 495));
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setWordWrap(true);
     Label4->setFont(ClassicFont::make(QStringLiteral("Tahoma"), 8.25, true));

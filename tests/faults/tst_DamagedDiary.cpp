@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A DATA.MDB that is cut short or is not a database at all: the login and the main screen's loading, saving and
+// viewing say what failed, with the store's number where the screen shows one, and leave the file as it was.
+#include "EntryTextArea.h"
+#include "Failure.h"
+#include "GirisEkrani.h"
+#include "MainScreenFixture.h"
+#include "Typing.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+enum class Damage { CutToHalf, CutTo100Bytes, RandomBytes, TextFile };
+
+// SQLite's numbers for the two faults.
+constexpr int kCorrupt = 11;
+constexpr int kNotADatabase = 26;
+
+const QString kTyped = QStringLiteral("kaybolmamalı");
+
+// A diary of several pages, so that half of it holds whole pages.
+void fill(const MainScreenFixture& fixture) {
+    for (int i = 0; i < 6; ++i)
+        fixture.addEntry(QStringLiteral("0%1.05.2006").arg(i + 1), QStringLiteral("14:05:09"),
+                         QStringLiteral("günlük ").repeated(500));
+}
+
+// Damages the diary file and returns its damaged bytes.
+QByteArray damage(const TestDiary& diary, Damage how) {
+    QByteArray bytes = diary.fileBytes();
+    switch (how) {
+    case Damage::CutToHalf:
+        bytes.truncate(bytes.size() / 2);
+        break;
+    case Damage::CutTo100Bytes:
+        bytes.truncate(100);
+        break;
+    case Damage::RandomBytes:
+        for (char& byte : bytes)
+            byte = char(QRandomGenerator::global()->bounded(256));
+        break;
+    case Damage::TextFile:
+        bytes = QStringLiteral("Bu bir metin dosyasıdır, veri tabanı değil.\n").repeated(100).toUtf8();
+        break;
+    }
+    QFile file(diary.databasePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(diary.databasePath()));
+    return bytes;
+}
+
+// The failure the store reports for the diary file.
+Failure storeFailure(const TestDiary& diary) {
+    try {
+        diary.database().listEntries();
+    } catch (const Failure& failure) {
+        return failure;
+    }
+    return Failure(0, QStringLiteral("the store reads the damaged file without a failure"));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+
+class TestDamagedDiary final : public QObject {
+    Q_OBJECT
+private slots:
+    void login_reportsNumberAndDescription_andEnds_data() { addDamageRows(); }
+    void login_reportsNumberAndDescription_andEnds() {
+        QFETCH(Damage, how);
+        QFETCH(int, number);
+        MainScreenFixture fixture;
+        fill(fixture);
+        const QPointer<GirisEkrani> login = new GirisEkrani(fixture.services.services(), fixture.navigator);
+        login->Form_Load();
+        login->show();
+        const QByteArray damaged = damage(fixture.diary, how);
+        const Failure failure = storeFailure(fixture.diary);
+        QCOMPARE(failure.number(), number);
+        QVERIFY2(failure.description().contains(fixture.diary.databasePath()), qPrintable(failure.description()));
+
+        Typing::enter(login->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("parola"));
+        QTest::mouseClick(login->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
+
+        QCOMPARE(
+            fixture.services.messages.texts(),
+            QStringList{QStringLiteral("Hata Numarası : %1\nHata Tanımı : %2").arg(number).arg(failure.description())});
+        QCOMPARE(fixture.services.messages.shown().first().icon, MessageIcon::Critical);
+        QVERIFY(fixture.services.end.ended);
+        QCOMPARE(fixture.services.end.lastExitCode, 1);
+        QVERIFY(fixture.navigator.opened.isEmpty());
+        QCOMPARE(fixture.diary.fileBytes(), damaged);
+        delete login.data();
+    }
+
+    // Loading shows the failure's description under the screen's own heading, and the lists stay empty.
+    void mainScreenLoad_saysWhy_andListsNothing_data() { addDamageRows(); }
+    void mainScreenLoad_saysWhy_andListsNothing() {
+        QFETCH(Damage, how);
+        MainScreenFixture fixture;
+        fill(fixture);
+        const QByteArray damaged = damage(fixture.diary, how);
+        QVERIFY(fixture.open());
+        QCOMPARE(fixture.services.messages.texts(),
+                 QStringList{QStringLiteral("HATAAA VARRRR !!! \n") + storeFailure(fixture.diary).description()});
+        QCOMPARE(fixture.list1()->count(), 0);
+        QVERIFY(!fixture.services.end.ended);
+        QCOMPARE(fixture.diary.fileBytes(), damaged);
+    }
+
+    // Saving shows the failure's description; the typed text stays to be saved once the file is mended.
+    void save_saysWhy_andKeepsTheText_data() { addDamageRows(); }
+    void save_saysWhy_andKeepsTheText() {
+        QFETCH(Damage, how);
+        MainScreenFixture fixture;
+        fill(fixture);
+        QVERIFY(fixture.open());
+        const QByteArray damaged = damage(fixture.diary, how);
+        Typing::enter(fixture.area(), kTyped);
+        fixture.save();
+        QCOMPARE(fixture.services.messages.texts(),
+                 (QStringList{QStringLiteral("Dökümanı Kaydediyorum. Onaylıyormusunuz?"),
+                              storeFailure(fixture.diary).description()}));
+        QCOMPARE(fixture.area()->entryText(), kTyped);
+        QVERIFY(!fixture.services.end.ended);
+        QCOMPARE(fixture.diary.fileBytes(), damaged);
+    }
+
+    void view_showsNumberAndDescription_data() { addDamageRows(); }
+    void view_showsNumberAndDescription() {
+        QFETCH(Damage, how);
+        QFETCH(int, number);
+        MainScreenFixture fixture;
+        fill(fixture);
+        QVERIFY(fixture.open());
+        const QByteArray damaged = damage(fixture.diary, how);
+        fixture.clickItem(0);
+        QCOMPARE(fixture.services.messages.texts(), QStringList{QStringLiteral("Hata Tanımı : %1\nHata Numarası : %2")
+                                                                    .arg(storeFailure(fixture.diary).description())
+                                                                    .arg(number)});
+        QCOMPARE(fixture.area()->entryText(), QString());
+        QVERIFY(!fixture.services.end.ended);
+        QCOMPARE(fixture.diary.fileBytes(), damaged);
+    }
+
+private:
+    void addDamageRows() {
+        QTest::addColumn<Damage>("how");
+        QTest::addColumn<int>("number");
+        QTest::newRow("cut to half its size") << Damage::CutToHalf << kCorrupt;
+        QTest::newRow("cut to 100 bytes") << Damage::CutTo100Bytes << kCorrupt;
+        QTest::newRow("random bytes") << Damage::RandomBytes << kNotADatabase;
+        QTest::newRow("a text file") << Damage::TextFile << kNotADatabase;
+    }
+};
+
+QTEST_MAIN(TestDamagedDiary)
+#include "tst_DamagedDiary.moc"

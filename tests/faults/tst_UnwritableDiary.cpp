@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A diary that cannot be written: a full disk, a write-protected DATA.MDB, a write-protected program folder. What
+// can be read still opens and shows; each write is refused with its reason, and the file stays as it was.
+#include "EntryTextArea.h"
+#include "Failure.h"
+#include "GirisEkrani.h"
+#include "MainScreenFixture.h"
+#include "PermissionBits.h"
+#include "Typing.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+const QString kDate = QStringLiteral("07.05.2006");
+const QString kTime = QStringLiteral("14:05:09");
+const QString kQuestion = QStringLiteral("Dökümanı Kaydediyorum. Onaylıyormusunuz?");
+const QString kPassword = QStringLiteral("yazılamaz");
+const QStringList kEarlier = {QStringLiteral("bir"), QStringLiteral("iki"), QStringLiteral("üç")};
+
+// SQLite's numbers for these faults.
+constexpr int kWriteFailed = 778;     // SQLITE_IOERR_WRITE
+constexpr int kReadOnly = 8;          // SQLITE_READONLY
+constexpr int kReadOnlyFolder = 1544; // SQLITE_READONLY_DIRECTORY
+
+// While it lives, no file of this process may grow past `bytes`: a write beyond fails with EFBIG, as on a full
+// disk, instead of raising SIGXFSZ.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// The failure the store reports when it saves an entry of `size` bytes.
+Failure writeFailure(const TestDiary& diary, qsizetype size) {
+    try {
+        diary.database().addEntry(kDate, kTime, QByteArray(size, 'v'));
+    } catch (const Failure& failure) {
+        return failure;
+    }
+    return Failure(0, QStringLiteral("the store wrote all the same"));
+}
+
+// The earlier entries open with the diary key and hold their texts.
+bool earlierEntriesKept(const MainScreenFixture& fixture) {
+    const std::vector<EntrySummary> entries = fixture.diary.database().listEntries();
+    if (entries.size() < size_t(kEarlier.size()))
+        return false;
+    for (qsizetype i = 0; i < kEarlier.size(); ++i) {
+        const Entry entry = fixture.diary.database().fetchEntry(entries[i].number);
+        if (Vault::coz(*fixture.key, entry.sealedText) != kEarlier[i])
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+class TestUnwritableDiary final : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        fixture_ = std::make_unique<MainScreenFixture>();
+        for (const QString& text : kEarlier)
+            fixture_->addEntry(kDate, kTime, text);
+    }
+    void cleanup() { fixture_.reset(); }
+
+    // Full while the journal is written, or while the diary grows by the new entry's pages.
+    void fullDisk_saveIsReported_theDiaryKeepsEveryEntry_andTheTextCanBeSavedLater_data() {
+        QTest::addColumn<bool>("journalFits");
+        QTest::newRow("the journal cannot be written") << false;
+        QTest::newRow("the diary cannot grow") << true;
+    }
+    void fullDisk_saveIsReported_theDiaryKeepsEveryEntry_andTheTextCanBeSavedLater() {
+        QFETCH(bool, journalFits);
+        MainScreenFixture& fixture = *fixture_;
+        QVERIFY(fixture.open());
+        const QByteArray before = fixture.diary.fileBytes();
+        const QString text = QStringLiteral("Uzun bir gün. ").repeated(2000);
+        Typing::enter(fixture.area(), text);
+        {
+            const FileSizeLimit full(journalFits ? before.size() : 0);
+            const Failure failure = writeFailure(fixture.diary, text.size());
+            QCOMPARE(failure.number(), kWriteFailed);
+            fixture.save();
+            QCOMPARE(fixture.services.messages.texts(), (QStringList{kQuestion, failure.description()}));
+        }
+        QCOMPARE(fixture.area()->entryText(), text);
+        QCOMPARE(fixture.diary.fileBytes(), before);
+        DiaryDatabase::verifyDiaryFile(fixture.diary.databasePath());
+        QVERIFY(earlierEntriesKept(fixture));
+
+        // With room again the same text is saved.
+        fixture.save();
+        QCOMPARE(fixture.tableCounts(), (QList<qint64>{1, 4, 1}));
+        const qint64 saved = fixture.diary.database().listEntries().back().number;
+        QCOMPARE(Vault::coz(*fixture.key, fixture.diary.database().fetchEntry(saved).sealedText), text);
+    }
+
+    void writeProtected_opensAndShows_butRefusesEachWrite_data() {
+        QTest::addColumn<bool>("wholeFolder");
+        QTest::addColumn<int>("number");
+        QTest::newRow("DATA.MDB write-protected") << false << kReadOnly;
+        QTest::newRow("program folder write-protected") << true << kReadOnlyFolder;
+    }
+    void writeProtected_opensAndShows_butRefusesEachWrite() {
+        QFETCH(bool, wholeFolder);
+        QFETCH(int, number);
+        MainScreenFixture& fixture = *fixture_;
+        fixture.diary.database().rewriteFirstPasswordRecord(Vault::createPasswordRecord(
+            kPassword, *fixture.key, {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory}));
+        const QByteArray before = fixture.diary.fileBytes();
+        const QString target = wholeFolder ? fixture.diary.folder() : fixture.diary.databasePath();
+        const WriteProtected protection(target);
+        const PermissionBitsEnforced enforced;
+        if (canWrite(target))
+            QSKIP("this process writes past permission bits and cannot give that up");
+        const Failure failure = writeFailure(fixture.diary, 1);
+        QCOMPARE(failure.number(), number);
+
+        // The login only reads: it opens the diary.
+        const QPointer<GirisEkrani> login = new GirisEkrani(fixture.services.services(), fixture.navigator);
+        login->Form_Load();
+        login->show();
+        Typing::enter(login->findChild<QLineEdit*>(QStringLiteral("Text1")), kPassword);
+        QTest::mouseClick(login->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
+        delete login.data();
+        QCOMPARE(fixture.navigator.opened, QStringList{QStringLiteral("AnaEkran")});
+
+        QVERIFY(fixture.open());
+        QCOMPARE(fixture.list1()->count(), kEarlier.size());
+        fixture.clickItem(2);
+        QCOMPARE(fixture.area()->entryText(), shownEntry(kDate, kTime, kEarlier[2]));
+
+        // Saving says why it failed and keeps the text.
+        fixture.click("Command4");
+        Typing::enter(fixture.area(), QStringLiteral("kaybolmamalı"));
+        fixture.save();
+        QCOMPARE(fixture.services.messages.texts(), (QStringList{kQuestion, failure.description()}));
+        QCOMPARE(fixture.area()->entryText(), QStringLiteral("kaybolmamalı"));
+
+        // Deleting is a failure the screen does not expect: its number and description, then the end.
+        fixture.clickItem(0);
+        fixture.services.messages.answerNext(MessageAnswer::Yes);
+        fixture.click("Command5");
+        QCOMPARE(fixture.services.messages.texts().last(),
+                 QStringLiteral("Hata Numarası : %1\nHata Tanımı : %2").arg(number).arg(failure.description()));
+        QVERIFY(fixture.services.end.ended);
+        QCOMPARE(fixture.diary.fileBytes(), before);
+        QVERIFY(earlierEntriesKept(fixture));
+    }
+
+private:
+    std::unique_ptr<MainScreenFixture> fixture_;
+};
+
+QTEST_MAIN(TestUnwritableDiary)
+#include "tst_UnwritableDiary.moc"

@@ -79,13 +79,13 @@ private slots:
         login->Form_Load();
         login->show();
         const QByteArray damaged = damage(fixture.diary, how);
+        Typing::enter(login->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("parola"));
+        QTest::mouseClick(login->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
+        delete login.data();
+
         const Failure failure = storeFailure(fixture.diary);
         QCOMPARE(failure.number(), number);
         QVERIFY2(failure.description().contains(fixture.diary.databasePath()), qPrintable(failure.description()));
-
-        Typing::enter(login->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("parola"));
-        QTest::mouseClick(login->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
-
         QCOMPARE(
             fixture.services.messages.texts(),
             QStringList{QStringLiteral("Hata Numarası : %1\nHata Tanımı : %2").arg(number).arg(failure.description())});
@@ -94,7 +94,6 @@ private slots:
         QCOMPARE(fixture.services.end.lastExitCode, 1);
         QVERIFY(fixture.navigator.opened.isEmpty());
         QCOMPARE(fixture.diary.fileBytes(), damaged);
-        delete login.data();
     }
 
     // Loading shows the failure's description under the screen's own heading, and the lists stay empty.

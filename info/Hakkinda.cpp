@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Hakkinda.h"
 
+#include "ClassicFont.h"
 #include "Twips.h"
 
 #include <QIcon>
@@ -68,13 +69,7 @@ QLabel* Hakkinda::addLabel(const QString& name, const QString& text, const QRect
     label->setGeometry(place);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Where MS Sans Serif is missing, a narrow sans serif of like metrics keeps the texts within their labels.
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    label->setFont(font);
+    label->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, kActiveBorder);
     label->setPalette(colours);

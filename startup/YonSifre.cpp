@@ -4,6 +4,7 @@
 #include "ClassicFont.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
+#include "PasswordBox.h"
 #include "Twips.h"
 #include "Vault.h"
 
@@ -21,10 +22,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 }
 
 QLineEdit* makePasswordBox(QWidget* parent, const char* name, QRect place) {
-    auto* box = new QLineEdit(parent);
+    auto* box = new PasswordBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(place);
-    box->setEchoMode(QLineEdit::Password);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     return box;
 }

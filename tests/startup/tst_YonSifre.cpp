@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 namespace {
@@ -131,7 +132,10 @@ private slots:
         QCOMPARE(screen_->windowTitle(), QStringLiteral("Yönetici Şifre Değişikliği"));
         QCOMPARE(screen_->Command1->text(), QStringLiteral("&Değiştir"));
         QCOMPARE(screen_->Command2->text(), QStringLiteral("&Vazgeç"));
-        QCOMPARE(screen_->Text1->echoMode(), QLineEdit::Password);
+        for (QLineEdit* box : {screen_->Text1, screen_->Text2, screen_->Text3}) {
+            QCOMPARE(box->echoMode(), QLineEdit::Password);
+            QCOMPARE(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), int(u'*'));
+        }
         QCOMPARE(screen_->Text3->geometry(), QRect(120, 72, 129, 19));
         QVERIFY(!screen_->Command1->isDefault());
     }

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The message boxes as the running program shows them.
+#include "QtServices.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+QMessageBox* openMessageBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+} // namespace
+
+class TestQtServices final : public QObject {
+    Q_OBJECT
+private slots:
+    void yesNoBox_hasYesAsDefault_andAnswersWhatWasPressed_data() {
+        QTest::addColumn<bool>("pressYes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void yesNoBox_hasYesAsDefault_andAnswersWhatWasPressed() {
+        QFETCH(bool, pressYes);
+        QString title;
+        QString defaultButton;
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = openMessageBox();
+            QVERIFY(box);
+            title = box->windowTitle();
+            icon = box->icon();
+            defaultButton = box->defaultButton()->text();
+            box->button(pressYes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        const MessageAnswer answer =
+            QtMessageBoxes().show(nullptr, {QStringLiteral("Kaydı silmek istediğinize EMİNMİSİNİZ?"),
+                                            QStringLiteral("Kayıt Silme Onayı"), MessageButtons::YesNo});
+        QCOMPARE(answer, pressYes ? MessageAnswer::Yes : MessageAnswer::No);
+        QCOMPARE(title, QStringLiteral("Kayıt Silme Onayı"));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(defaultButton, QStringLiteral("&Evet"));
+    }
+
+    void okBox_carriesTheApplicationTitleAndItsIcon() {
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = openMessageBox();
+            QVERIFY(box);
+            title = box->windowTitle();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        const MessageAnswer answer =
+            QtMessageBoxes().show(nullptr, {QStringLiteral("Şifreniz Yanlış."), kApplicationTitle, MessageButtons::Ok,
+                                            MessageIcon::Critical});
+        QCOMPARE(answer, MessageAnswer::Ok);
+        QCOMPARE(title, kApplicationTitle);
+        QCOMPARE(icon, QMessageBox::Critical);
+    }
+};
+
+QTEST_MAIN(TestQtServices)
+#include "tst_QtServices.moc"

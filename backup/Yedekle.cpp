@@ -5,7 +5,7 @@
 #include "DiaryFiles.h"
 #include "DiaryText.h"
 #include "FailureReport.h"
-#include "Twips.h"
+#include "Placement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,17 +16,14 @@ namespace {
 const QString kSuccessTitle = QStringLiteral("Yedekleme Başarılı");
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
+    auto* button = placeControl<QPushButton>(parent, name, place);
+    button->setText(caption);
     return button;
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
+    auto* label = placeControl<QLabel>(parent, name, place);
+    label->setText(text);
     return label;
 }
 } // namespace

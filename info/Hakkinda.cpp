@@ -2,7 +2,7 @@
 #include "Hakkinda.h"
 
 #include "ClassicFont.h"
-#include "Twips.h"
+#include "Placement.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Zevrat.h"
 
-#include "Twips.h"
+#include "Placement.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "DialogKeys.h"
 #include "DiaryDatabase.h"
 #include "PasswordBox.h"
+#include "Placement.h"
 #include "Vault.h"
 
 #include <QApplication>
@@ -19,9 +20,8 @@ const QString kFailureText = QStringLiteral("HATAAA VARRRR");
 constexpr QColor kInactiveCaption(191, 205, 219);
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry, const QColor& colour) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
+    auto* label = placeControl<QLabel>(parent, name, geometry);
+    label->setText(text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette palette = label->palette();
@@ -39,16 +39,12 @@ void fillWithButtonText(QLabel* label) {
 }
 
 PasswordBox* makeBox(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* box = new PasswordBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
-    return box;
+    return placeControl<PasswordBox>(parent, name, geometry);
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
+    auto* button = placeControl<QPushButton>(parent, name, geometry);
+    button->setText(text);
     return button;
 }
 } // namespace

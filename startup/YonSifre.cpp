@@ -5,7 +5,7 @@
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
 #include "PasswordBox.h"
-#include "Twips.h"
+#include "Placement.h"
 #include "Vault.h"
 
 #include <QLabel>
@@ -14,26 +14,21 @@
 
 namespace {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
+    auto* label = placeControl<QLabel>(parent, name, place);
+    label->setText(text);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
 }
 
 QLineEdit* makePasswordBox(QWidget* parent, const char* name, QRect place) {
-    auto* box = new PasswordBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
+    auto* box = placeControl<PasswordBox>(parent, name, place);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     return box;
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
+    auto* button = placeControl<QPushButton>(parent, name, place);
+    button->setText(caption);
     return button;
 }
 } // namespace

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Failure.h"
 #include "Form1.h"
 #include "IntroMovie.h"
 #include "TestDiary.h"
@@ -17,19 +16,6 @@ void writeIntroMovie(const QString& folder, qint64 length) {
     QVERIFY(movie.open(QIODevice::WriteOnly));
     movie.write(QByteArray(length, ' '));
 }
-
-// A navigator whose login fails as a diary that became unreadable would.
-class FailingNavigator final : public Navigator {
-public:
-    void openLogin() override { throw Failure(14, QStringLiteral("unable to open database file")); }
-    void openFirstPassword() override {}
-    void openMain(DiaryKeyPtr) override {}
-    void reloadMain() override {}
-    void openPasswordChange() override {}
-    void openBackup() override {}
-    void openAbout() override {}
-    void openCredits() override {}
-};
 } // namespace
 
 class TestForm1 final : public QObject {
@@ -107,12 +93,13 @@ private slots:
         TestDiary diary;
         writeIntroMovie(diary.folder(), kIntroMovieLength);
         TestServices fakes(diary.folder());
-        FailingNavigator navigator;
+        RecordingNavigator navigator;
+        navigator.failingLogins = 1;
         Form1 screen(fakes.services(), navigator);
         screen.Form_Load();
         for (int tick = 1; tick <= 5; ++tick)
             screen.Timer1_Timer();
-        QCOMPARE(fakes.messages.texts(), QStringList{QStringLiteral("Hata : unable to open database file")});
+        QCOMPARE(fakes.messages.texts(), QStringList{QStringLiteral("Hata : unable to open database file (DATA.MDB)")});
         QVERIFY(fakes.end.ended);
     }
 

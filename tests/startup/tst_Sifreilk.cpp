@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sifreilk.h"
 
-#include "Failure.h"
 #include "TestDiary.h"
 #include "TestServices.h"
 
@@ -16,26 +15,6 @@
 namespace {
 const QColor kRed(255, 0, 0);
 const QString kFailureText = QStringLiteral("HATAAA VARRRR");
-
-// Hands over to the login, except that the first hand-over fails as a login that cannot load would.
-class FailingOnceNavigator final : public Navigator {
-public:
-    void openLogin() override {
-        if (failuresLeft-- > 0)
-            throw Failure(14, QStringLiteral("unable to open database file (DATA.MDB)"));
-        ++logins;
-    }
-    void openFirstPassword() override {}
-    void openMain(DiaryKeyPtr) override {}
-    void reloadMain() override {}
-    void openPasswordChange() override {}
-    void openBackup() override {}
-    void openAbout() override {}
-    void openCredits() override {}
-
-    int failuresLeft = 1;
-    int logins = 0;
-};
 
 // A program folder with its services and a first password screen loaded the way the registry loads it.
 struct FirstPassword {
@@ -263,7 +242,8 @@ private slots:
     }
 
     void failedHandOver_keepsTheStoredPassword_andNeverAddsASecond() {
-        FailingOnceNavigator navigator;
+        RecordingNavigator navigator;
+        navigator.failingLogins = 1;
         FirstPassword screen;
         QVERIFY(screen.open(navigator));
         screen.text1()->setText(QStringLiteral("ilk"));
@@ -284,7 +264,7 @@ private slots:
         const QByteArray record = screen.diary.database().firstPasswordRecord();
         QVERIFY(Vault::openPasswordRecord(record, QStringLiteral("ilk")));
         QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("ikinci")));
-        QCOMPARE(navigator.logins, 1);
+        QCOMPARE(navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
         QVERIFY(screen.screen->isUnloaded());
     }
 };

@@ -1,26 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestServices.h"
 
+#include "Failure.h"
+
 #include <QPrinter>
 
-MessageAnswer ScriptedMessageBoxes::show(QWidget*, const Message& message)
-{
+MessageAnswer ScriptedMessageBoxes::show(QWidget*, const Message& message) {
     shown_.append(message);
     if (message.buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     return answers_.isEmpty() ? MessageAnswer::No : answers_.dequeue();
 }
 
-QStringList ScriptedMessageBoxes::texts() const
-{
+QStringList ScriptedMessageBoxes::texts() const {
     QStringList all;
     for (const Message& message : shown_)
         all << message.text;
     return all;
 }
 
-bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*)
-{
+bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*) {
     ++dialogCount;
     if (!pdfOutput.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -30,6 +29,12 @@ bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*)
 }
 
 TestServices::TestServices(const QString& programFolder)
-    : services_{programFolder, messages, clock, pause, end, printing}
-{
+    : services_{programFolder, messages, clock, pause, end, printing} {}
+
+void RecordingNavigator::openLogin() {
+    if (failingLogins > 0) {
+        --failingLogins;
+        throw Failure(14, QStringLiteral("unable to open database file (DATA.MDB)"));
+    }
+    opened << QStringLiteral("GirisEkrani");
 }

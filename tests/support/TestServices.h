@@ -38,8 +38,7 @@ public:
 
 class RecordingProgramEnd final : public ProgramEnd {
 public:
-    void endNow(int exitCode) override
-    {
+    void endNow(int exitCode) override {
         ended = true;
         lastExitCode = exitCode;
     }
@@ -76,13 +75,12 @@ private:
     Services services_;
 };
 
-// Records which screens were asked for.
+// Records which screens were asked for; the first `failingLogins` logins fail as a diary that cannot be opened.
 class RecordingNavigator final : public Navigator {
 public:
-    void openLogin() override { opened << QStringLiteral("GirisEkrani"); }
+    void openLogin() override;
     void openFirstPassword() override { opened << QStringLiteral("Sifreilk"); }
-    void openMain(DiaryKeyPtr key) override
-    {
+    void openMain(DiaryKeyPtr key) override {
         mainKey = std::move(key);
         opened << QStringLiteral("AnaEkran");
     }
@@ -94,4 +92,5 @@ public:
 
     QStringList opened;
     DiaryKeyPtr mainKey;
+    int failingLogins = 0;
 };

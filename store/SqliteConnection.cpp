@@ -16,8 +16,10 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode)
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        // With the rollback journal and full sync, a closed diary is always one complete file.
-        rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        // With the rollback journal a closed diary is always one complete file. EXTRA also flushes the
+        // journal's deletion into the folder, so a power cut cannot bring the journal back and undo a save;
+        // secure_delete zeroes deleted entries whatever the SQLite build's default.
+        rc = sqlite3_exec(db_, "PRAGMA synchronous = EXTRA; PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         const Failure failure = describe(rc);

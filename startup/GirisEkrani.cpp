@@ -90,6 +90,8 @@ void GirisEkrani::Command1_Click() {
 void GirisEkrani::login() {
     const QByteArray record = DiaryDatabase::inFolder(programFolder()).firstPasswordRecord();
     if (DiaryKeyPtr key = Vault::openPasswordRecord(record, Text1->text())) {
+        // The password has done its work; it does not stay in the box while the diary is open.
+        Text1->clear();
         navigator_.openMain(std::move(key));
         unload();
         return;

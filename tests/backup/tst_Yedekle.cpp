@@ -210,6 +210,29 @@ private slots:
         QCOMPARE(navigator_->opened, QStringList{kBackToLogin});
     }
 
+    // A backup brought from another installation has its own key, even under the same password: it is restored,
+    // and the login opens it with its own record, so nothing in it, nor anything written after, is lost.
+    void backupFromAnotherDiary_isRestored_andItsOwnRecordOpensIt() {
+        backUpAt(kFirstStamp);
+        TestDiary other;
+        const DiaryKeyPtr otherKey = DiaryKey::random();
+        other.database().addPasswordRecord(Vault::createPasswordRecord(kPassword, *otherKey, kQuickCost));
+        const qint64 entry = other.database().addEntry("05.05.2006", "15:00:00", *otherKey, "başka makinede");
+        write(backup_, other.fileBytes());
+
+        fakes_->messages.answerNext(MessageAnswer::Yes);
+        open().Command2_Click();
+
+        QCOMPARE(navigator_->opened, QStringList{kBackToLogin});
+        QVERIFY(!fakes_->end.ended);
+        const DiaryDatabase database = diary_->database();
+        const DiaryKeyPtr restoredKey = Vault::openPasswordRecord(database.firstPasswordRecord(), kPassword);
+        QVERIFY(restoredKey);
+        const Entry restored = database.fetchEntry(entry);
+        QCOMPARE(Vault::coz(*restoredKey, restored.sealedText, restored.place()), QStringLiteral("başka makinede"));
+        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*key_, restored.sealedText, restored.place()));
+    }
+
     // A backup whose password record no login could open is refused before the diary is touched.
     void backupWithoutAWellFormedRecord_isRefused_diaryUntouched_data() {
         QTest::addColumn<QString>("damage");

@@ -8,6 +8,7 @@
 #include "RatioReporter.h"
 
 #include <sodium.h>
+#include <functional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
@@ -63,21 +64,14 @@ void viewLimit(benchmark::State& state, BenchData& data) {
     }
 }
 
-// A save through the store, and the least a save must do under the diary's rules: seal with a fresh nonce, then one
-// committed insert on its own connection with the rollback journal (DELETE) and synchronous FULL, so that the file is
-// complete once it returns. Each appends to its own copy of the same diary.
-RatioReporter::Operations prepareSaves(BenchData& data) {
-    const DiaryKeyPtr key = data.key();
-    const QString text = BenchData::sampleText(kSavedTextBytes, 7);
-    const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
-    const auto ours = [key, text, database] {
-        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), Vault::Kodla(*key, text));
-    };
-
-    const QByteArray path = databasePath(data.copyOf(1000, QStringLiteral("save-limit")));
+// The least a save must do under the diary's rules: seal with a fresh nonce, then one committed insert on its own
+// connection with the rollback journal (DELETE) at `synchronous`, so that the file is complete once it returns.
+std::function<void()> rawSave(const DiaryKeyPtr& key, const QByteArray& path, const QString& text,
+                              const char* synchronous) {
+    const QByteArray pragmas = QByteArray("PRAGMA journal_mode = DELETE; PRAGMA synchronous = ") + synchronous;
     const QByteArray plain = text.toUtf8();
     std::vector<unsigned char> sealed(kSealOverhead + plain.size());
-    const auto limit = [key, path, plain, sealed]() mutable {
+    return [key, path, pragmas, plain, sealed]() mutable {
         sealed[0] = 1;
         randombytes_buf(sealed.data() + 1, kNonceSize);
         crypto_aead_xchacha20poly1305_ietf_encrypt(
@@ -85,7 +79,7 @@ RatioReporter::Operations prepareSaves(BenchData& data) {
             plain.size(), sealed.data(), 1, nullptr, sealed.data() + 1, key->data());
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO HAYAT (TARIH, SAAT, VERI) VALUES (?, ?, ?)", -1, &insert, nullptr);
         sqlite3_bind_text(insert, 1, "07.05.2006", -1, SQLITE_STATIC);
@@ -97,7 +91,25 @@ RatioReporter::Operations prepareSaves(BenchData& data) {
         if (rc != SQLITE_DONE)
             throw std::runtime_error("the raw insert failed");
     };
-    return {ours, limit};
+}
+
+// A save through the store against the raw save at the store's setting, synchronous EXTRA (the journal's deletion is
+// flushed into the folder, so a power cut cannot undo a reported save). Each appends to its own copy of the same diary.
+RatioReporter::Operations prepareSaves(BenchData& data) {
+    const DiaryKeyPtr key = data.key();
+    const QString text = BenchData::sampleText(kSavedTextBytes, 7);
+    const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
+    const auto ours = [key, text, database] {
+        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), Vault::Kodla(*key, text));
+    };
+    return {ours, rawSave(key, databasePath(data.copyOf(1000, QStringLiteral("save-limit"))), text, "EXTRA")};
+}
+
+// What EXTRA costs over FULL, SQLite alone: the one folder flush after the journal's deletion. Reported, no goal.
+RatioReporter::Operations prepareSynchronousCost(BenchData& data) {
+    const QString text = BenchData::sampleText(kSavedTextBytes, 7);
+    return {rawSave(data.key(), databasePath(data.copyOf(1000, QStringLiteral("save-extra"))), text, "EXTRA"),
+            rawSave(data.key(), databasePath(data.copyOf(1000, QStringLiteral("save-full"))), text, "FULL")};
 }
 } // namespace
 
@@ -107,4 +119,6 @@ void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data) {
         [&data](benchmark::State& state) { viewOurs(state, data); },
         [&data](benchmark::State& state) { viewLimit(state, data); });
     ratios.registerAlternating("save_entry", 1.3, benchmark::kMillisecond, [&data] { return prepareSaves(data); });
+    ratios.registerAlternating("save_extra_vs_full", std::nullopt, benchmark::kMillisecond,
+                               [&data] { return prepareSynchronousCost(data); });
 }

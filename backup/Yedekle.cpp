@@ -96,6 +96,6 @@ void Yedekle::restore(const QString& shownStamp) {
     DiaryDatabase::inFolder(programFolder()).addBackupStamp(shownStamp);
     showMessage({QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti"), kSuccessTitle,
                  MessageButtons::Ok, MessageIcon::Information});
-    navigator_.reloadMain();
     unload();
+    navigator_.returnToLogin();
 }

@@ -33,7 +33,7 @@ void viewOurs(benchmark::State& state, BenchData& data) {
     std::int64_t iteration = 0;
     for (auto _ : state) {
         const Entry entry = database.fetchEntry(entryNumber(iteration++));
-        const QString text = Vault::coz(*data.key(), entry.sealedText);
+        const QString text = Vault::coz(*data.key(), entry.sealedText, entry.place());
         benchmark::DoNotOptimize(text.constData());
     }
 }
@@ -100,7 +100,7 @@ RatioReporter::Operations prepareSaves(BenchData& data) {
     const QString text = BenchData::sampleText(kSavedTextBytes, 7);
     const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
     const auto ours = [key, text, database] {
-        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), Vault::Kodla(*key, text));
+        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), *key, text);
     };
     return {ours, rawSave(key, databasePath(data.copyOf(1000, QStringLiteral("save-limit"))), text, "EXTRA")};
 }

@@ -96,7 +96,7 @@ void AnaEkran::List1_Click() {
     ui_.Command1->setEnabled(false);
     try {
         const Entry entry = database().fetchEntry(entryNumberAt(row));
-        const QString text = Vault::coz(*key_, entry.sealedText);
+        const QString text = Vault::coz(*key_, entry.sealedText, entry.place());
         ui_.YaziAlani->setEntryText(entry.date + QStringLiteral(" - ") + entry.time + QLatin1Char('\n') +
                                     QString(35, QLatin1Char('-')) + QLatin1Char('\n') + text);
     } catch (const Failure& failure) {
@@ -125,8 +125,7 @@ void AnaEkran::Command1_Click() {
         return;
     try {
         // Sealing can fail too (no memory); then nothing is stored and the text stays on the screen.
-        const QByteArray sealed = Vault::Kodla(*key_, text);
-        database().addEntry(ui_.TxtTarih->text(), ui_.TxtSaat->text(), sealed);
+        database().addEntry(ui_.TxtTarih->text(), ui_.TxtSaat->text(), *key_, text);
         ui_.YaziAlani->setFocus();
         ui_.YaziAlani->setEntryText(QString());
         ListeYenile();

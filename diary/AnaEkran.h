@@ -16,6 +16,9 @@ public:
     // Builds the window and its controls, maximised; `key` opens and seals the entry texts of this session.
     AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, QWidget* parent = nullptr);
 
+    // The session goes on with another diary key (after a password change); the old one is let go.
+    void replaceDiaryKey(DiaryKeyPtr key) { key_ = std::move(key); }
+
 public slots:
     // Empties the lists and the text area, then lists the stored entries; a store failure is shown in a box.
     void Form_Load() override;

@@ -4,6 +4,7 @@
 #include "ClassicFont.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
+#include "Navigator.h"
 #include "PasswordBox.h"
 #include "Placement.h"
 #include "Vault.h"
@@ -33,8 +34,9 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 }
 } // namespace
 
-YonSifre::YonSifre(Services& services, QWidget* parent)
-    : Screen(services, parent) {
+YonSifre::YonSifre(Services& services, Navigator& navigator, QWidget* parent)
+    : Screen(services, parent)
+    , navigator_(navigator) {
     setObjectName(QStringLiteral("YonSifre"));
     setWindowTitle(QStringLiteral("Yönetici Şifre Değişikliği"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
@@ -88,8 +90,9 @@ void YonSifre::Command2_Click() {
 
 void YonSifre::changePassword() {
     const DiaryDatabase database = DiaryDatabase::inFolder(programFolder());
-    const DiaryKeyPtr key = Vault::openPasswordRecord(database.firstPasswordRecord(), Text1->text());
-    if (!key) {
+    const QByteArray oldRecord = database.firstPasswordRecord();
+    const DiaryKeyPtr oldKey = Vault::openPasswordRecord(oldRecord, Text1->text());
+    if (!oldKey) {
         // The red warning on the screen is the only notice.
         services_.programEnd.endNow();
         return;
@@ -100,7 +103,14 @@ void YonSifre::changePassword() {
         Text2->setFocus();
         return;
     }
-    database.rewriteFirstPasswordRecord(Vault::createPasswordRecord(Text2->text(), *key));
+    // A new diary key, so that the old password opens nothing written after the change, even in an old copy.
+    const DiaryKeyPtr newKey = DiaryKey::random();
+    const PasswordCost cost = PasswordCost::atLeast(Vault::passwordRecordCost(oldRecord), PasswordCost{});
+    const QByteArray newRecord = Vault::createPasswordRecord(Text2->text(), *newKey, cost);
+    for (QLineEdit* box : {Text1, Text2, Text3})
+        box->clear();
+    database.replaceDiaryKey(*oldKey, *newKey, newRecord);
+    navigator_.replaceSessionKey(newKey);
     showMessage({QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın"),
                  QStringLiteral("Başarılı.."), MessageButtons::Ok, MessageIcon::Information});
     unload();

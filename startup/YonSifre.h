@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The password change screen: seals the same diary key under a new password.
+// The password change screen: a new password with a new diary key, every entry sealed again under it.
 #pragma once
 
 #include "Screen.h"
 
+class Navigator;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,7 +12,7 @@ class QPushButton;
 class YonSifre final : public Screen {
     Q_OBJECT
 public:
-    explicit YonSifre(Services& services, QWidget* parent = nullptr);
+    YonSifre(Services& services, Navigator& navigator, QWidget* parent = nullptr);
 
     // Reads the password record, so a diary without one fails before the user types.
     void Form_Load() override;
@@ -32,4 +33,6 @@ public slots:
 
 private:
     void changePassword();
+
+    Navigator& navigator_;
 };

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace {
 // The numbers the old data layer used for these two faults, so the messages stay familiar.
 constexpr int kNoCurrentRow = 3021;
@@ -67,6 +69,48 @@ void DiaryDatabase::rewriteFirstPasswordRecord(const QByteArray& record) const {
         throwNoRow(QStringLiteral("Admin"));
 }
 
+void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const {
+    constexpr qint64 kBatch = 256;
+    SqliteConnection connection(path_);
+    SqliteTransaction transaction(connection);
+    // Read in batches by number, so no statement reads the table while it is being updated.
+    SqliteStatement batch(connection, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT WHERE SAY > ? ORDER BY SAY LIMIT ?");
+    SqliteStatement update(connection, "UPDATE HAYAT SET VERI = ? WHERE SAY = ?");
+    std::vector<Entry> entries;
+    for (qint64 after = std::numeric_limits<qint64>::min();;) {
+        entries.clear();
+        batch.reset();
+        batch.bind(1, after);
+        batch.bind(2, kBatch);
+        while (batch.step())
+            entries.push_back({batch.integer(0), batch.text(1), batch.text(2), batch.blob(3)});
+        if (entries.empty())
+            break;
+        for (const Entry& entry : entries) {
+            QString text;
+            try {
+                text = Vault::coz(oldKey, entry.sealedText, entry.place());
+            } catch (const Failure& failure) {
+                if (failure.number() != Vault::kDamagedText)
+                    throw;
+                continue;
+            }
+            update.reset();
+            update.bind(1, Vault::Kodla(newKey, text, entry.place()));
+            update.bind(2, entry.number);
+            update.run();
+        }
+        after = entries.back().number;
+    }
+    SqliteStatement admin(connection,
+                          "UPDATE Admin SET pass = ? WHERE rowid = (SELECT rowid FROM Admin ORDER BY rowid LIMIT 1)");
+    admin.bind(1, newRecord);
+    admin.run();
+    if (connection.changes() == 0)
+        throwNoRow(QStringLiteral("Admin"));
+    transaction.commit();
+}
+
 std::vector<EntrySummary> DiaryDatabase::listEntries() const {
     SqliteConnection connection(path_);
     SqliteStatement query(connection, "SELECT SAY, TARIH FROM HAYAT ORDER BY SAY");
@@ -88,14 +132,23 @@ Entry DiaryDatabase::fetchEntry(qint64 number) const {
     return {number, query.text(0), query.text(1), query.blob(2)};
 }
 
-qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const QByteArray& sealedText) const {
+qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const DiaryKey& key,
+                               const QString& text) const {
     SqliteConnection connection(path_);
-    SqliteStatement insert(connection, "INSERT INTO HAYAT (TARIH, SAAT, VERI) VALUES (?, ?, ?)");
-    insert.bind(1, date);
-    insert.bind(2, time);
-    insert.bind(3, sealedText);
+    SqliteTransaction transaction(connection);
+    // The number is chosen first because the sealed text is bound to it; AUTOINCREMENT would pick the same one.
+    SqliteStatement next(connection, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'HAYAT'), 0), "
+                                     "coalesce((SELECT max(SAY) FROM HAYAT), 0)) + 1");
+    next.step();
+    const qint64 number = next.integer(0);
+    SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
+    insert.bind(1, number);
+    insert.bind(2, date);
+    insert.bind(3, time);
+    insert.bind(4, Vault::Kodla(key, text, {number, date, time}));
     insert.run();
-    return connection.lastInsertId();
+    transaction.commit();
+    return number;
 }
 
 void DiaryDatabase::deleteEntry(qint64 number) const {
@@ -133,4 +186,19 @@ void DiaryDatabase::verifyDiaryFile(const QString& path) {
     tables.step();
     if (tables.integer(0) != 3)
         throw Failure(kNotADiary, QStringLiteral("Bu dosya bir Türvük veri tabanı değil (%1)").arg(path));
+}
+
+void DiaryDatabase::verifyRestorableDiary(const QString& path) {
+    verifyDiaryFile(path);
+    SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement query(connection, "SELECT pass FROM Admin ORDER BY rowid LIMIT 1");
+    try {
+        if (!query.step())
+            throwNoRow(QStringLiteral("Admin"));
+        requireNotNull(query, 0, "pass");
+        Vault::passwordRecordCost(query.blob(0));
+    } catch (const Failure& failure) {
+        throw Failure(failure.number(),
+                      QStringLiteral("Şifre kaydı yok ya da bozuk: %1 (%2)").arg(failure.description(), path));
+    }
 }

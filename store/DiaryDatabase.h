@@ -2,6 +2,8 @@
 // The diary database DATA.MDB: one function per row operation, each on its own connection.
 #pragma once
 
+#include "Vault.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -18,6 +20,8 @@ struct Entry {
     QString date;
     QString time;
     QByteArray sealedText;
+
+    EntryPlace place() const { return {number, date, time}; }
 };
 
 class DiaryDatabase final {
@@ -37,10 +41,15 @@ public:
     QByteArray firstPasswordRecord() const;
     void addPasswordRecord(const QByteArray& record) const;
     void rewriteFirstPasswordRecord(const QByteArray& record) const;
+    // Re-seals every entry from `oldKey` to `newKey` and rewrites the first Admin row with `newRecord`, all in one
+    // transaction: on a failure or a crash the diary keeps either the old record and key or the new ones. An entry
+    // that does not open with `oldKey` is damaged already and is left as it is.
+    void replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const;
 
     std::vector<EntrySummary> listEntries() const;
     Entry fetchEntry(qint64 number) const;
-    qint64 addEntry(const QString& date, const QString& time, const QByteArray& sealedText) const;
+    // Seals `text` under `key` for the row it goes into and adds that row, in one transaction; returns its number.
+    qint64 addEntry(const QString& date, const QString& time, const DiaryKey& key, const QString& text) const;
     void deleteEntry(qint64 number) const;
 
     std::optional<QString> firstBackupStamp() const;
@@ -48,6 +57,8 @@ public:
 
     // Throws unless the file opens, passes SQLite's integrity check and holds the diary's three tables.
     static void verifyDiaryFile(const QString& path);
+    // verifyDiaryFile, and the first Admin row must be a well-formed password record, so that a login can open it.
+    static void verifyRestorableDiary(const QString& path);
 
 private:
     QString path_;

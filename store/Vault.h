@@ -28,6 +28,14 @@ private:
 
 using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;
 
+// The row a sealed entry text belongs to. It is authenticated with the text, so a text swapped into another
+// row, moved to another date or time, or copied fails to open.
+struct EntryPlace {
+    qint64 number = 0;
+    QString date;
+    QString time;
+};
+
 // Argon2id cost of a password record; records below the minimum are refused.
 struct PasswordCost {
     quint64 passes = 3;
@@ -35,6 +43,9 @@ struct PasswordCost {
 
     static constexpr quint64 kMinimumPasses = 3;
     static constexpr quint64 kMinimumMemory = quint64(64) << 20;
+
+    // The greater of two costs in each dimension, so that a raised cost is never lowered again.
+    static PasswordCost atLeast(PasswordCost a, PasswordCost b);
 };
 
 namespace Vault {
@@ -42,6 +53,9 @@ namespace Vault {
 constexpr int kDamagedRecord = 9101;
 constexpr int kDamagedText = 9102;
 constexpr int kOutOfMemory = 9103;
+
+// Passwords are taken in Unicode NFC wherever they are typed, so that a letter typed precomposed or decomposed
+// by another input method opens the same diary.
 
 // A new record that seals `key` under `password`.
 QByteArray createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost = {});
@@ -51,8 +65,9 @@ PasswordCost passwordRecordCost(const QByteArray& record);
 // A record that is not a well-formed password record throws a Failure.
 DiaryKeyPtr openPasswordRecord(const QByteArray& record, const QString& password);
 
-// Seals an entry text; any Unicode text, the empty one too, comes back exactly from coz.
-QByteArray Kodla(const DiaryKey& key, const QString& text);
-// Opens a sealed text; a damaged or foreign one throws a Failure, it never yields garbage.
-QString coz(const DiaryKey& key, const QByteArray& sealed);
+// Seals the text of the entry at `place`; any Unicode text, the empty one too, comes back exactly from coz.
+QByteArray Kodla(const DiaryKey& key, const QString& text, const EntryPlace& place);
+// Opens a sealed text at `place`; a damaged or foreign one, or one sealed for another place, throws a Failure,
+// it never yields garbage.
+QString coz(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place);
 } // namespace Vault

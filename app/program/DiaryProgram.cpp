@@ -32,15 +32,26 @@ void DiaryProgram::openMain(DiaryKeyPtr key) {
     screens_.open<AnaEkran>([this] { return new AnaEkran(services_, *this, key_); });
 }
 
-void DiaryProgram::reloadMain() {
+void DiaryProgram::replaceSessionKey(DiaryKeyPtr key) {
+    key_ = std::move(key);
+    if (AnaEkran* main = screens_.find<AnaEkran>())
+        main->replaceDiaryKey(key_);
+}
+
+void DiaryProgram::returnToLogin() {
+    // The login opens first, so the program never stands without a window. Screens that hold or use the session's
+    // key go; the key is wiped once its last holder lets go.
+    openLogin();
+    screens_.unload<YonSifre>();
+    screens_.unload<Yedekle>();
     screens_.unload<AnaEkran>();
-    screens_.open<AnaEkran>([this] { return new AnaEkran(services_, *this, key_); });
+    key_.reset();
 }
 
 // The screens opened from the main screen read the diary while loading; a failure there is not caught by
 // the main screen's buttons, so it is reported here and ends the program.
 void DiaryProgram::openPasswordChange() {
-    openFromMain<YonSifre>([this] { return new YonSifre(services_, mainScreen()); });
+    openFromMain<YonSifre>([this] { return new YonSifre(services_, *this, mainScreen()); });
 }
 
 void DiaryProgram::openBackup() {

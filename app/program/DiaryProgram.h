@@ -17,7 +17,8 @@ public:
     void openLogin() override;
     void openFirstPassword() override;
     void openMain(DiaryKeyPtr key) override;
-    void reloadMain() override;
+    void replaceSessionKey(DiaryKeyPtr key) override;
+    void returnToLogin() override;
     void openPasswordChange() override;
     void openBackup() override;
     void openAbout() override;

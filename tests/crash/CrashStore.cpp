@@ -1,19 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CrashStore.h"
 
+#include "Failure.h"
+
 QByteArray CrashStore::passwordRecord(const QString& password, const DiaryKey& key) {
     return Vault::createPasswordRecord(password, key, {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory});
 }
 
 qint64 CrashStore::saveEntry(const DiaryDatabase& database, const DiaryKey& key, const QString& date,
                              const QString& time, const QString& text) {
-    return database.addEntry(date, time, Vault::Kodla(key, text));
+    return database.addEntry(date, time, key, text);
 }
 
-QByteArray CrashStore::sealEntry(const DiaryKey& key, qint64, const QString&, const QString&, const QString& text) {
-    return Vault::Kodla(key, text);
+QByteArray CrashStore::sealEntry(const DiaryKey& key, qint64 number, const QString& date, const QString& time,
+                                 const QString& text) {
+    return Vault::Kodla(key, text, {number, date, time});
 }
 
 QString CrashStore::openEntry(const DiaryKey& key, const Entry& entry) {
-    return Vault::coz(key, entry.sealedText);
+    return Vault::coz(key, entry.sealedText, entry.place());
+}
+
+void CrashStore::changePassword(const DiaryDatabase& database, const QString& oldPassword, const QString& newPassword) {
+    const QByteArray oldRecord = database.firstPasswordRecord();
+    const DiaryKeyPtr oldKey = Vault::openPasswordRecord(oldRecord, oldPassword);
+    if (!oldKey)
+        throw Failure(Vault::kDamagedRecord, QStringLiteral("the old password does not open the diary"));
+    const DiaryKeyPtr newKey = DiaryKey::random();
+    // The screen raises the cost to at least the default; the explorer keeps the old, low one so its checks stay quick.
+    database.replaceDiaryKey(*oldKey, *newKey,
+                             Vault::createPasswordRecord(newPassword, *newKey, Vault::passwordRecordCost(oldRecord)));
 }

@@ -16,4 +16,7 @@ qint64 saveEntry(const DiaryDatabase& database, const DiaryKey& key, const QStri
 QByteArray sealEntry(const DiaryKey& key, qint64 number, const QString& date, const QString& time, const QString& text);
 // Opens a stored entry's text; a text that does not open with `key` throws a Failure.
 QString openEntry(const DiaryKey& key, const Entry& entry);
+// Changes the password as the password change screen does: a new diary key, every entry sealed anew under it and a
+// new record, in one transaction. A wrong old password throws a Failure.
+void changePassword(const DiaryDatabase& database, const QString& oldPassword, const QString& newPassword);
 } // namespace CrashStore

@@ -99,7 +99,8 @@ public:
     void openLogin() override {}
     void openFirstPassword() override {}
     void openMain(DiaryKeyPtr) override {}
-    void reloadMain() override {}
+    void replaceSessionKey(DiaryKeyPtr) override {}
+    void returnToLogin() override {}
     void openPasswordChange() override {}
     void openBackup() override { throw Failure(5, QStringLiteral("Erişim engellendi")); }
     void openAbout() override {}
@@ -128,7 +129,7 @@ public:
     }
 
     qint64 addEntry(const QString& date, const QString& time, const QString& text) {
-        return diary.database().addEntry(date, time, Vault::Kodla(*key, text));
+        return diary.database().addEntry(date, time, *key, text);
     }
 
     template <class W = QWidget> W* control(const char* name) const {
@@ -511,7 +512,7 @@ private slots:
         const Entry stored = desk.diary.database().fetchEntry(number);
         QCOMPARE(stored.date, date);
         QCOMPARE(stored.time, time);
-        QCOMPARE(Vault::coz(*desk.key, stored.sealedText), text);
+        QCOMPARE(Vault::coz(*desk.key, stored.sealedText, stored.place()), text);
         QCOMPARE(desk.services.pause.count, 1);
         QCOMPARE(desk.items(desk.list1()), QStringList({"01.01.2006", date}));
         QCOMPARE(desk.list2()->item(1)->text(), QString::number(number));
@@ -750,14 +751,18 @@ private slots:
 
     void entries12And112_areToldApart() {
         Desk desk;
-        const auto sealed = [&](const char* text) {
-            return QString::fromLatin1(Vault::Kodla(*desk.key, QString::fromUtf8(text)).toHex());
+        const auto sealed = [&](qint64 number, const char* date, const char* time, const char* text) {
+            return QString::fromLatin1(Vault::Kodla(*desk.key, QString::fromUtf8(text),
+                                                    {number, QString::fromUtf8(date), QString::fromUtf8(time)})
+                                           .toHex());
         };
         desk.diary.execute(QStringLiteral("INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES "
                                           "(12, '12.12.2012', '12:00:00', x'%1'), "
                                           "(112, '11.02.2012', '11:20:00', x'%2'), "
                                           "(120, '20.01.2012', '01:20:00', x'%3')")
-                               .arg(sealed("on iki"), sealed("yüz on iki"), sealed("yüz yirmi")));
+                               .arg(sealed(12, "12.12.2012", "12:00:00", "on iki"),
+                                    sealed(112, "11.02.2012", "11:20:00", "yüz on iki"),
+                                    sealed(120, "20.01.2012", "01:20:00", "yüz yirmi")));
         QVERIFY(desk.open());
         QCOMPARE(desk.items(desk.list2()), QStringList({"12", "112", "120"}));
         desk.list1()->setCurrentRow(0);

@@ -28,8 +28,8 @@ private slots:
     void init() {
         diary_ = std::make_unique<TestDiary>();
         key_ = DiaryKey::random();
-        diary_->database().addEntry(QStringLiteral("07.05.2006"), QStringLiteral("10:00:00"),
-                                    Vault::Kodla(*key_, QStringLiteral("kayıt")));
+        diary_->database().addEntry(QStringLiteral("07.05.2006"), QStringLiteral("10:00:00"), *key_,
+                                    QStringLiteral("kayıt"));
         fakes_ = std::make_unique<TestServices>(diary_->folder());
         fakes_->printing.pdfOutput = diary_->folder() + QStringLiteral("/print.pdf");
         screen_ = new AnaEkran(fakes_->services(), navigator_, key_);

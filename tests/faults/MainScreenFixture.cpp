@@ -24,7 +24,7 @@ bool MainScreenFixture::open() {
 }
 
 qint64 MainScreenFixture::addEntry(const QString& date, const QString& time, const QString& text) const {
-    return diary.database().addEntry(date, time, Vault::Kodla(*key, text));
+    return diary.database().addEntry(date, time, *key, text);
 }
 
 QWidget* MainScreenFixture::control(const char* name) const {

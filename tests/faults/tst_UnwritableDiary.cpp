@@ -52,7 +52,7 @@ private:
 // The failure the store reports when it saves an entry of `size` bytes.
 Failure writeFailure(const TestDiary& diary, qsizetype size) {
     try {
-        diary.database().addEntry(kDate, kTime, QByteArray(size, 'v'));
+        diary.database().addEntry(kDate, kTime, *DiaryKey::random(), QString(size, QLatin1Char('v')));
     } catch (const Failure& failure) {
         return failure;
     }
@@ -66,7 +66,7 @@ bool earlierEntriesKept(const MainScreenFixture& fixture) {
         return false;
     for (qsizetype i = 0; i < kEarlier.size(); ++i) {
         const Entry entry = fixture.diary.database().fetchEntry(entries[i].number);
-        if (Vault::coz(*fixture.key, entry.sealedText) != kEarlier[i])
+        if (Vault::coz(*fixture.key, entry.sealedText, entry.place()) != kEarlier[i])
             return false;
     }
     return true;
@@ -112,7 +112,8 @@ private slots:
         fixture.save();
         QCOMPARE(fixture.tableCounts(), (QList<qint64>{1, 4, 1}));
         const qint64 saved = fixture.diary.database().listEntries().back().number;
-        QCOMPARE(Vault::coz(*fixture.key, fixture.diary.database().fetchEntry(saved).sealedText), text);
+        const Entry stored = fixture.diary.database().fetchEntry(saved);
+        QCOMPARE(Vault::coz(*fixture.key, stored.sealedText, stored.place()), text);
     }
 
     void writeProtected_opensAndShows_butRefusesEachWrite_data() {

@@ -19,8 +19,13 @@ public:
     // Stores a password record for `password` and returns the diary key it seals.
     DiaryKeyPtr setPassword(const QString& password);
 
+    // Adds an entry row with `value` as its stored text, as it is, behind the vault's back; returns its number.
+    static qint64 insertRawEntry(const QString& path, const QString& date, const QString& time,
+                                 const QByteArray& value);
+
     // Runs a statement straight on the file, as a test's own look behind the store.
-    void execute(const QString& sql) const;
+    void execute(const QString& sql) const { executeAt(databasePath(), sql); }
+    static void executeAt(const QString& path, const QString& sql);
     qint64 count(const QString& table) const;
     QByteArray fileBytes() const;
 

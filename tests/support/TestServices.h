@@ -84,7 +84,14 @@ public:
         mainKey = std::move(key);
         opened << QStringLiteral("AnaEkran");
     }
-    void reloadMain() override { opened << QStringLiteral("AnaEkran (yeniden)"); }
+    void replaceSessionKey(DiaryKeyPtr key) override {
+        mainKey = std::move(key);
+        opened << QStringLiteral("yeni anahtar");
+    }
+    void returnToLogin() override {
+        mainKey.reset();
+        opened << QStringLiteral("GirisEkrani (yeniden)");
+    }
     void openPasswordChange() override { opened << QStringLiteral("YonSifre"); }
     void openBackup() override { opened << QStringLiteral("Yedekle"); }
     void openAbout() override { opened << QStringLiteral("Hakkinda"); }

@@ -6,6 +6,7 @@
 //   crash_child delete FOLDER NUMBER
 //   crash_child backup FOLDER | backup-copy FOLDER   the backup with its stamp, or the copy alone
 //   crash_child restore FOLDER
+//   crash_child password FOLDER OLD NEW           changes the password from OLD to NEW
 //   crash_child die-in-transaction FOLDER         not recorded: dies in a transaction, leaving a hot journal
 // KEY is the diary key in hex. Exit code 0 after success; 3 after a Failure, printed; 2 for bad arguments; 4 when the
 // recorder is not loaded.
@@ -133,6 +134,9 @@ int run(const QStringList& args) {
             database.addBackupStamp(CrashScenario::kStamp);
             returned(QStringLiteral("backup stamped"));
         }
+    } else if (operation == QLatin1String("password") && args.size() == 4) {
+        CrashStore::changePassword(database, args[2], args[3]);
+        returned(QStringLiteral("password changed"));
     } else if (operation == QLatin1String("die-in-transaction") && args.size() == 2) {
         return dieInTransaction(database.path());
     } else if (operation == QLatin1String("restore") && args.size() == 2) {

@@ -20,6 +20,7 @@ char* toString(const DiaryContents& contents) {
 namespace {
 const QString kPassword = QStringLiteral("Gizli şifre 2006");
 const QString kBackupPassword = QStringLiteral("yedeğin şifresi");
+const QString kNewPassword = QStringLiteral("Yeni şifre 2024");
 
 struct Diary {
     TestDiary folder;
@@ -79,11 +80,11 @@ void prepare(const Diary& diary, const QString& before) {
 DiaryContents opened(const QByteArray& bytes) {
     QTemporaryDir folder;
     BackupTestFiles::write(QDir(folder.path()).filePath(DiaryDatabase::kFileName), bytes);
-    return DiaryReader({kPassword, kBackupPassword}).read(folder.path());
+    return DiaryReader({kPassword, kBackupPassword, kNewPassword}).read(folder.path());
 }
 
 CrashReport explored(const Diary& diary, const CrashRun& run, const QString& name) {
-    CrashExplorer explorer({kPassword, kBackupPassword});
+    CrashExplorer explorer({kPassword, kBackupPassword, kNewPassword});
     CrashReport report = explorer.explore(diary.folder.folder(), run);
     qInfo("%s", qPrintable(report.summary(name)));
     if (!report.violations.isEmpty())
@@ -129,6 +130,20 @@ private slots:
 
         DiaryContents expected = report.milestones[0];
         QCOMPARE(expected.entries.erase(2), 1u);
+        QCOMPARE(report.milestones.size(), 2u);
+        QCOMPARE(report.milestones[1], expected);
+    }
+
+    void passwordChange_exactlyOnePasswordOpens_andEveryEntryWithItsKey() {
+        const LivedInDiary diary;
+        const CrashReport report =
+            explored(diary, {QStringLiteral("password"), {kPassword, kNewPassword}}, "password change");
+        QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
+
+        DiaryContents expected = report.milestones[0];
+        QCOMPARE(expected.password, kPassword);
+        QCOMPARE(expected.entries.size(), 3u);
+        expected.password = kNewPassword;
         QCOMPARE(report.milestones.size(), 2u);
         QCOMPARE(report.milestones[1], expected);
     }

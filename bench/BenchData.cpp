@@ -5,6 +5,7 @@
 #include "TestDiary.h"
 
 #include <QDate>
+#include <QtEndian>
 #include <QDir>
 #include <QFile>
 #include <array>
@@ -29,7 +30,8 @@ void fillDiary(const QString& path, int entries, const DiaryKey& key) {
     check(db, sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
     sqlite3_stmt* insert = nullptr;
     check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
-    check(db, sqlite3_prepare_v2(db, "INSERT INTO HAYAT (TARIH, SAAT, VERI) VALUES (?, ?, ?)", -1, &insert, nullptr));
+    check(db, sqlite3_prepare_v2(db, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)", -1, &insert,
+                                 nullptr));
     std::mt19937 random(entries);
     std::uniform_int_distribution<int> size(kShortestEntry, kLongestEntry);
     std::uniform_int_distribution<int> second(0, 4 * 3600 - 1);
@@ -38,10 +40,13 @@ void fillDiary(const QString& path, int entries, const DiaryKey& key) {
         const QByteArray date = first.addDays(i / kEntriesPerDay).toString(QStringLiteral("dd.MM.yyyy")).toUtf8();
         const QTime at = QTime(8, 0).addSecs((i % kEntriesPerDay) * 5 * 3600 + second(random));
         const QByteArray time = at.toString(QStringLiteral("HH:mm:ss")).toUtf8();
-        const QByteArray sealed = Vault::Kodla(key, BenchData::sampleText(size(random), random()));
-        sqlite3_bind_text(insert, 1, date.constData(), date.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, time.constData(), time.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_blob(insert, 3, sealed.constData(), sealed.size(), SQLITE_TRANSIENT);
+        const qint64 number = i + 1;
+        const QByteArray sealed = Vault::Kodla(key, BenchData::sampleText(size(random), random()),
+                                               {number, QString::fromUtf8(date), QString::fromUtf8(time)});
+        sqlite3_bind_int64(insert, 1, number);
+        sqlite3_bind_text(insert, 2, date.constData(), date.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, time.constData(), time.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(insert, 4, sealed.constData(), sealed.size(), SQLITE_TRANSIENT);
         check(db, sqlite3_step(insert), SQLITE_DONE);
         sqlite3_reset(insert);
     }
@@ -110,4 +115,16 @@ QString BenchData::sampleText(int utf8Bytes, unsigned seed) {
     // Pads with ASCII so that the size is exact.
     text += QString(utf8Bytes - bytes, QLatin1Char('.'));
     return text;
+}
+
+QByteArray BenchData::associatedData(qint64 number, const QByteArray& date, const QByteArray& time) {
+    QByteArray data(1 + 8, Qt::Uninitialized);
+    data[0] = char(kTextVersion);
+    qToLittleEndian(number, data.data() + 1);
+    for (const QByteArray& text : {date, time}) {
+        char length[4];
+        qToLittleEndian(quint32(text.size()), length);
+        data.append(length, 4).append(text);
+    }
+    return data;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Viewing and saving one entry through the store and the vault, against SQLite and libsodium called directly.
-// The raw limits know the vault's sealed text layout: version byte (the associated data) | nonce 24 | ciphertext.
+// The raw limits know the vault's sealed text layout (BenchData::associatedData).
 #include "Benchmarks.h"
 
 #include "BenchData.h"
@@ -48,47 +48,67 @@ void viewLimit(benchmark::State& state, BenchData& data) {
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* query = nullptr;
         sqlite3_prepare_v2(db, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?", -1, &query, nullptr);
-        sqlite3_bind_int64(query, 1, entryNumber(iteration++));
+        const qint64 number = entryNumber(iteration++);
+        sqlite3_bind_int64(query, 1, number);
         sqlite3_step(query);
-        benchmark::DoNotOptimize(sqlite3_column_text(query, 0));
-        benchmark::DoNotOptimize(sqlite3_column_text(query, 1));
+        const QByteArray associated = BenchData::associatedData(
+            number,
+            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)), sqlite3_column_bytes(query, 0)),
+            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(query, 1)), sqlite3_column_bytes(query, 1)));
         const auto* sealed = static_cast<const unsigned char*>(sqlite3_column_blob(query, 2));
         const int size = sqlite3_column_bytes(query, 2);
         plain.resize(size - kSealOverhead);
         if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), nullptr, nullptr, sealed + 1 + kNonceSize,
-                                                       size - 1 - kNonceSize, sealed, 1, sealed + 1,
-                                                       data.key()->data()) != 0)
+                                                       size - 1 - kNonceSize,
+                                                       reinterpret_cast<const unsigned char*>(associated.constData()),
+                                                       associated.size(), sealed + 1, data.key()->data()) != 0)
             state.SkipWithError("the raw decryption failed");
         sqlite3_finalize(query);
         sqlite3_close(db);
     }
 }
 
-// The least a save must do under the diary's rules: seal with a fresh nonce, then one committed insert on its own
-// connection with the rollback journal (DELETE) at `synchronous`, so that the file is complete once it returns.
+// The least a save must do under the diary's rules: the sealed text names its row, so the number comes first; then
+// seal with a fresh nonce and insert, all in one transaction on its own connection with the rollback journal (DELETE)
+// at `synchronous`, so that the file is complete once it returns.
 std::function<void()> rawSave(const DiaryKeyPtr& key, const QByteArray& path, const QString& text,
                               const char* synchronous) {
     const QByteArray pragmas = QByteArray("PRAGMA journal_mode = DELETE; PRAGMA synchronous = ") + synchronous;
     const QByteArray plain = text.toUtf8();
     std::vector<unsigned char> sealed(kSealOverhead + plain.size());
     return [key, path, pragmas, plain, sealed]() mutable {
-        sealed[0] = 1;
-        randombytes_buf(sealed.data() + 1, kNonceSize);
-        crypto_aead_xchacha20poly1305_ietf_encrypt(
-            sealed.data() + 1 + kNonceSize, nullptr, reinterpret_cast<const unsigned char*>(plain.constData()),
-            plain.size(), sealed.data(), 1, nullptr, sealed.data() + 1, key->data());
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* next = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'HAYAT'), 0), "
+                           "coalesce((SELECT max(SAY) FROM HAYAT), 0)) + 1",
+                           -1, &next, nullptr);
+        sqlite3_step(next);
+        const qint64 number = sqlite3_column_int64(next, 0);
+        sqlite3_finalize(next);
+
+        const QByteArray associated = BenchData::associatedData(number, "07.05.2006", "14:05:09");
+        sealed[0] = BenchData::kTextVersion;
+        randombytes_buf(sealed.data() + 1, kNonceSize);
+        crypto_aead_xchacha20poly1305_ietf_encrypt(
+            sealed.data() + 1 + kNonceSize, nullptr, reinterpret_cast<const unsigned char*>(plain.constData()),
+            plain.size(), reinterpret_cast<const unsigned char*>(associated.constData()), associated.size(), nullptr,
+            sealed.data() + 1, key->data());
+
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO HAYAT (TARIH, SAAT, VERI) VALUES (?, ?, ?)", -1, &insert, nullptr);
-        sqlite3_bind_text(insert, 1, "07.05.2006", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 2, "14:05:09", -1, SQLITE_STATIC);
-        sqlite3_bind_blob(insert, 3, sealed.data(), int(sealed.size()), SQLITE_STATIC);
+        sqlite3_prepare_v2(db, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+        sqlite3_bind_int64(insert, 1, number);
+        sqlite3_bind_text(insert, 2, "07.05.2006", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 3, "14:05:09", -1, SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 4, sealed.data(), int(sealed.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(insert);
         sqlite3_finalize(insert);
+        const int committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE || committed != SQLITE_OK)
             throw std::runtime_error("the raw insert failed");
     };
 }

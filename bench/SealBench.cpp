@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kodla and coz against libsodium's XChaCha20-Poly1305 on the same UTF-8 bytes, each producing a new buffer.
-// The raw limits know the vault's sealed text layout: version byte (the associated data) | nonce 24 | ciphertext.
+// The raw limits know the vault's sealed text layout (BenchData::associatedData).
 #include "Benchmarks.h"
 
 #include "BenchData.h"
@@ -19,6 +19,10 @@ struct TextSize {
 };
 constexpr TextSize kTextSizes[] = {{"1KiB", 1 << 10}, {"1MiB", 1 << 20}};
 
+// The row every text of these benchmarks is sealed for.
+const EntryPlace kPlace{1, QStringLiteral("07.05.2006"), QStringLiteral("14:05:09")};
+const QByteArray kAssociated = BenchData::associatedData(kPlace.number, kPlace.date.toUtf8(), kPlace.time.toUtf8());
+
 const unsigned char* bytes(const QByteArray& array) {
     return reinterpret_cast<const unsigned char*>(array.constData());
 }
@@ -26,7 +30,7 @@ const unsigned char* bytes(const QByteArray& array) {
 void sealOurs(benchmark::State& state, BenchData& data, int size) {
     const QString text = BenchData::sampleText(size, 11);
     for (auto _ : state) {
-        const QByteArray sealed = Vault::Kodla(*data.key(), text);
+        const QByteArray sealed = Vault::Kodla(*data.key(), text, kPlace);
         benchmark::DoNotOptimize(sealed.constData());
     }
     state.SetBytesProcessed(state.iterations() * size);
@@ -36,32 +40,33 @@ void sealLimit(benchmark::State& state, BenchData& data, int size) {
     const QByteArray plain = BenchData::sampleText(size, 11).toUtf8();
     for (auto _ : state) {
         const std::unique_ptr<unsigned char[]> sealed(new unsigned char[kSealOverhead + plain.size()]);
-        sealed[0] = 1;
+        sealed[0] = BenchData::kTextVersion;
         randombytes_buf(sealed.get() + 1, kNonceSize);
         crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.get() + 1 + kNonceSize, nullptr, bytes(plain), plain.size(),
-                                                   sealed.get(), 1, nullptr, sealed.get() + 1, data.key()->data());
+                                                   bytes(kAssociated), kAssociated.size(), nullptr, sealed.get() + 1,
+                                                   data.key()->data());
         benchmark::DoNotOptimize(sealed.get());
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
 
 void openOurs(benchmark::State& state, BenchData& data, int size) {
-    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11));
+    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11), kPlace);
     for (auto _ : state) {
-        const QString text = Vault::coz(*data.key(), sealed);
+        const QString text = Vault::coz(*data.key(), sealed, kPlace);
         benchmark::DoNotOptimize(text.constData());
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
 
 void openLimit(benchmark::State& state, BenchData& data, int size) {
-    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11));
+    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11), kPlace);
     const unsigned char* in = bytes(sealed);
     for (auto _ : state) {
         const std::unique_ptr<unsigned char[]> plain(new unsigned char[sealed.size() - kSealOverhead]);
         if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.get(), nullptr, nullptr, in + 1 + kNonceSize,
-                                                       sealed.size() - 1 - kNonceSize, in, 1, in + 1,
-                                                       data.key()->data()) != 0)
+                                                       sealed.size() - 1 - kNonceSize, bytes(kAssociated),
+                                                       kAssociated.size(), in + 1, data.key()->data()) != 0)
             state.SkipWithError("the raw decryption failed");
         benchmark::DoNotOptimize(plain.get());
     }

@@ -158,6 +158,8 @@ private slots:
         QFETCH(QString, before);
         const LivedInDiary diary;
         prepare(diary, before);
+        if (QTest::currentTestFailed())
+            return;
         const CrashReport report = explored(diary, {QStringLiteral("backup"), {}}, QStringLiteral("backup, ") + before);
         QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
 
@@ -187,6 +189,8 @@ private slots:
         const LivedInDiary diary;
         layOtherBackup(diary);
         prepare(diary, before);
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray backupBytes = BackupTestFiles::read(diary.backupPath());
         const CrashReport report =
             explored(diary, {QStringLiteral("restore"), {}}, QStringLiteral("restore, ") + before);

@@ -5,7 +5,6 @@
 #include "TestDiary.h"
 
 #include <QDate>
-#include <QtEndian>
 #include <QDir>
 #include <QFile>
 #include <array>
@@ -40,10 +39,9 @@ void fillDiary(const QString& path, int entries, const DiaryKey& key) {
         const QByteArray date = first.addDays(i / kEntriesPerDay).toString(QStringLiteral("dd.MM.yyyy")).toUtf8();
         const QTime at = QTime(8, 0).addSecs((i % kEntriesPerDay) * 5 * 3600 + second(random));
         const QByteArray time = at.toString(QStringLiteral("HH:mm:ss")).toUtf8();
-        const qint64 number = i + 1;
-        const QByteArray sealed = Vault::Kodla(key, BenchData::sampleText(size(random), random()),
-                                               {number, QString::fromUtf8(date), QString::fromUtf8(time)});
-        sqlite3_bind_int64(insert, 1, number);
+        const EntryPlace place{i + 1, QString::fromUtf8(date), QString::fromUtf8(time)};
+        const QByteArray sealed = Vault::Kodla(key, BenchData::sampleText(size(random), random()), place);
+        sqlite3_bind_int64(insert, 1, place.number);
         sqlite3_bind_text(insert, 2, date.constData(), date.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 3, time.constData(), time.size(), SQLITE_TRANSIENT);
         sqlite3_bind_blob(insert, 4, sealed.constData(), sealed.size(), SQLITE_TRANSIENT);
@@ -115,16 +113,4 @@ QString BenchData::sampleText(int utf8Bytes, unsigned seed) {
     // Pads with ASCII so that the size is exact.
     text += QString(utf8Bytes - bytes, QLatin1Char('.'));
     return text;
-}
-
-QByteArray BenchData::associatedData(qint64 number, const QByteArray& date, const QByteArray& time) {
-    QByteArray data(1 + 8, Qt::Uninitialized);
-    data[0] = char(kTextVersion);
-    qToLittleEndian(number, data.data() + 1);
-    for (const QByteArray& text : {date, time}) {
-        char length[4];
-        qToLittleEndian(quint32(text.size()), length);
-        data.append(length, 4).append(text);
-    }
-    return data;
 }

@@ -28,11 +28,6 @@ public:
     // Turkish diary prose of about `utf8Bytes` bytes in UTF-8, the same for the same seed.
     static QString sampleText(int utf8Bytes, unsigned seed);
 
-    // What the raw limits know of the vault's sealed text: version byte | nonce 24 | ciphertext, with the version, the
-    // entry's number (i64) and its date and time (each u32 length and UTF-8, all little-endian) as associated data.
-    static constexpr unsigned char kTextVersion = 0x02;
-    static QByteArray associatedData(qint64 number, const QByteArray& date, const QByteArray& time);
-
 private:
     QTemporaryDir dir_;
     DiaryKeyPtr key_;

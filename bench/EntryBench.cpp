@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Viewing and saving one entry through the store and the vault, against SQLite and libsodium called directly.
-// The raw limits know the vault's sealed text layout (BenchData::associatedData).
 #include "Benchmarks.h"
 
 #include "BenchData.h"
 #include "DiaryDatabase.h"
 #include "RatioReporter.h"
+#include "RawSealing.h"
 
-#include <sodium.h>
-#include <functional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-constexpr int kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr int kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-constexpr int kSealOverhead = 1 + kNonceSize + kTagSize;
 constexpr int kSavedTextBytes = 800;
 
 // Entry numbers spread over the whole diary, the same sequence for ours and the limit.
@@ -51,53 +46,45 @@ void viewLimit(benchmark::State& state, BenchData& data) {
         const qint64 number = entryNumber(iteration++);
         sqlite3_bind_int64(query, 1, number);
         sqlite3_step(query);
-        const QByteArray associated = BenchData::associatedData(
-            number,
-            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)), sqlite3_column_bytes(query, 0)),
-            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(query, 1)), sqlite3_column_bytes(query, 1)));
+        const QByteArray date(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)),
+                              sqlite3_column_bytes(query, 0));
+        const QByteArray time(reinterpret_cast<const char*>(sqlite3_column_text(query, 1)),
+                              sqlite3_column_bytes(query, 1));
         const auto* sealed = static_cast<const unsigned char*>(sqlite3_column_blob(query, 2));
-        const int size = sqlite3_column_bytes(query, 2);
-        plain.resize(size - kSealOverhead);
-        if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), nullptr, nullptr, sealed + 1 + kNonceSize,
-                                                       size - 1 - kNonceSize,
-                                                       reinterpret_cast<const unsigned char*>(associated.constData()),
-                                                       associated.size(), sealed + 1, data.key()->data()) != 0)
+        if (!RawSealing::open(plain, sealed, sqlite3_column_bytes(query, 2),
+                              RawSealing::associatedData(number, date, time), data.key()->data()))
             state.SkipWithError("the raw decryption failed");
         sqlite3_finalize(query);
         sqlite3_close(db);
     }
 }
 
-// The least a save must do under the diary's rules: the sealed text names its row, so the number comes first; then
-// seal with a fresh nonce and insert, all in one transaction on its own connection with the rollback journal (DELETE)
-// at `synchronous`, so that the file is complete once it returns.
-std::function<void()> rawSave(const DiaryKeyPtr& key, const QByteArray& path, const QString& text,
-                              const char* synchronous) {
-    const QByteArray pragmas = QByteArray("PRAGMA journal_mode = DELETE; PRAGMA synchronous = ") + synchronous;
+// A save through the store, and the least a save must do under the diary's rules: on its own connection with the
+// rollback journal (DELETE) and synchronous EXTRA, one write transaction that picks the entry's number, seals the text
+// for that number, date and time with a fresh nonce and inserts the row, so that the file is complete once it
+// returns. Each appends to its own copy of the same diary.
+RatioReporter::Operations prepareSaves(BenchData& data) {
+    const DiaryKeyPtr key = data.key();
+    const QString text = BenchData::sampleText(kSavedTextBytes, 7);
+    const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
+    const auto ours = [key, text, database] {
+        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), *key, text);
+    };
+
+    const QByteArray path = databasePath(data.copyOf(1000, QStringLiteral("save-limit")));
     const QByteArray plain = text.toUtf8();
-    std::vector<unsigned char> sealed(kSealOverhead + plain.size());
-    return [key, path, pragmas, plain, sealed]() mutable {
+    const auto limit = [key, path, plain] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = EXTRA; BEGIN IMMEDIATE", nullptr, nullptr,
+                     nullptr);
         sqlite3_stmt* next = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'HAYAT'), 0), "
-                           "coalesce((SELECT max(SAY) FROM HAYAT), 0)) + 1",
-                           -1, &next, nullptr);
+        sqlite3_prepare_v2(db, "SELECT coalesce(max(SAY), 0) + 1 FROM HAYAT", -1, &next, nullptr);
         sqlite3_step(next);
         const qint64 number = sqlite3_column_int64(next, 0);
         sqlite3_finalize(next);
-
-        const QByteArray associated = BenchData::associatedData(number, "07.05.2006", "14:05:09");
-        sealed[0] = BenchData::kTextVersion;
-        randombytes_buf(sealed.data() + 1, kNonceSize);
-        crypto_aead_xchacha20poly1305_ietf_encrypt(
-            sealed.data() + 1 + kNonceSize, nullptr, reinterpret_cast<const unsigned char*>(plain.constData()),
-            plain.size(), reinterpret_cast<const unsigned char*>(associated.constData()), associated.size(), nullptr,
-            sealed.data() + 1, key->data());
-
+        std::vector<unsigned char> sealed;
+        RawSealing::seal(sealed, plain, RawSealing::associatedData(number, "07.05.2006", "14:05:09"), key->data());
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
         sqlite3_bind_int64(insert, 1, number);
@@ -111,25 +98,7 @@ std::function<void()> rawSave(const DiaryKeyPtr& key, const QByteArray& path, co
         if (rc != SQLITE_DONE || committed != SQLITE_OK)
             throw std::runtime_error("the raw insert failed");
     };
-}
-
-// A save through the store against the raw save at the store's setting, synchronous EXTRA (the journal's deletion is
-// flushed into the folder, so a power cut cannot undo a reported save). Each appends to its own copy of the same diary.
-RatioReporter::Operations prepareSaves(BenchData& data) {
-    const DiaryKeyPtr key = data.key();
-    const QString text = BenchData::sampleText(kSavedTextBytes, 7);
-    const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
-    const auto ours = [key, text, database] {
-        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), *key, text);
-    };
-    return {ours, rawSave(key, databasePath(data.copyOf(1000, QStringLiteral("save-limit"))), text, "EXTRA")};
-}
-
-// What EXTRA costs over FULL, SQLite alone: the one folder flush after the journal's deletion. Reported, no goal.
-RatioReporter::Operations prepareSynchronousCost(BenchData& data) {
-    const QString text = BenchData::sampleText(kSavedTextBytes, 7);
-    return {rawSave(data.key(), databasePath(data.copyOf(1000, QStringLiteral("save-extra"))), text, "EXTRA"),
-            rawSave(data.key(), databasePath(data.copyOf(1000, QStringLiteral("save-full"))), text, "FULL")};
+    return {ours, limit};
 }
 } // namespace
 
@@ -139,6 +108,4 @@ void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data) {
         [&data](benchmark::State& state) { viewOurs(state, data); },
         [&data](benchmark::State& state) { viewLimit(state, data); });
     ratios.registerAlternating("save_entry", 1.3, benchmark::kMillisecond, [&data] { return prepareSaves(data); });
-    ratios.registerAlternating("save_extra_vs_full", std::nullopt, benchmark::kMillisecond,
-                               [&data] { return prepareSynchronousCost(data); });
 }

@@ -90,8 +90,7 @@ void YonSifre::Command2_Click() {
 
 void YonSifre::changePassword() {
     const DiaryDatabase database = DiaryDatabase::inFolder(programFolder());
-    const QByteArray oldRecord = database.firstPasswordRecord();
-    const DiaryKeyPtr oldKey = Vault::openPasswordRecord(oldRecord, Text1->text());
+    const DiaryKeyPtr oldKey = Vault::openPasswordRecord(database.firstPasswordRecord(), Text1->text());
     if (!oldKey) {
         // The red warning on the screen is the only notice.
         services_.programEnd.endNow();
@@ -103,14 +102,11 @@ void YonSifre::changePassword() {
         Text2->setFocus();
         return;
     }
-    // A new diary key, so that the old password opens nothing written after the change, even in an old copy.
-    const DiaryKeyPtr newKey = DiaryKey::random();
-    const PasswordCost cost = PasswordCost::atLeast(Vault::passwordRecordCost(oldRecord), PasswordCost{});
-    const QByteArray newRecord = Vault::createPasswordRecord(Text2->text(), *newKey, cost);
+    const QString newPassword = Text2->text();
     for (QLineEdit* box : {Text1, Text2, Text3})
         box->clear();
-    database.replaceDiaryKey(*oldKey, *newKey, newRecord);
-    navigator_.replaceSessionKey(newKey);
+    // A new diary key, so that the old password opens nothing written after the change, even in an old copy.
+    navigator_.replaceSessionKey(database.changePassword(*oldKey, newPassword));
     showMessage({QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın"),
                  QStringLiteral("Başarılı.."), MessageButtons::Ok, MessageIcon::Information});
     unload();

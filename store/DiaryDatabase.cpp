@@ -69,6 +69,13 @@ void DiaryDatabase::rewriteFirstPasswordRecord(const QByteArray& record) const {
         throwNoRow(QStringLiteral("Admin"));
 }
 
+DiaryKeyPtr DiaryDatabase::changePassword(const DiaryKey& oldKey, const QString& newPassword) const {
+    const PasswordCost cost = PasswordCost::atLeast(Vault::passwordRecordCost(firstPasswordRecord()), PasswordCost{});
+    DiaryKeyPtr newKey = DiaryKey::random();
+    replaceDiaryKey(oldKey, *newKey, Vault::createPasswordRecord(newPassword, *newKey, cost));
+    return newKey;
+}
+
 void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const {
     constexpr qint64 kBatch = 256;
     SqliteConnection connection(path_);

@@ -41,6 +41,9 @@ public:
     QByteArray firstPasswordRecord() const;
     void addPasswordRecord(const QByteArray& record) const;
     void rewriteFirstPasswordRecord(const QByteArray& record) const;
+    // Changes the password: a new random diary key sealed under `newPassword`, at a cost no lower than the old
+    // record's, then replaceDiaryKey. Returns the new key, for the rest of the session.
+    DiaryKeyPtr changePassword(const DiaryKey& oldKey, const QString& newPassword) const;
     // Re-seals every entry from `oldKey` to `newKey` and rewrites the first Admin row with `newRecord`, all in one
     // transaction: on a failure or a crash the diary keeps either the old record and key or the new ones. An entry
     // that does not open with `oldKey` is damaged already and is left as it is.

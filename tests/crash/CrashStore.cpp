@@ -22,12 +22,8 @@ QString CrashStore::openEntry(const DiaryKey& key, const Entry& entry) {
 }
 
 void CrashStore::changePassword(const DiaryDatabase& database, const QString& oldPassword, const QString& newPassword) {
-    const QByteArray oldRecord = database.firstPasswordRecord();
-    const DiaryKeyPtr oldKey = Vault::openPasswordRecord(oldRecord, oldPassword);
+    const DiaryKeyPtr oldKey = Vault::openPasswordRecord(database.firstPasswordRecord(), oldPassword);
     if (!oldKey)
         throw Failure(Vault::kDamagedRecord, QStringLiteral("the old password does not open the diary"));
-    const DiaryKeyPtr newKey = DiaryKey::random();
-    // The screen raises the cost to at least the default; the explorer keeps the old, low one so its checks stay quick.
-    database.replaceDiaryKey(*oldKey, *newKey,
-                             Vault::createPasswordRecord(newPassword, *newKey, Vault::passwordRecordCost(oldRecord)));
+    database.changePassword(*oldKey, newPassword);
 }

@@ -3,8 +3,8 @@
 
 #include <QCloseEvent>
 
-Screen::Screen(Services& services, QWidget* parent)
-    : QWidget(parent)
+Screen::Screen(Services& services)
+    : QWidget(nullptr)
     , services_(services) {}
 
 void Screen::unload() {

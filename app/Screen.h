@@ -6,10 +6,13 @@
 
 #include <QWidget>
 
+// Every screen is a top-level window of its own, never a child of another screen. Qt keeps the access keys of a
+// tool window's parent working while the tool window is active, so a screen made the child of another would share
+// that screen's keys (an Alt+D there could press the other screen's button), and it would go away with it.
 class Screen : public QWidget {
     Q_OBJECT
 public:
-    explicit Screen(Services& services, QWidget* parent = nullptr);
+    explicit Screen(Services& services);
 
     // Runs once when the screen is loaded, before it is shown. It may unload the screen again.
     virtual void Form_Load() {}

@@ -28,8 +28,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 }
 } // namespace
 
-Yedekle::Yedekle(Services& services, Navigator& navigator, QWidget* parent)
-    : Screen(services, parent)
+Yedekle::Yedekle(Services& services, Navigator& navigator)
+    : Screen(services)
     , navigator_(navigator) {
     setObjectName(QStringLiteral("Yedekle"));
     setWindowTitle(QStringLiteral("Korvanis Türvük Yedekleme Ekranı"));

@@ -30,8 +30,8 @@ int selectedRow(const QListWidget* list) {
 }
 } // namespace
 
-AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, QWidget* parent)
-    : Screen(services, parent)
+AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
+    : Screen(services)
     , navigator_(navigator)
     , key_(std::move(key)) {
     setWindowTitle(QStringLiteral("Korvanis Türvük V1.0.1 - Powered by Korvanis with Yelkovan_Tim"));

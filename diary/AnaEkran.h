@@ -14,7 +14,7 @@ class AnaEkran final : public Screen {
     Q_OBJECT
 public:
     // Builds the window and its controls, maximised; `key` opens and seals the entry texts of this session.
-    AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, QWidget* parent = nullptr);
+    AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key);
 
 public slots:
     // Empties the lists and the text area, then lists the stored entries; a store failure is shown in a box.

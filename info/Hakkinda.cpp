@@ -15,8 +15,8 @@ namespace {
 const QColor kActiveBorder(212, 208, 200);
 } // namespace
 
-Hakkinda::Hakkinda(Services& services, QWidget* parent)
-    : Screen(services, parent) {
+Hakkinda::Hakkinda(Services& services)
+    : Screen(services) {
     setObjectName(QStringLiteral("Hakkinda"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Korvanis - Türvük - V.1.0"));

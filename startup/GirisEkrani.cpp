@@ -21,8 +21,8 @@ namespace {
 constexpr QRect kBannerRect(0, 0, 425, 142);
 } // namespace
 
-GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* parent)
-    : Screen(services, parent)
+GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
+    : Screen(services)
     , navigator_(navigator)
     , banner_(QStringLiteral(":/assets/login_banner.svg"))
     , Text1(new PasswordBox(this))

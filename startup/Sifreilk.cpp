@@ -49,8 +49,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 }
 } // namespace
 
-Sifreilk::Sifreilk(Services& services, Navigator& navigator, QWidget* parent)
-    : Screen(services, parent)
+Sifreilk::Sifreilk(Services& services, Navigator& navigator)
+    : Screen(services)
     , navigator_(navigator) {
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Şifre Belirleyin.."));

@@ -12,7 +12,7 @@ class QPushButton;
 class Sifreilk final : public Screen {
     Q_OBJECT
 public:
-    Sifreilk(Services& services, Navigator& navigator, QWidget* parent = nullptr);
+    Sifreilk(Services& services, Navigator& navigator);
 
     // Looks at the password table once, so that a diary that cannot be opened is reported before anything is
     // typed. The screen opens either way.

@@ -33,8 +33,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 }
 } // namespace
 
-YonSifre::YonSifre(Services& services, QWidget* parent)
-    : Screen(services, parent) {
+YonSifre::YonSifre(Services& services, const QWidget* owner)
+    : Screen(services) {
     setObjectName(QStringLiteral("YonSifre"));
     setWindowTitle(QStringLiteral("Yönetici Şifre Değişikliği"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
@@ -42,8 +42,8 @@ YonSifre::YonSifre(Services& services, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     setStyleSheet(QStringLiteral("YonSifre { background: black; }"));
     setAttribute(Qt::WA_StyledBackground);
-    if (parent)
-        move(parent->geometry().center() - rect().center());
+    if (owner)
+        move(owner->geometry().center() - rect().center());
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("Şu Anki Şifreniz:"), fromTwips(240, 360, 1455, 255));
     Text1 = makePasswordBox(this, "Text1", fromTwips(1800, 360, 1935, 285));

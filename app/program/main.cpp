@@ -5,6 +5,7 @@
 #include "Failure.h"
 #include "FailureReport.h"
 #include "QtServices.h"
+#include "QtTranslation.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     application.setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     // Every control without a font of its own uses the screens' classic dialog font.
     QApplication::setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));
+    QtTranslation::install(application, QApplication::applicationDirPath());
 
     QtServices services(QApplication::applicationDirPath());
     application.setServices(&services.services());

@@ -4,6 +4,7 @@
 #include "DiaryDatabase.h"
 #include "DiaryText.h"
 #include "EntryChecks.h"
+#include "EntryList.h"
 #include "EntryPrinter.h"
 #include "EntryTextArea.h"
 #include "Failure.h"
@@ -90,8 +91,12 @@ void AnaEkran::ListeYenile() {
 
 void AnaEkran::List1_Click() {
     const int row = selectedRow(ui_.List1);
-    if (row < 0)
+    if (row < 0) {
+        // The hidden list never holds a choice that List1 does not show.
+        ui_.List2->clearSelection();
+        ui_.List2->setCurrentRow(-1);
         return;
+    }
     ui_.List2->setCurrentRow(row);
     ui_.Command1->setEnabled(false);
     try {

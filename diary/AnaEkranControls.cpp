@@ -2,6 +2,7 @@
 #include "AnaEkranControls.h"
 
 #include "ClassicFont.h"
+#include "EntryList.h"
 #include "EntryTextArea.h"
 
 #include <QIcon>
@@ -111,7 +112,7 @@ void AnaEkranControls::build(QWidget* window) {
     Command3 = button(window, "Command3", QStringLiteral("Yönetici &Şifremi Değiştir"), 3720, 6720, 2295, 375);
 
     Label3 = label(window, "Label3", QStringLiteral("Kayıt Tarihi - No"), 6960, 600, 1335, 255);
-    List1 = place<QListWidget>(window, "List1", 6960, 960, 1575, 3810);
+    List1 = place<EntryList>(window, "List1", 6960, 960, 1575, 3810);
     List1->setFont(font(QStringLiteral("Arial"), 8.25, true));
     setColour(List1, QPalette::Base, kDesktopColour);
     setColour(List1, QPalette::Text, kListTextColour);

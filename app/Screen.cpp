@@ -19,6 +19,14 @@ MessageAnswer Screen::showMessage(const Message& message) {
     return services_.messages.show(this, message);
 }
 
+void Screen::showEvent(QShowEvent* event) {
+    // Qt lets only plain windows and dialogs end the program when the last of them closes, and takes this from
+    // tool windows whenever their flags are set. Every screen counts, so closing the main screen leaves the others
+    // open and usable beside it.
+    setAttribute(Qt::WA_QuitOnClose);
+    QWidget::showEvent(event);
+}
+
 void Screen::closeEvent(QCloseEvent* event) {
     // The window's close box unloads the screen just as its own buttons do.
     event->accept();

@@ -9,6 +9,7 @@
 // Every screen is a top-level window of its own, never a child of another screen. Qt keeps the access keys of a
 // tool window's parent working while the tool window is active, so a screen made the child of another would share
 // that screen's keys (an Alt+D there could press the other screen's button), and it would go away with it.
+// The program ends when its last open screen is closed, whichever screen that is.
 class Screen : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ protected:
     MessageAnswer showMessage(const Message& message);
     QString programFolder() const { return services_.programFolder; }
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     Services& services_;
 

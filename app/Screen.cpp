@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Screen.h"
 
+#include "DialogKeys.h"
+
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 Screen::Screen(Services& services)
     : QWidget(nullptr)
@@ -25,6 +28,11 @@ void Screen::showEvent(QShowEvent* event) {
     // open and usable beside it.
     setAttribute(Qt::WA_QuitOnClose);
     QWidget::showEvent(event);
+}
+
+void Screen::keyPressEvent(QKeyEvent* event) {
+    if (!DialogKeys::press(this, *event, cancel_))
+        QWidget::keyPressEvent(event);
 }
 
 void Screen::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QPushButton;
+
 // Every screen is a top-level window of its own, never a child of another screen. Qt keeps the access keys of a
 // tool window's parent working while the tool window is active, so a screen made the child of another would share
 // that screen's keys (an Alt+D there could press the other screen's button), and it would go away with it.
@@ -26,9 +28,14 @@ protected:
     QString programFolder() const { return services_.programFolder; }
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Enter presses the focused button, otherwise the default button; Esc presses the cancel button, if any.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The button that Esc presses; a screen has none unless it names one.
+    void setCancelButton(QPushButton* button) { cancel_ = button; }
 
     Services& services_;
 
 private:
     bool unloaded_ = false;
+    QPushButton* cancel_ = nullptr;
 };

@@ -51,8 +51,6 @@ Hakkinda::Hakkinda(Services& services)
     Command1 = new QPushButton(QStringLiteral("&T a m a m"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(fromTwips(360, 3360, 4695, 375));
-    // Outside a dialog a button presses on Enter only as a default button.
-    Command1->setDefault(true);
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Hakkinda::Command1_Click);
 

@@ -2,7 +2,6 @@
 #include "GirisEkrani.h"
 
 #include "ClassicFont.h"
-#include "DialogKeys.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
 #include "PasswordBox.h"
@@ -65,6 +64,7 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
     Command2->setGeometry(192, 144, 25, 25);
     Command2->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25, true));
     connect(Command2, &QPushButton::clicked, this, &GirisEkrani::Command2_Click);
+    setCancelButton(Command2);
 
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Command2);
@@ -118,11 +118,6 @@ void GirisEkrani::Form_MouseMove(Qt::MouseButtons buttons) {
 void GirisEkrani::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     banner_.paint(&painter, kBannerRect);
-}
-
-void GirisEkrani::keyPressEvent(QKeyEvent* event) {
-    if (!DialogKeys::press(this, *event, Command2))
-        Screen::keyPressEvent(event);
 }
 
 // Only presses and moves over the background arrive here: the box and the pictures take their own.

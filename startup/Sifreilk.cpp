@@ -2,7 +2,6 @@
 #include "Sifreilk.h"
 
 #include "ClassicFont.h"
-#include "DialogKeys.h"
 #include "DiaryDatabase.h"
 #include "PasswordBox.h"
 #include "Placement.h"
@@ -153,11 +152,6 @@ bool Sifreilk::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text2 && event->type() == QEvent::FocusIn)
         Text2_GotFocus();
     return Screen::eventFilter(watched, event);
-}
-
-void Sifreilk::keyPressEvent(QKeyEvent* event) {
-    if (!DialogKeys::press(this, *event))
-        Screen::keyPressEvent(event);
 }
 
 void Sifreilk::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Screen.h"
 
+#include "Accessibility.h"
 #include "DialogKeys.h"
 
 #include <QCloseEvent>
@@ -8,7 +9,9 @@
 
 Screen::Screen(Services& services)
     : QWidget(nullptr)
-    , services_(services) {}
+    , services_(services) {
+    Accessibility::keepHiddenControlsOutOfTheTree();
+}
 
 void Screen::unload() {
     if (unloaded_)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkranControls.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
 #include "EntryList.h"
 #include "EntryTextArea.h"
@@ -78,6 +79,7 @@ QPushButton* button(QWidget* window, const char* name, const QString& caption, i
                     int height) {
     QPushButton* button = place<QPushButton>(window, name, left, top, width, height);
     button->setText(caption);
+    button->setAccessibleName(Accessibility::spokenCaption(caption));
     // The screen has no default button: Enter presses nothing by itself.
     button->setAutoDefault(false);
     return button;
@@ -141,6 +143,11 @@ void AnaEkranControls::build(QWidget* window) {
     Image2->setToolTip(QStringLiteral("Korvanis Türvük V.1.0 Powered by Yelkovan_Tim"));
 
     LblDurum = label(window, "LblDurum", QString(), 8760, 7680, 5535, 255);
+
+    Accessibility::nameAfterLabel(TxtTarih, Label1);
+    Accessibility::nameAfterLabel(TxtSaat, Label2);
+    Accessibility::nameAfterLabel(List1, Label3);
+    YaziAlani->setAccessibleName(QStringLiteral("Yazı Alanı"));
     setColour(LblDurum, QPalette::WindowText, kStatusColour);
 
     // Labels and pictures take no focus; the focusable controls follow their design tab places.

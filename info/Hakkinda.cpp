@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Hakkinda.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
 #include "Placement.h"
 
@@ -51,6 +52,7 @@ Hakkinda::Hakkinda(Services& services)
     Command1 = new QPushButton(QStringLiteral("&T a m a m"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(fromTwips(360, 3360, 4695, 375));
+    Command1->setAccessibleName(Accessibility::spokenCaption(Command1->text()));
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Hakkinda::Command1_Click);
 

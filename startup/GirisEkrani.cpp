@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GirisEkrani.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
@@ -43,12 +44,16 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setFrame(false);
     Text1->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
+    // Its label "Şifre :" is painted in the banner.
+    Text1->setAccessibleName(QStringLiteral("Şifre"));
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(272, 72, 29, 29);
+    Image1->setAccessibleName(QStringLiteral("Giriş"));
     connect(Image1, &PictureButton::clicked, this, &GirisEkrani::Image1_Click);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(304, 72, 29, 29);
+    Image2->setAccessibleName(QStringLiteral("Vazgeç"));
     connect(Image2, &PictureButton::clicked, this, &GirisEkrani::Image2_Click);
 
     // Both buttons lie just below the window's bottom edge: never seen, there for Enter, Esc and Alt+G.
@@ -59,10 +64,13 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
     black.setColor(QPalette::Button, Qt::black);
     Command1->setPalette(black);
     Command1->setDefault(true);
+    Command1->setAccessibleName(Accessibility::spokenCaption(Command1->text()));
     connect(Command1, &QPushButton::clicked, this, &GirisEkrani::Command1_Click);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(192, 144, 25, 25);
     Command2->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25, true));
+    // Its caption "X" says nothing; it closes, as the red picture does.
+    Command2->setAccessibleName(QStringLiteral("Vazgeç"));
     connect(Command2, &QPushButton::clicked, this, &GirisEkrani::Command2_Click);
     setCancelButton(Command2);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sifreilk.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
 #include "DiaryDatabase.h"
 #include "PasswordBox.h"
@@ -44,6 +45,7 @@ PasswordBox* makeBox(QWidget* parent, const char* name, const QRect& geometry) {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     auto* button = placeControl<QPushButton>(parent, name, geometry);
     button->setText(text);
+    button->setAccessibleName(Accessibility::spokenCaption(text));
     return button;
 }
 } // namespace
@@ -80,6 +82,9 @@ Sifreilk::Sifreilk(Services& services, Navigator& navigator)
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Command1 = makeButton(this, "Command1", QStringLiteral("&T a m a m"), {16, 152, 113, 17});
     Command2 = makeButton(this, "Command2", QStringLiteral("Vazgeç"), {144, 152, 121, 17});
+
+    Accessibility::nameAfterLabel(Text1, Label4);
+    Accessibility::nameAfterLabel(Text2, Label5);
 
     connect(Command1, &QPushButton::clicked, this, &Sifreilk::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Sifreilk::Command2_Click);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YonSifre.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
@@ -29,6 +30,7 @@ QLineEdit* makePasswordBox(QWidget* parent, const char* name, QRect place) {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
     auto* button = placeControl<QPushButton>(parent, name, place);
     button->setText(caption);
+    button->setAccessibleName(Accessibility::spokenCaption(caption));
     return button;
 }
 } // namespace
@@ -59,6 +61,10 @@ YonSifre::YonSifre(Services& services, const QWidget* owner)
     Label4->setWordWrap(true);
     Label4->setFont(ClassicFont::make(QStringLiteral("Tahoma"), 8.25, true));
     Label4->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: black;"));
+
+    Accessibility::nameAfterLabel(Text1, Label1);
+    Accessibility::nameAfterLabel(Text2, Label2);
+    Accessibility::nameAfterLabel(Text3, Label3);
 
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);

@@ -69,8 +69,6 @@ QLineEdit* field(QWidget* window, const char* name, int left, int top, int width
     QLineEdit* field = place<QLineEdit>(window, name, left, top, width, height);
     field->setFont(font(kDefaultFamily, 8.25, true));
     field->setAlignment(Qt::AlignCenter);
-    // The field is only 13 pixels high; a frame would cover its text.
-    field->setFrame(false);
     setColour(field, QPalette::Base, kFieldColour);
     return field;
 }

@@ -39,7 +39,9 @@ void fillWithButtonText(QLabel* label) {
 }
 
 PasswordBox* makeBox(QWidget* parent, const char* name, const QRect& geometry) {
-    return placeControl<PasswordBox>(parent, name, geometry);
+    auto* box = placeControl<PasswordBox>(parent, name, geometry);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return box;
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {

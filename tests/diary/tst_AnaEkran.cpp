@@ -251,6 +251,9 @@ private slots:
         QCOMPARE(date->palette().color(QPalette::Base), QColor(255, 192, 128));
         QVERIFY(date->font().bold());
         QCOMPARE(date->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        // Both fields have the normal sunken border; only the login's box is borderless.
+        QVERIFY(date->hasFrame());
+        QVERIFY(desk.control<QLineEdit>("TxtSaat")->hasFrame());
         QCOMPARE(desk.control<QLineEdit>("TxtSaat")->palette().color(QPalette::Base), QColor(255, 192, 128));
         QCOMPARE(desk.area()->palette().color(QPalette::Base), QColor(Qt::black));
         QCOMPARE(desk.area()->palette().color(QPalette::Text), QColor(192, 192, 192));

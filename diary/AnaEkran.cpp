@@ -4,6 +4,7 @@
 #include "DiaryDatabase.h"
 #include "DiaryText.h"
 #include "EntryChecks.h"
+#include "EntryList.h"
 #include "EntryPrinter.h"
 #include "EntryTextArea.h"
 #include "Failure.h"
@@ -30,8 +31,8 @@ int selectedRow(const QListWidget* list) {
 }
 } // namespace
 
-AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, QWidget* parent)
-    : Screen(services, parent)
+AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
+    : Screen(services)
     , navigator_(navigator)
     , key_(std::move(key)) {
     setWindowTitle(QStringLiteral("Korvanis Türvük V1.0.1 - Powered by Korvanis with Yelkovan_Tim"));
@@ -90,8 +91,12 @@ void AnaEkran::ListeYenile() {
 
 void AnaEkran::List1_Click() {
     const int row = selectedRow(ui_.List1);
-    if (row < 0)
+    if (row < 0) {
+        // The hidden list never holds a choice that List1 does not show.
+        ui_.List2->clearSelection();
+        ui_.List2->setCurrentRow(-1);
         return;
+    }
     ui_.List2->setCurrentRow(row);
     ui_.Command1->setEnabled(false);
     try {

@@ -14,7 +14,7 @@ class AnaEkran final : public Screen {
     Q_OBJECT
 public:
     // Builds the window and its controls, maximised; `key` opens and seals the entry texts of this session.
-    AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, QWidget* parent = nullptr);
+    AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key);
 
     // The session goes on with another diary key (after a password change); the old one is let go.
     void replaceDiaryKey(DiaryKeyPtr key) { key_ = std::move(key); }

@@ -139,6 +139,38 @@ Entry DiaryDatabase::fetchEntry(qint64 number) const {
     return {number, query.text(0), query.text(1), query.blob(2)};
 }
 
+qint64 DiaryDatabase::countEntries() const {
+    SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement query(connection, "SELECT count(*) FROM HAYAT");
+    query.step();
+    return query.integer(0);
+}
+
+void DiaryDatabase::walkEntriesNewestFirst(const std::function<bool(const Entry&)>& visit) const {
+    constexpr qint64 kBatch = 512;
+    SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement first(connection, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY DESC LIMIT ?");
+    SqliteStatement next(connection,
+                         "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT WHERE SAY < ? ORDER BY SAY DESC LIMIT ?");
+    std::vector<Entry> entries;
+    entries.reserve(kBatch);
+    first.bind(1, kBatch);
+    next.bind(2, kBatch);
+    for (SqliteStatement* batch = &first;; batch = &next) {
+        entries.clear();
+        while (batch->step())
+            entries.push_back({batch->integer(0), batch->text(1), batch->text(2), batch->blob(3)});
+        // The reset ends the read, so the visits run without a lock on the file.
+        batch->reset();
+        if (entries.empty())
+            return;
+        for (const Entry& entry : entries)
+            if (!visit(entry))
+                return;
+        next.bind(1, entries.back().number);
+    }
+}
+
 qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const DiaryKey& key,
                                const QString& text) const {
     SqliteConnection connection(path_);

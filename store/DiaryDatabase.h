@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
 
     std::vector<EntrySummary> listEntries() const;
     Entry fetchEntry(qint64 number) const;
+    qint64 countEntries() const;
+    // Calls `visit` with every entry, the highest number (the latest written) first, until it returns false. The rows
+    // are read in batches on one read-only connection that holds no lock between batches, so a long walk (a search)
+    // never keeps a save waiting. A missing date, time or text is handed on empty: such an entry does not open.
+    void walkEntriesNewestFirst(const std::function<bool(const Entry&)>& visit) const;
     // Seals `text` under `key` for the row it goes into and adds that row, in one transaction; returns its number.
     qint64 addEntry(const QString& date, const QString& time, const DiaryKey& key, const QString& text) const;
     void deleteEntry(qint64 number) const;

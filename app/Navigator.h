@@ -20,4 +20,6 @@ public:
     virtual void openBackup() = 0;
     virtual void openAbout() = 0;
     virtual void openCredits() = 0;
+    // The search screen, which shows a chosen entry in the main screen.
+    virtual void openSearch() = 0;
 };

@@ -10,11 +10,13 @@
 #include "FailureReport.h"
 #include "Navigator.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -57,6 +59,21 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, QW
     connect(ui_.Command8, &QPushButton::clicked, this, &AnaEkran::Command8_Click);
     connect(ui_.Command9, &QPushButton::clicked, this, &AnaEkran::Command9_Click);
 
+    // The functions that have no button: a shortcut anywhere in the window, and a context menu on the entry list and
+    // on the free background (the text boxes keep their own menus).
+    searchAction_ = new QAction(QStringLiteral("Günlükte &Ara\tCtrl+F"), this);
+    searchAction_->setObjectName(QStringLiteral("GunlukteAraAction"));
+    searchAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    searchAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(searchAction_);
+    connect(searchAction_, &QAction::triggered, this, &AnaEkran::GunlukteAra_Click);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showContextMenu(mapToGlobal(at)); });
+    ui_.List1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.List1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showContextMenu(ui_.List1->viewport()->mapToGlobal(at)); });
+
     ui_.LblDurum->setText(QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     setWindowState(Qt::WindowMaximized);
 }
@@ -92,6 +109,27 @@ void AnaEkran::List1_Click() {
     const int row = selectedRow(ui_.List1);
     if (row < 0)
         return;
+    showEntryAt(row);
+}
+
+bool AnaEkran::showEntry(qint64 number) {
+    const QString wanted = QString::number(number);
+    for (int row = 0; row < ui_.List2->count(); ++row) {
+        if (ui_.List2->item(row)->text() != wanted)
+            continue;
+        {
+            // Selected by the program: the selection change must not show the entry a second time.
+            const QSignalBlocker quiet(ui_.List1);
+            ui_.List1->setCurrentRow(row);
+        }
+        ui_.List1->scrollToItem(ui_.List1->item(row));
+        showEntryAt(row);
+        return true;
+    }
+    return false;
+}
+
+void AnaEkran::showEntryAt(int row) {
     ui_.List2->setCurrentRow(row);
     ui_.Command1->setEnabled(false);
     try {
@@ -234,6 +272,18 @@ void AnaEkran::Command9_Click() {
 
 void AnaEkran::Image2_DblClick() {
     openScreen(&Navigator::openCredits);
+}
+
+void AnaEkran::GunlukteAra_Click() {
+    openScreen(&Navigator::openSearch);
+}
+
+void AnaEkran::showContextMenu(const QPoint& place) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("AnaEkranMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(searchAction_);
+    menu->popup(place);
 }
 
 bool AnaEkran::eventFilter(QObject* watched, QEvent* event) {

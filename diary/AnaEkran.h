@@ -8,6 +8,7 @@
 #include "Vault.h"
 
 class DiaryDatabase;
+class QAction;
 class Navigator;
 
 class AnaEkran final : public Screen {
@@ -18,6 +19,9 @@ public:
 
     // The session goes on with another diary key (after a password change); the old one is let go.
     void replaceDiaryKey(DiaryKeyPtr key) { key_ = std::move(key); }
+    // Shows the entry with `number` as choosing it in List1 does, and selects it there; false when List1 does not
+    // hold it (it was deleted since).
+    bool showEntry(qint64 number);
 
 public slots:
     // Empties the lists and the text area, then lists the stored entries; a store failure is shown in a box.
@@ -44,6 +48,8 @@ public slots:
     void Command8_Click();
     void Command9_Click();
     void Image2_DblClick();
+    // Opens the search screen (Ctrl+F, and the context menu of the list and of the background).
+    void GunlukteAra_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +66,10 @@ private:
     bool showPrinterLine();
     // The default printer's name; a system without a printer is a failure.
     QString defaultPrinterName() const;
+    // Selects `row` in List2, switches saving off and shows that entry under its date and time.
+    void showEntryAt(int row);
+    // The context menu with the functions that have no button, at `place` on the screen.
+    void showContextMenu(const QPoint& place);
     void clearLists();
     // Fills both lists and the record count from the store, then sets the fields to the present moment.
     void loadEntries();
@@ -72,6 +82,7 @@ private:
     Navigator& navigator_;
     DiaryKeyPtr key_;
     AnaEkranControls ui_;
+    QAction* searchAction_;
     // The row selected in List1 when the mouse went down on it, to tell a click on the entry already chosen.
     int rowSelectedAtPress_ = -1;
 };

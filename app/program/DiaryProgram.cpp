@@ -5,6 +5,7 @@
 #include "FailureReport.h"
 #include "Form1.h"
 #include "GirisEkrani.h"
+#include "GunlukteAra.h"
 #include "Hakkinda.h"
 #include "Sifreilk.h"
 #include "Yedekle.h"
@@ -36,6 +37,8 @@ void DiaryProgram::replaceSessionKey(DiaryKeyPtr key) {
     key_ = std::move(key);
     if (AnaEkran* main = screens_.find<AnaEkran>())
         main->replaceDiaryKey(key_);
+    if (GunlukteAra* search = screens_.find<GunlukteAra>())
+        search->replaceDiaryKey(key_);
 }
 
 void DiaryProgram::returnToLogin() {
@@ -44,6 +47,7 @@ void DiaryProgram::returnToLogin() {
     openLogin();
     screens_.unload<YonSifre>();
     screens_.unload<Yedekle>();
+    screens_.unload<GunlukteAra>();
     screens_.unload<AnaEkran>();
     key_.reset();
 }
@@ -64,6 +68,19 @@ void DiaryProgram::openAbout() {
 
 void DiaryProgram::openCredits() {
     openFromMain<Zevrat>([this] { return new Zevrat(services_); });
+}
+
+void DiaryProgram::openSearch() {
+    openFromMain<GunlukteAra>([this] {
+        const auto showEntry = [this](qint64 number) {
+            AnaEkran* main = screens_.find<AnaEkran>();
+            return main && main->showEntry(number);
+        };
+        return new GunlukteAra(services_, key_, showEntry, mainScreen());
+    });
+    // Asked for again while open, it takes the focus back to its text box.
+    if (GunlukteAra* search = screens_.find<GunlukteAra>())
+        search->focusSearchBox();
 }
 
 QWidget* DiaryProgram::mainScreen() const {

@@ -23,6 +23,7 @@ public:
     void openBackup() override;
     void openAbout() override;
     void openCredits() override;
+    void openSearch() override;
 
 private:
     template <class S, class Make> void openFromMain(Make make) {

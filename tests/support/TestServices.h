@@ -96,6 +96,7 @@ public:
     void openBackup() override { opened << QStringLiteral("Yedekle"); }
     void openAbout() override { opened << QStringLiteral("Hakkinda"); }
     void openCredits() override { opened << QStringLiteral("Zevrat"); }
+    void openSearch() override { opened << QStringLiteral("GunlukteAra"); }
 
     QStringList opened;
     DiaryKeyPtr mainKey;

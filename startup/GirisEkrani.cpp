@@ -35,6 +35,9 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* pare
             window->startSystemMove();
     }) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+    // Qt lets a tool window close without counting it as the program's window. When the main screen closes for a
+    // restore, this screen is the one left, and the program must not end with the main screen.
+    setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(QStringLiteral("Giriş Ekranı"));
     setFixedSize(424, 142);
     move(screen()->availableGeometry().center() - rect().center());

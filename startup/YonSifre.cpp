@@ -8,6 +8,7 @@
 #include "PasswordBox.h"
 #include "Placement.h"
 #include "Vault.h"
+#include "WaitingWork.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -106,7 +107,11 @@ void YonSifre::changePassword() {
     for (QLineEdit* box : {Text1, Text2, Text3})
         box->clear();
     // A new diary key, so that the old password opens nothing written after the change, even in an old copy.
-    navigator_.replaceSessionKey(database.changePassword(*oldKey, newPassword));
+    // Sealing a large diary again takes a while: it runs off the user-interface thread, with input held back.
+    DiaryKeyPtr newKey;
+    runWhileWaiting(this, QStringLiteral("Yazılarınız yeni şifrenizle yeniden şifreleniyor..."),
+                    [&] { newKey = database.changePassword(*oldKey, newPassword); });
+    navigator_.replaceSessionKey(newKey);
     showMessage({QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın"),
                  QStringLiteral("Başarılı.."), MessageButtons::Ok, MessageIcon::Information});
     unload();

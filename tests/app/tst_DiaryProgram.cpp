@@ -93,9 +93,11 @@ private slots:
         // The restore brings back the diary, and the password, of the backup's time: the login asks for it.
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command9"));
         fakes.messages.answerNext(MessageAnswer::Yes);
+        const QSignalSpy programWouldEnd(qApp, &QGuiApplication::lastWindowClosed);
         click(QStringLiteral("Yedekle"), QStringLiteral("Command2"));
         QVERIFY(!screen(QStringLiteral("Yedekle")));
         QVERIFY(!screen(QStringLiteral("AnaEkran")));
+        QCOMPARE(programWouldEnd.count(), 0);
         QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 1")));
         QVERIFY(!Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
         type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));

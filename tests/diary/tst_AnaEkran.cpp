@@ -106,6 +106,10 @@ public:
     void openAbout() override {}
     void openCredits() override {}
     void openSearch() override {}
+    void lock() override {}
+    void changeLockDelay() override {}
+    void holdLockBack() override {}
+    void releaseLockHold() override {}
 };
 
 // A main screen on a temporary diary, with scripted services and a recording navigator.

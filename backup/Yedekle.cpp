@@ -67,10 +67,12 @@ void Yedekle::Form_Load() {
 }
 
 void Yedekle::Command1_Click() {
+    const LockHold hold(navigator_);
     runReportingFailures(services_, this, [this] { backUp(); });
 }
 
 void Yedekle::Command2_Click() {
+    const LockHold hold(navigator_);
     const QString shownStamp = LblYzaman->text();
     const MessageAnswer answer =
         showMessage({shownStamp + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"),

@@ -88,6 +88,8 @@ void YonSifre::Command1_Click() {
         unload();
         return;
     }
+    // A lock waits until the entries are sealed again and the session has the new key.
+    const LockHold hold(navigator_);
     runReportingFailures(services_, this, [this] { changePassword(); });
 }
 

@@ -105,6 +105,11 @@ public:
     void openBackup() override { throw Failure(5, QStringLiteral("Erişim engellendi")); }
     void openAbout() override {}
     void openCredits() override {}
+    void openSearch() override {}
+    void lock() override {}
+    void changeLockDelay() override {}
+    void holdLockBack() override {}
+    void releaseLockHold() override {}
 };
 
 // A main screen on a temporary diary, with scripted services and a recording navigator.

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Turkish-aware folding of text for search: letter case by the Turkish rules (İ and i, I and ı), and optionally the
+// marks on letters too (ç, ğ, ı, ö, ş, ü, â, î, û as c, g, i, o, s, u, a, i, u), so that two texts that differ only
+// there fold to the same form.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TurkishFolding final {
+public:
+    enum class Form {
+        // Case folded with the Turkish rules; marks count ("kus" and "kuş" differ).
+        Case,
+        // Case folded, then every mark removed and ı taken as i ("gunes" and "GÜNEŞ" agree).
+        CaseAndMarks,
+    };
+
+    TurkishFolding();
+
+    // The text in the form the Case folding starts from (Unicode NFC), so that a letter typed as a base letter and a
+    // combining mark folds as the precomposed one; the same text when it is NFC already, as nearly every text is.
+    static QString composed(const QString& text);
+
+    // Replaces `out` with the folded form of `text`. With `origins`, also gives for each unit of `out` the index in
+    // `text` of the character it came from. The Case form expects a composed() text.
+    void fold(QStringView text, Form form, std::u16string& out, std::vector<qsizetype>* origins = nullptr);
+    std::u16string fold(QStringView text, Form form);
+
+private:
+    // What one character folds to, as ICU says, kept once asked: the folded form of a character does not depend on
+    // its neighbours, and asking ICU for every character of every entry would make a search of a large diary several
+    // times slower than opening its entries. Each value is kUnknown, or a length (top 8 bits) with either the one
+    // UTF-16 unit (length 1) or an offset into `expansions` (lower 24 bits).
+    struct Table {
+        std::vector<quint32> bmp;
+        std::unordered_map<char32_t, quint32> astral;
+        std::u16string expansions;
+    };
+    static constexpr quint32 kUnknown = 0xFFFFFFFFu;
+
+    quint32 entryFor(char32_t c, Form form);
+    quint32 remember(Table& table, const std::u16string& folded);
+    static std::u16string foldWithIcu(char32_t c, Form form);
+
+    Table tables_[2];
+};

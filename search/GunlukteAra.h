@@ -20,7 +20,8 @@ class GunlukteAra final : public Screen {
 public:
     // `key` opens the entries of this session. `showEntry` shows an entry in the main screen by its number; it
     // answers false when the diary no longer holds it.
-    GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry, QWidget* parent = nullptr);
+    GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry,
+                const QWidget* owner = nullptr);
 
     // Puts the focus in the text box with its text selected, so that typing starts a new search.
     void focusSearchBox();

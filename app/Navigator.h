@@ -22,4 +22,28 @@ public:
     virtual void openCredits() = 0;
     // The search screen, which shows a chosen entry in the main screen.
     virtual void openSearch() = 0;
+
+    // Locks the diary: the draft is written, the session's key dropped, the diary's screens close and the login
+    // asks for the password. Asked for while work holds the lock back, it happens once that work is done.
+    virtual void lock() = 0;
+    // Asks the user after how many idle minutes the diary locks (0: never) and keeps the answer in the diary.
+    virtual void changeLockDelay() = 0;
+    // Work that a lock must not cut in half (a save, a backup, a restore, a password change) holds it back.
+    virtual void holdLockBack() = 0;
+    virtual void releaseLockHold() = 0;
+};
+
+// Holds the lock back for as long as it lives.
+class LockHold final {
+public:
+    explicit LockHold(Navigator& navigator)
+        : navigator_(navigator) {
+        navigator_.holdLockBack();
+    }
+    ~LockHold() { navigator_.releaseLockHold(); }
+    LockHold(const LockHold&) = delete;
+    LockHold& operator=(const LockHold&) = delete;
+
+private:
+    Navigator& navigator_;
 };

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Screen.h"
 
-#include <QCloseEvent>
+#include "Accessibility.h"
+#include "DialogKeys.h"
 
-Screen::Screen(Services& services, QWidget* parent)
-    : QWidget(parent)
-    , services_(services) {}
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+Screen::Screen(Services& services)
+    : QWidget(nullptr)
+    , services_(services) {
+    Accessibility::keepHiddenControlsOutOfTheTree();
+}
 
 void Screen::unload() {
     if (unloaded_)
@@ -17,6 +23,19 @@ void Screen::unload() {
 
 MessageAnswer Screen::showMessage(const Message& message) {
     return services_.messages.show(this, message);
+}
+
+void Screen::showEvent(QShowEvent* event) {
+    // Qt lets only plain windows and dialogs end the program when the last of them closes, and takes this from
+    // tool windows whenever their flags are set. Every screen counts, so closing the main screen leaves the others
+    // open and usable beside it.
+    setAttribute(Qt::WA_QuitOnClose);
+    QWidget::showEvent(event);
+}
+
+void Screen::keyPressEvent(QKeyEvent* event) {
+    if (!DialogKeys::press(this, *event, cancel_))
+        QWidget::keyPressEvent(event);
 }
 
 void Screen::closeEvent(QCloseEvent* event) {

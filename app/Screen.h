@@ -6,10 +6,16 @@
 
 #include <QWidget>
 
+class QPushButton;
+
+// Every screen is a top-level window of its own, never a child of another screen. Qt keeps the access keys of a
+// tool window's parent working while the tool window is active, so a screen made the child of another would share
+// that screen's keys (an Alt+D there could press the other screen's button), and it would go away with it.
+// The program ends when its last open screen is closed, whichever screen that is.
 class Screen : public QWidget {
     Q_OBJECT
 public:
-    explicit Screen(Services& services, QWidget* parent = nullptr);
+    explicit Screen(Services& services);
 
     // Runs once when the screen is loaded, before it is shown. It may unload the screen again.
     virtual void Form_Load() {}
@@ -21,9 +27,15 @@ protected:
     MessageAnswer showMessage(const Message& message);
     QString programFolder() const { return services_.programFolder; }
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Enter presses the focused button, otherwise the default button; Esc presses the cancel button, if any.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The button that Esc presses; a screen has none unless it names one.
+    void setCancelButton(QPushButton* button) { cancel_ = button; }
 
     Services& services_;
 
 private:
     bool unloaded_ = false;
+    QPushButton* cancel_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Yedekle.h"
 
+#include "Accessibility.h"
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
 #include "DiaryText.h"
@@ -18,6 +19,7 @@ const QString kSuccessTitle = QStringLiteral("Yedekleme Başarılı");
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
     auto* button = placeControl<QPushButton>(parent, name, place);
     button->setText(caption);
+    button->setAccessibleName(Accessibility::spokenCaption(caption));
     return button;
 }
 
@@ -28,8 +30,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 }
 } // namespace
 
-Yedekle::Yedekle(Services& services, Navigator& navigator, QWidget* parent)
-    : Screen(services, parent)
+Yedekle::Yedekle(Services& services, Navigator& navigator)
+    : Screen(services)
     , navigator_(navigator) {
     setObjectName(QStringLiteral("Yedekle"));
     setWindowTitle(QStringLiteral("Korvanis Türvük Yedekleme Ekranı"));
@@ -65,10 +67,12 @@ void Yedekle::Form_Load() {
 }
 
 void Yedekle::Command1_Click() {
+    const LockHold hold(navigator_);
     runReportingFailures(services_, this, [this] { backUp(); });
 }
 
 void Yedekle::Command2_Click() {
+    const LockHold hold(navigator_);
     const QString shownStamp = LblYzaman->text();
     const MessageAnswer answer =
         showMessage({shownStamp + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"),

@@ -11,7 +11,7 @@ class QPushButton;
 class Yedekle final : public Screen {
     Q_OBJECT
 public:
-    Yedekle(Services& services, Navigator& navigator, QWidget* parent = nullptr);
+    Yedekle(Services& services, Navigator& navigator);
 
     // Shows the first recorded backup time; without one, restoring is disabled. A store failure propagates.
     void Form_Load() override;

@@ -7,6 +7,7 @@
 #include "RatioReporter.h"
 #include "RawSealing.h"
 
+#include <functional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
@@ -59,25 +60,17 @@ void viewLimit(benchmark::State& state, BenchData& data) {
     }
 }
 
-// A save through the store, and the least a save must do under the diary's rules: on its own connection with the
-// rollback journal (DELETE) and synchronous EXTRA, one write transaction that picks the entry's number, seals the text
-// for that number, date and time with a fresh nonce and inserts the row, so that the file is complete once it
-// returns. Each appends to its own copy of the same diary.
-RatioReporter::Operations prepareSaves(BenchData& data) {
-    const DiaryKeyPtr key = data.key();
-    const QString text = BenchData::sampleText(kSavedTextBytes, 7);
-    const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
-    const auto ours = [key, text, database] {
-        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), *key, text);
-    };
-
-    const QByteArray path = databasePath(data.copyOf(1000, QStringLiteral("save-limit")));
-    const QByteArray plain = text.toUtf8();
-    const auto limit = [key, path, plain] {
+// The least a save must do under the diary's rules: on its own connection with the rollback journal (DELETE) at
+// `synchronous`, one write transaction that picks the entry's number, seals the text for that number, date and time
+// with a fresh nonce and inserts the row, so that the file is complete once it returns.
+std::function<void()> rawSave(const DiaryKeyPtr& key, const QByteArray& path, const QByteArray& plain,
+                              const char* synchronous) {
+    const QByteArray pragmas =
+        QByteArray("PRAGMA journal_mode = DELETE; PRAGMA synchronous = ") + synchronous + "; BEGIN IMMEDIATE";
+    return [key, path, plain, pragmas] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = EXTRA; BEGIN IMMEDIATE", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
         sqlite3_stmt* next = nullptr;
         sqlite3_prepare_v2(db, "SELECT coalesce(max(SAY), 0) + 1 FROM HAYAT", -1, &next, nullptr);
         sqlite3_step(next);
@@ -98,7 +91,26 @@ RatioReporter::Operations prepareSaves(BenchData& data) {
         if (rc != SQLITE_DONE || committed != SQLITE_OK)
             throw std::runtime_error("the raw insert failed");
     };
-    return {ours, limit};
+}
+
+// A save through the store against the raw save at the store's setting, synchronous EXTRA. Each appends to its own
+// copy of the same diary.
+RatioReporter::Operations prepareSaves(BenchData& data) {
+    const DiaryKeyPtr key = data.key();
+    const QString text = BenchData::sampleText(kSavedTextBytes, 7);
+    const DiaryDatabase database = DiaryDatabase::inFolder(data.copyOf(1000, QStringLiteral("save-ours")));
+    const auto ours = [key, text, database] {
+        database.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), *key, text);
+    };
+    return {ours, rawSave(key, databasePath(data.copyOf(1000, QStringLiteral("save-limit"))), text.toUtf8(), "EXTRA")};
+}
+
+// What EXTRA costs over FULL in SQLite alone: the folder flush after the journal's deletion, without which a power
+// cut can bring the journal back and undo a save that returned. Reported, with no goal.
+RatioReporter::Operations prepareSynchronousCost(BenchData& data) {
+    const QByteArray plain = BenchData::sampleText(kSavedTextBytes, 7).toUtf8();
+    return {rawSave(data.key(), databasePath(data.copyOf(1000, QStringLiteral("save-extra"))), plain, "EXTRA"),
+            rawSave(data.key(), databasePath(data.copyOf(1000, QStringLiteral("save-full"))), plain, "FULL")};
 }
 } // namespace
 
@@ -108,4 +120,6 @@ void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data) {
         [&data](benchmark::State& state) { viewOurs(state, data); },
         [&data](benchmark::State& state) { viewLimit(state, data); });
     ratios.registerAlternating("save_entry", 1.3, benchmark::kMillisecond, [&data] { return prepareSaves(data); });
+    ratios.registerAlternating("save_extra_vs_full", std::nullopt, benchmark::kMillisecond,
+                               [&data] { return prepareSynchronousCost(data); });
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkranControls.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
+#include "EntryList.h"
 #include "EntryTextArea.h"
 
 #include <QIcon>
@@ -67,8 +69,6 @@ QLineEdit* field(QWidget* window, const char* name, int left, int top, int width
     QLineEdit* field = place<QLineEdit>(window, name, left, top, width, height);
     field->setFont(font(kDefaultFamily, 8.25, true));
     field->setAlignment(Qt::AlignCenter);
-    // The field is only 13 pixels high; a frame would cover its text.
-    field->setFrame(false);
     setColour(field, QPalette::Base, kFieldColour);
     return field;
 }
@@ -77,6 +77,7 @@ QPushButton* button(QWidget* window, const char* name, const QString& caption, i
                     int height) {
     QPushButton* button = place<QPushButton>(window, name, left, top, width, height);
     button->setText(caption);
+    button->setAccessibleName(Accessibility::spokenCaption(caption));
     // The screen has no default button: Enter presses nothing by itself.
     button->setAutoDefault(false);
     return button;
@@ -111,7 +112,7 @@ void AnaEkranControls::build(QWidget* window) {
     Command3 = button(window, "Command3", QStringLiteral("Yönetici &Şifremi Değiştir"), 3720, 6720, 2295, 375);
 
     Label3 = label(window, "Label3", QStringLiteral("Kayıt Tarihi - No"), 6960, 600, 1335, 255);
-    List1 = place<QListWidget>(window, "List1", 6960, 960, 1575, 3810);
+    List1 = place<EntryList>(window, "List1", 6960, 960, 1575, 3810);
     List1->setFont(font(QStringLiteral("Arial"), 8.25, true));
     setColour(List1, QPalette::Base, kDesktopColour);
     setColour(List1, QPalette::Text, kListTextColour);
@@ -140,6 +141,11 @@ void AnaEkranControls::build(QWidget* window) {
     Image2->setToolTip(QStringLiteral("Korvanis Türvük V.1.0 Powered by Yelkovan_Tim"));
 
     LblDurum = label(window, "LblDurum", QString(), 8760, 7680, 5535, 255);
+
+    Accessibility::nameAfterLabel(TxtTarih, Label1);
+    Accessibility::nameAfterLabel(TxtSaat, Label2);
+    Accessibility::nameAfterLabel(List1, Label3);
+    YaziAlani->setAccessibleName(QStringLiteral("Yazı Alanı"));
     setColour(LblDurum, QPalette::WindowText, kStatusColour);
 
     // Labels and pictures take no focus; the focusable controls follow their design tab places.

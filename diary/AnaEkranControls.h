@@ -3,6 +3,7 @@
 // entry area when the window is resized.
 #pragma once
 
+class EntryList;
 class EntryTextArea;
 class QLabel;
 class QLineEdit;
@@ -32,7 +33,7 @@ public:
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
     QLabel* Label3 = nullptr;
-    QListWidget* List1 = nullptr;
+    EntryList* List1 = nullptr;
     // Entry numbers, item for item with List1; never visible.
     QListWidget* List2 = nullptr;
     QPushButton* Command4 = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Hakkinda.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
 #include "Placement.h"
 
@@ -15,8 +16,8 @@ namespace {
 const QColor kActiveBorder(212, 208, 200);
 } // namespace
 
-Hakkinda::Hakkinda(Services& services, QWidget* parent)
-    : Screen(services, parent) {
+Hakkinda::Hakkinda(Services& services)
+    : Screen(services) {
     setObjectName(QStringLiteral("Hakkinda"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Korvanis - Türvük - V.1.0"));
@@ -51,8 +52,7 @@ Hakkinda::Hakkinda(Services& services, QWidget* parent)
     Command1 = new QPushButton(QStringLiteral("&T a m a m"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(fromTwips(360, 3360, 4695, 375));
-    // Outside a dialog a button presses on Enter only as a default button.
-    Command1->setDefault(true);
+    Command1->setAccessibleName(Accessibility::spokenCaption(Command1->text()));
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Hakkinda::Command1_Click);
 

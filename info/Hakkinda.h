@@ -11,7 +11,7 @@ class QSvgWidget;
 class Hakkinda final : public Screen {
     Q_OBJECT
 public:
-    explicit Hakkinda(Services& services, QWidget* parent = nullptr);
+    explicit Hakkinda(Services& services);
 
 public slots:
     void Command1_Click();

@@ -19,8 +19,8 @@ const QColor kInactiveBorder(212, 208, 200);
 const QString kMovieFile = QStringLiteral("H1_.zrv");
 } // namespace
 
-Zevrat::Zevrat(Services& services, QWidget* parent)
-    : Screen(services, parent) {
+Zevrat::Zevrat(Services& services)
+    : Screen(services) {
     setObjectName(QStringLiteral("Zevrat"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Yelkovan_Tim"));

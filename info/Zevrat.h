@@ -11,7 +11,7 @@ class QSvgWidget;
 class Zevrat final : public Screen {
     Q_OBJECT
 public:
-    explicit Zevrat(Services& services, QWidget* parent = nullptr);
+    explicit Zevrat(Services& services);
 
     // Loads the credits movie from the program folder and plays it; a missing or unreadable movie shows nothing.
     void Form_Load() override;

@@ -18,8 +18,8 @@ const Message kDamagedFiles{QStringLiteral("Sistem dosyalarından bir yada birka
                             QStringLiteral("Dikkat!"), MessageButtons::Ok, MessageIcon::Critical};
 } // namespace
 
-Form1::Form1(Services& services, Navigator& navigator, QWidget* parent)
-    : Screen(services, parent)
+Form1::Form1(Services& services, Navigator& navigator)
+    : Screen(services)
     , Timer1(new QTimer(this))
     , ShockwaveFlash1(new QSvgWidget(this))
     , navigator_(navigator) {

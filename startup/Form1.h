@@ -13,7 +13,7 @@ class Form1 final : public Screen {
 public:
     static inline const QString kIntroMovieName = QStringLiteral("d_1.zrv");
 
-    Form1(Services& services, Navigator& navigator, QWidget* parent = nullptr);
+    Form1(Services& services, Navigator& navigator);
 
     void Form_Load() override;
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GirisEkrani.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
-#include "DialogKeys.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
 #include "PasswordBox.h"
@@ -21,8 +21,8 @@ namespace {
 constexpr QRect kBannerRect(0, 0, 425, 142);
 } // namespace
 
-GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* parent)
-    : Screen(services, parent)
+GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
+    : Screen(services)
     , navigator_(navigator)
     , banner_(QStringLiteral(":/assets/login_banner.svg"))
     , Text1(new PasswordBox(this))
@@ -35,6 +35,9 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* pare
             window->startSystemMove();
     }) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+    // Qt lets a tool window close without counting it as the program's window. When the main screen closes for a
+    // restore, this screen is the one left, and the program must not end with the main screen.
+    setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(QStringLiteral("Giriş Ekranı"));
     setFixedSize(424, 142);
     move(screen()->availableGeometry().center() - rect().center());
@@ -44,12 +47,16 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* pare
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setFrame(false);
     Text1->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
+    // Its label "Şifre :" is painted in the banner.
+    Text1->setAccessibleName(QStringLiteral("Şifre"));
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(272, 72, 29, 29);
+    Image1->setAccessibleName(QStringLiteral("Giriş"));
     connect(Image1, &PictureButton::clicked, this, &GirisEkrani::Image1_Click);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(304, 72, 29, 29);
+    Image2->setAccessibleName(QStringLiteral("Vazgeç"));
     connect(Image2, &PictureButton::clicked, this, &GirisEkrani::Image2_Click);
 
     // Both buttons lie just below the window's bottom edge: never seen, there for Enter, Esc and Alt+G.
@@ -60,11 +67,15 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator, QWidget* pare
     black.setColor(QPalette::Button, Qt::black);
     Command1->setPalette(black);
     Command1->setDefault(true);
+    Command1->setAccessibleName(Accessibility::spokenCaption(Command1->text()));
     connect(Command1, &QPushButton::clicked, this, &GirisEkrani::Command1_Click);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(192, 144, 25, 25);
     Command2->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25, true));
+    // Its caption "X" says nothing; it closes, as the red picture does.
+    Command2->setAccessibleName(QStringLiteral("Vazgeç"));
     connect(Command2, &QPushButton::clicked, this, &GirisEkrani::Command2_Click);
+    setCancelButton(Command2);
 
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Command2);
@@ -120,11 +131,6 @@ void GirisEkrani::Form_MouseMove(Qt::MouseButtons buttons) {
 void GirisEkrani::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     banner_.paint(&painter, kBannerRect);
-}
-
-void GirisEkrani::keyPressEvent(QKeyEvent* event) {
-    if (!DialogKeys::press(this, *event, Command2))
-        Screen::keyPressEvent(event);
 }
 
 // Only presses and moves over the background arrive here: the box and the pictures take their own.

@@ -15,7 +15,7 @@ class QPushButton;
 class GirisEkrani final : public Screen {
     Q_OBJECT
 public:
-    GirisEkrani(Services& services, Navigator& navigator, QWidget* parent = nullptr);
+    GirisEkrani(Services& services, Navigator& navigator);
 
     // With no password stored yet, hands over to the first password screen and unloads itself.
     // Store failures pass to the caller.
@@ -36,7 +36,6 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

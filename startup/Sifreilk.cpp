@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sifreilk.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
-#include "DialogKeys.h"
 #include "DiaryDatabase.h"
 #include "PasswordBox.h"
 #include "Placement.h"
@@ -39,18 +39,21 @@ void fillWithButtonText(QLabel* label) {
 }
 
 PasswordBox* makeBox(QWidget* parent, const char* name, const QRect& geometry) {
-    return placeControl<PasswordBox>(parent, name, geometry);
+    auto* box = placeControl<PasswordBox>(parent, name, geometry);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return box;
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     auto* button = placeControl<QPushButton>(parent, name, geometry);
     button->setText(text);
+    button->setAccessibleName(Accessibility::spokenCaption(text));
     return button;
 }
 } // namespace
 
-Sifreilk::Sifreilk(Services& services, Navigator& navigator, QWidget* parent)
-    : Screen(services, parent)
+Sifreilk::Sifreilk(Services& services, Navigator& navigator)
+    : Screen(services)
     , navigator_(navigator) {
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Şifre Belirleyin.."));
@@ -81,6 +84,9 @@ Sifreilk::Sifreilk(Services& services, Navigator& navigator, QWidget* parent)
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Command1 = makeButton(this, "Command1", QStringLiteral("&T a m a m"), {16, 152, 113, 17});
     Command2 = makeButton(this, "Command2", QStringLiteral("Vazgeç"), {144, 152, 121, 17});
+
+    Accessibility::nameAfterLabel(Text1, Label4);
+    Accessibility::nameAfterLabel(Text2, Label5);
 
     connect(Command1, &QPushButton::clicked, this, &Sifreilk::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Sifreilk::Command2_Click);
@@ -155,11 +161,6 @@ bool Sifreilk::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text2 && event->type() == QEvent::FocusIn)
         Text2_GotFocus();
     return Screen::eventFilter(watched, event);
-}
-
-void Sifreilk::keyPressEvent(QKeyEvent* event) {
-    if (!DialogKeys::press(this, *event))
-        Screen::keyPressEvent(event);
 }
 
 void Sifreilk::closeEvent(QCloseEvent* event) {

@@ -12,7 +12,7 @@ class QPushButton;
 class Sifreilk final : public Screen {
     Q_OBJECT
 public:
-    Sifreilk(Services& services, Navigator& navigator, QWidget* parent = nullptr);
+    Sifreilk(Services& services, Navigator& navigator);
 
     // Looks at the password table once, so that a diary that cannot be opened is reported before anything is
     // typed. The screen opens either way.
@@ -28,7 +28,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

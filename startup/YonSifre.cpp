@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YonSifre.h"
 
+#include "Accessibility.h"
 #include "ClassicFont.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
@@ -8,6 +9,7 @@
 #include "PasswordBox.h"
 #include "Placement.h"
 #include "Vault.h"
+#include "WaitingWork.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +32,13 @@ QLineEdit* makePasswordBox(QWidget* parent, const char* name, QRect place) {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
     auto* button = placeControl<QPushButton>(parent, name, place);
     button->setText(caption);
+    button->setAccessibleName(Accessibility::spokenCaption(caption));
     return button;
 }
 } // namespace
 
-YonSifre::YonSifre(Services& services, Navigator& navigator, QWidget* parent)
-    : Screen(services, parent)
+YonSifre::YonSifre(Services& services, Navigator& navigator, const QWidget* owner)
+    : Screen(services)
     , navigator_(navigator) {
     setObjectName(QStringLiteral("YonSifre"));
     setWindowTitle(QStringLiteral("Yönetici Şifre Değişikliği"));
@@ -44,8 +47,8 @@ YonSifre::YonSifre(Services& services, Navigator& navigator, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     setStyleSheet(QStringLiteral("YonSifre { background: black; }"));
     setAttribute(Qt::WA_StyledBackground);
-    if (parent)
-        move(parent->geometry().center() - rect().center());
+    if (owner)
+        move(owner->geometry().center() - rect().center());
 
     Label1 = makeLabel(this, "Label1", QStringLiteral("Şu Anki Şifreniz:"), fromTwips(240, 360, 1455, 255));
     Text1 = makePasswordBox(this, "Text1", fromTwips(1800, 360, 1935, 285));
@@ -61,6 +64,10 @@ YonSifre::YonSifre(Services& services, Navigator& navigator, QWidget* parent)
     Label4->setWordWrap(true);
     Label4->setFont(ClassicFont::make(QStringLiteral("Tahoma"), 8.25, true));
     Label4->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: black;"));
+
+    Accessibility::nameAfterLabel(Text1, Label1);
+    Accessibility::nameAfterLabel(Text2, Label2);
+    Accessibility::nameAfterLabel(Text3, Label3);
 
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);
@@ -81,6 +88,8 @@ void YonSifre::Command1_Click() {
         unload();
         return;
     }
+    // A lock waits until the entries are sealed again and the session has the new key.
+    const LockHold hold(navigator_);
     runReportingFailures(services_, this, [this] { changePassword(); });
 }
 
@@ -106,7 +115,11 @@ void YonSifre::changePassword() {
     for (QLineEdit* box : {Text1, Text2, Text3})
         box->clear();
     // A new diary key, so that the old password opens nothing written after the change, even in an old copy.
-    navigator_.replaceSessionKey(database.changePassword(*oldKey, newPassword));
+    // Sealing a large diary again takes a while: it runs off the user-interface thread, with input held back.
+    DiaryKeyPtr newKey;
+    runWhileWaiting(this, QStringLiteral("Yazılarınız yeni şifrenizle yeniden şifreleniyor..."),
+                    [&] { newKey = database.changePassword(*oldKey, newPassword); });
+    navigator_.replaceSessionKey(newKey);
     showMessage({QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın"),
                  QStringLiteral("Başarılı.."), MessageButtons::Ok, MessageIcon::Information});
     unload();

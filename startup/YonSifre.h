@@ -12,7 +12,8 @@ class QPushButton;
 class YonSifre final : public Screen {
     Q_OBJECT
 public:
-    YonSifre(Services& services, Navigator& navigator, QWidget* parent = nullptr);
+    // Opens centred over `owner`, the main screen, when there is one; it stays a window of its own.
+    YonSifre(Services& services, Navigator& navigator, const QWidget* owner = nullptr);
 
     // Reads the password record, so a diary without one fails before the user types.
     void Form_Load() override;

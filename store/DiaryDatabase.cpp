@@ -18,6 +18,17 @@ constexpr int kNotADiary = 26;
     throw Failure(kNoCurrentRow, QStringLiteral("%1 tablosunda istenen kayıt yok.").arg(table));
 }
 
+// The tables the program adds when it first needs them; an older diary does not have them.
+constexpr const char* kCreateDraftTable =
+    "CREATE TABLE IF NOT EXISTS TASLAK (id INTEGER PRIMARY KEY CHECK (id = 1), VERI BLOB NOT NULL)";
+constexpr const char* kCreateSettingsTable = "CREATE TABLE IF NOT EXISTS AYAR (AD TEXT PRIMARY KEY, DEGER TEXT)";
+
+bool hasTable(const SqliteConnection& connection, const QString& name) {
+    SqliteStatement query(connection, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.bind(1, name);
+    return query.step();
+}
+
 void requireNotNull(const SqliteStatement& row, int column, const char* name) {
     if (row.isNull(column))
         throw Failure(kNullValue, QStringLiteral("%1 alanı boş (NULL).").arg(QLatin1String(name)));
@@ -108,6 +119,25 @@ void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newK
             update.run();
         }
         after = entries.back().number;
+    }
+    if (hasTable(connection, QStringLiteral("TASLAK"))) {
+        SqliteStatement draft(connection, "SELECT VERI FROM TASLAK WHERE id = 1");
+        if (draft.step() && !draft.isNull(0)) {
+            const QByteArray sealed = draft.blob(0);
+            draft.reset();
+            // A draft that does not open with the old key opens with no key of this diary; it goes.
+            std::optional<QByteArray> resealed;
+            try {
+                resealed = Vault::Kodla(newKey, Vault::coz(oldKey, sealed, kDraftPlace), kDraftPlace);
+            } catch (const Failure& failure) {
+                if (failure.number() != Vault::kDamagedText)
+                    throw;
+            }
+            SqliteStatement write(connection, resealed ? "UPDATE TASLAK SET VERI = ? WHERE id = 1"
+                                                       : "DELETE FROM TASLAK WHERE VERI = ?");
+            write.bind(1, resealed ? *resealed : sealed);
+            write.run();
+        }
     }
     SqliteStatement admin(connection,
                           "UPDATE Admin SET pass = ? WHERE rowid = (SELECT rowid FROM Admin ORDER BY rowid LIMIT 1)");
@@ -213,6 +243,58 @@ void DiaryDatabase::addBackupStamp(const QString& stamp) const {
     SqliteStatement insert(connection, "INSERT INTO YEDEK (YTARIHI) VALUES (?)");
     insert.bind(1, stamp);
     insert.run();
+}
+
+std::optional<QByteArray> DiaryDatabase::sealedDraft() const {
+    SqliteConnection connection(path_);
+    if (!hasTable(connection, QStringLiteral("TASLAK")))
+        return std::nullopt;
+    SqliteStatement query(connection, "SELECT VERI FROM TASLAK WHERE id = 1");
+    if (!query.step() || query.isNull(0))
+        return std::nullopt;
+    return query.blob(0);
+}
+
+void DiaryDatabase::writeSealedDraft(const QByteArray& sealed) const {
+    SqliteConnection connection(path_);
+    SqliteTransaction transaction(connection);
+    SqliteStatement create(connection, kCreateDraftTable);
+    create.run();
+    SqliteStatement write(connection, "INSERT OR REPLACE INTO TASLAK (id, VERI) VALUES (1, ?)");
+    write.bind(1, sealed);
+    write.run();
+    transaction.commit();
+}
+
+void DiaryDatabase::deleteDraft() const {
+    SqliteConnection connection(path_);
+    if (!hasTable(connection, QStringLiteral("TASLAK")))
+        return;
+    SqliteStatement remove(connection, "DELETE FROM TASLAK");
+    remove.run();
+}
+
+std::optional<QString> DiaryDatabase::setting(const QString& name) const {
+    SqliteConnection connection(path_);
+    if (!hasTable(connection, QStringLiteral("AYAR")))
+        return std::nullopt;
+    SqliteStatement query(connection, "SELECT DEGER FROM AYAR WHERE AD = ?");
+    query.bind(1, name);
+    if (!query.step() || query.isNull(0))
+        return std::nullopt;
+    return query.text(0);
+}
+
+void DiaryDatabase::writeSetting(const QString& name, const QString& value) const {
+    SqliteConnection connection(path_);
+    SqliteTransaction transaction(connection);
+    SqliteStatement create(connection, kCreateSettingsTable);
+    create.run();
+    SqliteStatement write(connection, "INSERT OR REPLACE INTO AYAR (AD, DEGER) VALUES (?, ?)");
+    write.bind(1, name);
+    write.bind(2, value);
+    write.run();
+    transaction.commit();
 }
 
 void DiaryDatabase::verifyDiaryFile(const QString& path) {

@@ -25,6 +25,10 @@ struct Entry {
     EntryPlace place() const { return {number, date, time}; }
 };
 
+// The place the draft's text is sealed for. No entry has it: entry numbers start at 1 and every entry has a date
+// and a time, so a draft cannot be moved into an entry's row, nor an entry's text into the draft, unnoticed.
+inline const EntryPlace kDraftPlace{0, QString(), QString()};
+
 class DiaryDatabase final {
 public:
     static inline const QString kFileName = QStringLiteral("DATA.MDB");
@@ -45,9 +49,9 @@ public:
     // Changes the password: a new random diary key sealed under `newPassword`, at a cost no lower than the old
     // record's, then replaceDiaryKey. Returns the new key, for the rest of the session.
     DiaryKeyPtr changePassword(const DiaryKey& oldKey, const QString& newPassword) const;
-    // Re-seals every entry from `oldKey` to `newKey` and rewrites the first Admin row with `newRecord`, all in one
-    // transaction: on a failure or a crash the diary keeps either the old record and key or the new ones. An entry
-    // that does not open with `oldKey` is damaged already and is left as it is.
+    // Re-seals every entry, and the draft, from `oldKey` to `newKey` and rewrites the first Admin row with `newRecord`,
+    // all in one transaction: on a failure or a crash the diary keeps either the old record and key or the new ones. An
+    // entry that does not open with `oldKey` is damaged already and is left as it is.
     void replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const;
 
     std::vector<EntrySummary> listEntries() const;
@@ -63,6 +67,16 @@ public:
 
     std::optional<QString> firstBackupStamp() const;
     void addBackupStamp(const QString& stamp) const;
+
+    // The sealed draft of an entry not yet saved, in the table TASLAK that the program adds on the first write, so
+    // that diaries and backups laid before it keep opening. A diary without the table holds no draft.
+    std::optional<QByteArray> sealedDraft() const;
+    void writeSealedDraft(const QByteArray& sealed) const;
+    void deleteDraft() const;
+
+    // The program's own settings, by name, in the table AYAR that it adds on the first write, as the draft's.
+    std::optional<QString> setting(const QString& name) const;
+    void writeSetting(const QString& name, const QString& value) const;
 
     // Throws unless the file opens, passes SQLite's integrity check and holds the diary's three tables.
     static void verifyDiaryFile(const QString& path);

@@ -2,6 +2,8 @@
 #include "DiaryProgram.h"
 
 #include "AnaEkran.h"
+#include "DiaryDatabase.h"
+#include "Failure.h"
 #include "FailureReport.h"
 #include "Form1.h"
 #include "GirisEkrani.h"
@@ -12,8 +14,11 @@
 #include "YonSifre.h"
 #include "Zevrat.h"
 
+#include <QTimer>
+
 DiaryProgram::DiaryProgram(Services& services)
-    : services_(services) {}
+    : services_(services)
+    , idleLock_(services.clock, [this] { lock(); }) {}
 
 void DiaryProgram::start() {
     runReportingFailures(services_, nullptr,
@@ -30,7 +35,15 @@ void DiaryProgram::openFirstPassword() {
 
 void DiaryProgram::openMain(DiaryKeyPtr key) {
     key_ = std::move(key);
-    screens_.open<AnaEkran>([this] { return new AnaEkran(services_, *this, key_); });
+    AnaEkran* main = screens_.open<AnaEkran>([this] { return new AnaEkran(services_, *this, key_); });
+    if (!main)
+        return;
+    idleLock_.start(IdleLock::storedMinutes(DiaryDatabase::inFolder(services_.programFolder)));
+    // After a lock the text typed before it comes straight back; after any other start it is offered.
+    if (std::exchange(locked_, false))
+        main->restoreDraft();
+    else
+        main->offerDraft();
 }
 
 void DiaryProgram::replaceSessionKey(DiaryKeyPtr key) {
@@ -44,6 +57,7 @@ void DiaryProgram::replaceSessionKey(DiaryKeyPtr key) {
 void DiaryProgram::returnToLogin() {
     // The login opens first, so the program never stands without a window. Screens that hold or use the session's
     // key go; the key is wiped once its last holder lets go.
+    idleLock_.stop();
     openLogin();
     screens_.unload<YonSifre>();
     screens_.unload<Yedekle>();
@@ -81,6 +95,47 @@ void DiaryProgram::openSearch() {
     // Asked for again while open, it takes the focus back to its text box.
     if (GunlukteAra* search = screens_.find<GunlukteAra>())
         search->focusSearchBox();
+}
+
+void DiaryProgram::lock() {
+    if (lockHolds_ > 0) {
+        lockWaiting_ = true;
+        return;
+    }
+    AnaEkran* main = screens_.find<AnaEkran>();
+    if (!main)
+        return;
+    main->keepDraft();
+    locked_ = true;
+    returnToLogin();
+}
+
+void DiaryProgram::changeLockDelay() {
+    AnaEkran* main = screens_.find<AnaEkran>();
+    const DiaryDatabase database = DiaryDatabase::inFolder(services_.programFolder);
+    const std::optional<int> minutes = services_.messages.askNumber(
+        main, {QStringLiteral("Kaç dakika işlem yapılmazsa günlük kilitlensin? (0: kilitlenmesin)"),
+               IdleLock::storedMinutes(database), 0, IdleLock::kLongestMinutes});
+    if (!minutes)
+        return;
+    try {
+        IdleLock::storeMinutes(database, *minutes);
+    } catch (const Failure& failure) {
+        services_.messages.show(main, {QStringLiteral("Kilitleme süresi kaydedilemedi: ") + failure.description()});
+        return;
+    }
+    idleLock_.start(*minutes);
+}
+
+void DiaryProgram::holdLockBack() {
+    ++lockHolds_;
+}
+
+void DiaryProgram::releaseLockHold() {
+    if (--lockHolds_ > 0 || !std::exchange(lockWaiting_, false))
+        return;
+    // The handler that held the lock back is still on its way out; the lock follows once it has returned.
+    QTimer::singleShot(0, &idleLock_, [this] { lock(); });
 }
 
 QWidget* DiaryProgram::mainScreen() const {

@@ -7,6 +7,7 @@
 #include "FailureReport.h"
 #include "QtServices.h"
 #include "SingleInstance.h"
+#include "QtTranslation.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     application.setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     // Every control without a font of its own uses the screens' classic dialog font.
     QApplication::setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));
+    QtTranslation::install(application, QApplication::applicationDirPath());
 
     // A second copy brings the running one to the front and ends without touching the diary.
     SingleInstance instance(QApplication::applicationDirPath());

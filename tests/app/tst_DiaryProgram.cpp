@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -49,6 +51,15 @@ void type(const QString& screenName, const QString& box, const QString& text) {
 class TestDiaryProgram final : public QObject {
     Q_OBJECT
 private slots:
+    // The fake end of the program leaves its screens open; no test may find the screens of another.
+    void cleanup() {
+        QList<QPointer<QWidget>> screens;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            screens << widget;
+        for (const QPointer<QWidget>& widget : screens)
+            delete widget.data();
+    }
+
     void newUser_firstSession() {
         TestDiary diary;
         QVERIFY(QFile::copy(QStringLiteral(DIARY_ASSETS_DIR "/d_1.zrv"), diary.folder() + QStringLiteral("/d_1.zrv")));
@@ -93,9 +104,11 @@ private slots:
         // The restore brings back the diary, and the password, of the backup's time: the login asks for it.
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command9"));
         fakes.messages.answerNext(MessageAnswer::Yes);
+        const QSignalSpy programWouldEnd(qApp, &QGuiApplication::lastWindowClosed);
         click(QStringLiteral("Yedekle"), QStringLiteral("Command2"));
         QVERIFY(!screen(QStringLiteral("Yedekle")));
         QVERIFY(!screen(QStringLiteral("AnaEkran")));
+        QCOMPARE(programWouldEnd.count(), 0);
         QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 1")));
         QVERIFY(!Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
         type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
@@ -120,6 +133,58 @@ private slots:
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command7"));
         QVERIFY(fakes.end.ended);
         QCOMPARE(fakes.messages.shown().last().text, QStringLiteral("Çıkma istediğinize EMİNMİSİNİZ?"));
+    }
+
+    // The main window's close box closes only the main screen; the screens opened from it stay open and work, and
+    // the program ends when the last of them closes. Run in the event loop, where the program's end is its quitting.
+    void closingTheMainScreen_leavesTheOthersUsable_andTheLastScreenEndsTheProgram() {
+        TestDiary diary;
+        diary.setPassword(QStringLiteral("Parola 1"));
+        TestServices fakes(diary.folder());
+        DiaryProgram program(fakes.services());
+        program.openMain(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 1")));
+        program.openAbout();
+        program.openCredits();
+        program.openBackup();
+        program.openPasswordChange();
+
+        QStringList events;
+        const QMetaObject::Connection ending = connect(qApp, &QGuiApplication::lastWindowClosed, this,
+                                                       [&] { events << QStringLiteral("the program ends"); });
+        QTimer::singleShot(0, this, [&] {
+            screen(QStringLiteral("AnaEkran"))->close();
+            events << QStringLiteral("AnaEkran closed");
+            QStringList open;
+            for (const char* name : {"Hakkinda", "Zevrat", "Yedekle", "YonSifre"})
+                if (screen(QLatin1String(name)))
+                    open << QLatin1String(name);
+            events << QStringLiteral("open: ") + open.join(QStringLiteral(", "));
+
+            click(QStringLiteral("Yedekle"), QStringLiteral("Command1"));
+            events << QStringLiteral("backup taken");
+            type(QStringLiteral("YonSifre"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
+            type(QStringLiteral("YonSifre"), QStringLiteral("Text2"), QStringLiteral("Parola 2"));
+            type(QStringLiteral("YonSifre"), QStringLiteral("Text3"), QStringLiteral("Parola 2"));
+            click(QStringLiteral("YonSifre"), QStringLiteral("Command1"));
+            events << QStringLiteral("password changed");
+            click(QStringLiteral("Hakkinda"), QStringLiteral("Command1"));
+            events << QStringLiteral("Hakkinda closed");
+            QWidget* credits = screen(QStringLiteral("Zevrat"));
+            if (credits)
+                QTest::mouseClick(credits, Qt::LeftButton, {}, QPoint(440, 20));
+            events << QStringLiteral("Zevrat closed");
+            QCoreApplication::quit();
+        });
+        QCoreApplication::exec();
+        disconnect(ending);
+
+        QCOMPARE(events, QStringList({"AnaEkran closed", "open: Hakkinda, Zevrat, Yedekle, YonSifre", "backup taken",
+                                      "password changed", "Hakkinda closed", "the program ends", "Zevrat closed"}));
+        QCOMPARE(fakes.messages.texts(),
+                 QStringList({QStringLiteral("Yedekleme işlemi başarıyla gerçekleşti"),
+                              QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın")}));
+        QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
+        QVERIFY(!fakes.end.ended);
     }
 
 private:

@@ -106,6 +106,10 @@ public:
     void openAbout() override {}
     void openCredits() override {}
     void openSearch() override {}
+    void lock() override {}
+    void changeLockDelay() override {}
+    void holdLockBack() override {}
+    void releaseLockHold() override {}
 };
 
 // A main screen on a temporary diary, with scripted services and a recording navigator.
@@ -253,6 +257,9 @@ private slots:
         QCOMPARE(date->palette().color(QPalette::Base), QColor(255, 192, 128));
         QVERIFY(date->font().bold());
         QCOMPARE(date->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        // Both fields have the normal sunken border; only the login's box is borderless.
+        QVERIFY(date->hasFrame());
+        QVERIFY(desk.control<QLineEdit>("TxtSaat")->hasFrame());
         QCOMPARE(desk.control<QLineEdit>("TxtSaat")->palette().color(QPalette::Base), QColor(255, 192, 128));
         QCOMPARE(desk.area()->palette().color(QPalette::Base), QColor(Qt::black));
         QCOMPARE(desk.area()->palette().color(QPalette::Text), QColor(192, 192, 192));
@@ -748,6 +755,60 @@ private slots:
         QCOMPARE(desk.text("LblDurum"), kReady);
         if (!removeFile)
             QCOMPARE(desk.diary.count("HAYAT"), 1);
+    }
+
+    // Clicks and keys on List1, each "key row" with Ctrl or Shift held or not. After every step the hidden number
+    // list holds exactly the choice List1 shows, so that Sil deletes the entry the user sees chosen and no other.
+    void lists_neverDisagree_andSilDeletesTheEntryShownChosen_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("Ctrl+click on the chosen entry") << QStringList({"click 1", "ctrl 1"}) << 1;
+        QTest::newRow("Ctrl+click on the chosen entry twice") << QStringList({"click 1", "ctrl 1", "ctrl 1"}) << 1;
+        QTest::newRow("Ctrl+click on another entry") << QStringList({"click 1", "ctrl 2"}) << 2;
+        QTest::newRow("Shift+click on another entry") << QStringList({"click 0", "shift 2"}) << 2;
+        QTest::newRow("Ctrl+Space on the chosen entry") << QStringList({"click 2", "ctrlspace"}) << 2;
+        QTest::newRow("Ctrl+click without a choice") << QStringList({"ctrl 0"}) << 0;
+        QTest::newRow("nothing clicked") << QStringList() << -1;
+        QTest::newRow("choice cleared by the program") << QStringList({"click 1", "clear"}) << -1;
+    }
+
+    void lists_neverDisagree_andSilDeletesTheEntryShownChosen() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, chosen);
+        Desk desk;
+        QList<qint64> numbers;
+        for (const char* date : {"07.05.2006", "08.05.2006", "09.05.2006"})
+            numbers << desk.addEntry(QLatin1String(date), QStringLiteral("12:00:00"), QStringLiteral("metin"));
+        QVERIFY(desk.open());
+        const auto chosenIn = [](const QListWidget* list) {
+            const QList<QListWidgetItem*> selected = list->selectedItems();
+            return selected.isEmpty() ? -1 : list->row(selected.first());
+        };
+        for (const QString& step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            if (words.first() == QLatin1String("ctrlspace")) {
+                QTest::keyClick(desk.list1(), Qt::Key_Space, Qt::ControlModifier);
+            } else if (words.first() == QLatin1String("clear")) {
+                desk.list1()->clearSelection();
+            } else {
+                const Qt::KeyboardModifiers held = words.first() == QLatin1String("ctrl")    ? Qt::ControlModifier
+                                                   : words.first() == QLatin1String("shift") ? Qt::ShiftModifier
+                                                                                             : Qt::NoModifier;
+                QListWidgetItem* item = desk.list1()->item(words.at(1).toInt());
+                QTest::mouseClick(desk.list1()->viewport(), Qt::LeftButton, held,
+                                  desk.list1()->visualItemRect(item).center());
+            }
+            QCOMPARE(chosenIn(desk.list1()), chosenIn(desk.list2()));
+            QCOMPARE(desk.list2()->currentRow(), chosenIn(desk.list2()));
+        }
+        QCOMPARE(chosenIn(desk.list1()), chosen);
+
+        desk.services.messages.answerNext(MessageAnswer::Yes);
+        desk.click("Command5");
+
+        QCOMPARE(desk.diary.count("HAYAT"), chosen < 0 ? 3 : 2);
+        if (chosen >= 0)
+            QVERIFY_THROWS_EXCEPTION(Failure, desk.diary.database().fetchEntry(numbers[chosen]));
     }
 
     void entries12And112_areToldApart() {

@@ -5,7 +5,8 @@
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND sh -c "umask 022 && \"$0\" --install \"$1\" --prefix \"$2\""
                         "${CMAKE_COMMAND}" "${BUILD_DIR}" "${PREFIX}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-foreach(file turvuk/turvuk turvuk/DATA.MDB turvuk/d_1.zrv turvuk/H1_.zrv share/applications/turvuk.desktop
+foreach(file turvuk/turvuk turvuk/DATA.MDB turvuk/d_1.zrv turvuk/H1_.zrv turvuk/translations/qtbase_tr.qm
+             share/applications/turvuk.desktop
              share/icons/hicolor/scalable/apps/turvuk.svg)
     if(NOT EXISTS "${PREFIX}/${file}")
         message(FATAL_ERROR "missing after install: ${file}")

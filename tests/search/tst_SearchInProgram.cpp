@@ -108,7 +108,11 @@ private slots:
         auto* menu = main->findChild<QMenu*>(QStringLiteral("AnaEkranMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->actions().size(), 1);
+        QStringList captions;
+        for (const QAction* action : menu->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(),
+                                        QStringLiteral("&Kilitle\tCtrl+L"), QStringLiteral("Kilitleme &süresi...")}));
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Günlükte &Ara\tCtrl+F"));
         QVERIFY(!screen(QStringLiteral("GunlukteAra")));

@@ -89,6 +89,8 @@ private slots:
         QCOMPARE(screen.text1()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, screen.text1()),
                  int(u'*'));
         QCOMPARE(screen.text2()->echoMode(), QLineEdit::Password);
+        for (QLineEdit* box : {screen.text1(), screen.text2()})
+            QVERIFY2(!box->testAttribute(Qt::WA_InputMethodEnabled), qPrintable(box->objectName()));
         for (auto* button : screen.screen->findChildren<QPushButton*>())
             QVERIFY(!button->isDefault());
         QStringList order{QApplication::focusWidget()->objectName()};

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DiaryDatabase.h"
 #include "Failure.h"
+#include "SqliteConnection.h"
 #include "TestDiary.h"
 
 #include <QFile>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestDiaryDatabase final : public QObject {
     Q_OBJECT
@@ -156,6 +159,35 @@ private slots:
         diary.execute("DELETE FROM Admin");
         diary.setPassword("şifre");
         DiaryDatabase::verifyRestorableDiary(diary.databasePath());
+    }
+
+    // A deleted entry's sealed bytes are zeroed in the file, whatever the SQLite build's default.
+    void deletedEntry_leavesNoBytesInTheFile() {
+        TestDiary diary;
+        const DiaryDatabase db = diary.database();
+        const DiaryKeyPtr key = DiaryKey::random();
+        const qint64 kept = db.addEntry("07.05.2006", "14:05:09", *key, "kalan");
+        const qint64 deleted = db.addEntry("08.05.2006", "09:00:00", *key, QStringLiteral("silinen ").repeated(50));
+        const QByteArray sealed = db.fetchEntry(deleted).sealedText;
+        QVERIFY(diary.fileBytes().contains(sealed));
+        db.deleteEntry(deleted);
+        QVERIFY(!diary.fileBytes().contains(sealed.mid(1 + 24, 64)));
+        QVERIFY(diary.fileBytes().contains(db.fetchEntry(kept).sealedText));
+    }
+
+    // The journal of a write is as private as the diary it belongs to, whatever the umask.
+    void journal_isOwnerOnly() {
+        TestDiary diary;
+        QVERIFY(QFile::setPermissions(diary.databasePath(), QFile::ReadOwner | QFile::WriteOwner));
+        const mode_t umaskBefore = ::umask(022);
+        SqliteConnection connection(diary.databasePath());
+        SqliteTransaction transaction(connection);
+        SqliteStatement(connection, "INSERT INTO YEDEK (YTARIHI) VALUES ('07.05.2006 - 14:05:09')").run();
+        ::umask(umaskBefore);
+        const QFileInfo journal(diary.databasePath() + QStringLiteral("-journal"));
+        QVERIFY(journal.exists());
+        QCOMPARE(journal.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
     }
 
     void backupStamps_firstRowIsShown() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Enter and Esc as a dialog handles them, for screens that are plain windows.
+// Enter and Esc as a dialog handles them, for screens that are plain windows: outside a dialog Qt's buttons take
+// Enter only as default buttons, while on the platform the screens were designed for Enter presses the focused one.
 #pragma once
 
 class QKeyEvent;

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScreenFixture.h"
+
+#include <QApplication>
+#include <QtTest>
+
+ScreenFixture::ScreenFixture(bool withDatabase)
+    : diary(withDatabase)
+    , services(diary.folder()) {}
+
+ScreenFixture::~ScreenFixture() {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+}
+
+Screen& ScreenFixture::screen() const {
+    if (!screen_)
+        qFatal("the screen the test opened is no longer there");
+    return *screen_;
+}
+
+bool ScreenFixture::activate() const {
+    screen().activateWindow();
+    return QTest::qWaitForWindowActive(&screen());
+}
+
+QString ScreenFixture::text(const char* name) const {
+    return control(name)->property("text").toString();
+}
+
+void ScreenFixture::click(const char* name) const {
+    QTest::mouseClick(control(name), Qt::LeftButton);
+}
+
+QWidget& ScreenFixture::window(const QString& name) {
+    QWidgetList found;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == name)
+            found << window;
+    if (found.size() != 1)
+        qFatal("%lld windows named %s are open, not one", qint64(found.size()), qPrintable(name));
+    return *found.first();
+}
+
+bool ScreenFixture::isOpen(const QString& name) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const QWidget* window) { return window->isVisible() && window->objectName() == name; });
+}
+
+void ScreenFixture::missing(const QWidget& window, const char* name) {
+    qFatal("%s has no control named %s", qPrintable(window.objectName()), name);
+}

@@ -35,11 +35,12 @@ QString describeTally(const SearchTally& tally) {
 }
 } // namespace
 
-GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry, QWidget* parent)
-    : Screen(services, parent)
+GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry,
+                         const QWidget* owner)
+    : Screen(services)
     , key_(std::move(key))
     , showEntry_(std::move(showEntry)) {
-    // A tool window above the main screen, so that the entry shown there stays in sight beside the results.
+    // A tool window, so that it stays in sight beside the main screen that shows the chosen entry.
     setWindowFlags(Qt::Tool);
     setWindowTitle(QStringLiteral("Günlükte Ara"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
@@ -85,7 +86,7 @@ GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool
     connect(&worker_, &SearchWorker::finished, this, &GunlukteAra::showTally);
     connect(&worker_, &SearchWorker::failed, this, &GunlukteAra::showFailure);
 
-    const QRect area = parent ? parent->geometry() : screen()->availableGeometry();
+    const QRect area = owner ? owner->geometry() : screen()->availableGeometry();
     move(area.center() - rect().center());
 }
 

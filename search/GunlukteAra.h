@@ -19,8 +19,9 @@ class GunlukteAra final : public Screen {
     Q_OBJECT
 public:
     // `key` opens the entries of this session. `showEntry` shows an entry in the main screen by its number; it
-    // answers false when the diary no longer holds it.
-    GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry, QWidget* parent = nullptr);
+    // answers false when the diary no longer holds it. The screen opens over the middle of `owner`.
+    GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry,
+                const QWidget* owner = nullptr);
 
     // Puts the focus in the text box with its text selected, so that typing starts a new search.
     void focusSearchBox();

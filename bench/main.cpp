@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     registerSealBenchmarks(ratios, data);
     registerPasswordBenchmark(ratios, data);
     registerPasswordChangeBenchmarks(ratios, data);
+    registerSearchBenchmarks(ratios, data);
     benchmark::RunSpecifiedBenchmarks(&ratios);
 
     ratios.printRatios();

@@ -40,7 +40,7 @@ GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool
     : Screen(services)
     , key_(std::move(key))
     , showEntry_(std::move(showEntry)) {
-    // A tool window above the main screen, so that the entry shown there stays in sight beside the results.
+    // A tool window, so that it stays in sight beside the main screen that shows the chosen entry.
     setWindowFlags(Qt::Tool);
     setWindowTitle(QStringLiteral("Günlükte Ara"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));

@@ -19,7 +19,7 @@ class GunlukteAra final : public Screen {
     Q_OBJECT
 public:
     // `key` opens the entries of this session. `showEntry` shows an entry in the main screen by its number; it
-    // answers false when the diary no longer holds it.
+    // answers false when the diary no longer holds it. The screen opens over the middle of `owner`.
     GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry,
                 const QWidget* owner = nullptr);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextMatcher.h"
 
+#include "Vault.h"
+
 #include <QStringView>
 #include <algorithm>
 
@@ -11,25 +13,64 @@ bool isQuote(QChar c) {
     return c == u'"' || c == u'\u201C' || c == u'\u201D';
 }
 
-// The first place of `needle` in `haystack`. Where marks count, a letter followed by a mark of its own (one with no
-// precomposed form) is another letter: "kus" is not found in "kus̈".
-qsizetype find(const std::u16string& haystack, const std::u16string& needle, Form form) {
-    const QStringView text(haystack.data(), qsizetype(haystack.size()));
-    const QStringView wanted(needle.data(), qsizetype(needle.size()));
-    for (qsizetype at = text.indexOf(wanted); at >= 0; at = text.indexOf(wanted, at + 1)) {
-        const qsizetype end = at + wanted.size();
-        if (form == Form::CaseAndMarks || end == text.size() ||
-            QChar::category(char32_t(text[end].unicode())) != QChar::Mark_NonSpacing)
-            return at;
-    }
-    return -1;
+// Where marks count, a letter followed by a mark of its own (one with no precomposed form) is another letter: "kus"
+// is not found in "kus̈".
+bool endsALetter(const std::u16string& haystack, std::size_t end, Form form) {
+    return form == Form::CaseAndMarks || end == haystack.size() ||
+           QChar::category(char32_t(haystack[end])) != QChar::Mark_NonSpacing;
 }
-
 // A blank, a line break, a tab or another control character: shown as one blank in an excerpt.
 bool isGap(QChar c) {
     return c.isSpace() || c.category() == QChar::Other_Control;
 }
 } // namespace
+
+namespace {
+// Where two units meet in the shift table; units that share a place share the smallest shift, which is safe.
+std::size_t pairPlace(char16_t first, char16_t second) {
+    return ((std::size_t(first) << 5) ^ std::size_t(second)) & (TextMatcher::kPairPlaces - 1);
+}
+} // namespace
+
+TextMatcher::Term::Term(std::u16string text, Form form)
+    : folded(std::move(text))
+    , form(form) {
+    // Horspool's search by pairs of units: a window moves on by how far the pair at its end is from the end of the
+    // term; most pairs of a text are not in the term, so the window mostly moves by the term's length less one.
+    const std::size_t size = folded.size();
+    const auto longest = std::uint8_t(std::min<std::size_t>(size > 1 ? size - 1 : 1, 255));
+    shifts.fill(longest);
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        const std::size_t shift = size - 2 - i;
+        std::uint8_t& place = shifts[pairPlace(folded[i], folded[i + 1])];
+        place = std::uint8_t(std::min<std::size_t>({place, shift, 255}));
+    }
+}
+
+qsizetype TextMatcher::Term::findIn(const std::u16string& haystack) const {
+    const std::size_t size = folded.size();
+    const std::size_t length = haystack.size();
+    if (length < size)
+        return -1;
+    const char16_t* text = haystack.data();
+    if (size == 1) {
+        for (std::size_t at = 0; at < length; ++at)
+            if (text[at] == folded[0] && endsALetter(haystack, at + 1, form))
+                return qsizetype(at);
+        return -1;
+    }
+    for (std::size_t at = 0; at + size <= length;) {
+        const std::size_t shift = shifts[pairPlace(text[at + size - 2], text[at + size - 1])];
+        if (shift != 0) {
+            at += shift;
+            continue;
+        }
+        if (std::equal(folded.begin(), folded.end(), text + at) && endsALetter(haystack, at + size, form))
+            return qsizetype(at);
+        ++at;
+    }
+    return -1;
+}
 
 TextMatcher::TextMatcher(const QString& typed, MarkRule marks) {
     const Form wordForm = marks == MarkRule::Ignore ? Form::CaseAndMarks : Form::Case;
@@ -59,43 +100,64 @@ void TextMatcher::addTerm(const QString& typed, Form form) {
     if (folded.empty())
         return;
     usesCaseForm_ = usesCaseForm_ || form == Form::Case;
-    terms_.push_back({std::move(folded), form});
+    terms_.emplace_back(std::move(folded), form);
 }
 
 QString TextMatcher::composed(const QString& text) const {
     return usesCaseForm_ ? TurkishFolding::composed(text) : text;
 }
 
-const std::u16string& TextMatcher::folded(const QString& text, Form form, std::vector<qsizetype>* origins) {
-    const int slot = int(form);
-    if (!ready_[slot]) {
-        folding_.fold(text, form, buffers_[slot], origins);
-        ready_[slot] = true;
+TextMatcher::~TextMatcher() {
+    for (std::u16string& buffer : buffers_) {
+        // Also what shorter texts left beyond the end of the last one.
+        buffer.resize(buffer.capacity());
+        Vault::wipe(buffer.data(), buffer.size() * sizeof(char16_t));
     }
-    return buffers_[slot];
+}
+
+template <class Fold> bool TextMatcher::allTermsIn(Fold fold) {
+    if (terms_.empty())
+        return false;
+    bool ready[2] = {false, false};
+    for (const Term& term : terms_) {
+        const int slot = int(term.form);
+        if (!ready[slot]) {
+            fold(term.form, buffers_[slot]);
+            ready[slot] = true;
+        }
+        if (term.findIn(buffers_[slot]) < 0)
+            return false;
+    }
+    return true;
 }
 
 bool TextMatcher::matches(const QString& text) {
-    if (terms_.empty())
-        return false;
-    ready_[0] = ready_[1] = false;
     const QString source = composed(text);
-    for (const Term& term : terms_)
-        if (find(folded(source, term.form, nullptr), term.folded, term.form) < 0)
-            return false;
-    return true;
+    return allTermsIn([&](Form form, std::u16string& out) { folding_.fold(source, form, out); });
+}
+
+bool TextMatcher::matches(QByteArrayView utf8) {
+    // Where marks count the text must be composed first; the rare one that is not takes the way through QString.
+    if (usesCaseForm_ && !TurkishFolding::isComposed(utf8))
+        return matches(QString::fromUtf8(utf8));
+    return allTermsIn([&](Form form, std::u16string& out) { folding_.fold(utf8, form, out); });
 }
 
 std::optional<TextMatcher::Span> TextMatcher::firstMatch(const QString& text) {
     if (terms_.empty())
         return std::nullopt;
-    ready_[0] = ready_[1] = false;
     const QString source = composed(text);
     std::vector<qsizetype> origins[2];
+    bool ready[2] = {false, false};
     std::optional<Span> first;
     for (const Term& term : terms_) {
-        const std::vector<qsizetype>& from = origins[int(term.form)];
-        const qsizetype at = find(folded(source, term.form, &origins[int(term.form)]), term.folded, term.form);
+        const int slot = int(term.form);
+        if (!ready[slot]) {
+            folding_.fold(source, term.form, buffers_[slot], &origins[slot]);
+            ready[slot] = true;
+        }
+        const std::vector<qsizetype>& from = origins[slot];
+        const qsizetype at = term.findIn(buffers_[slot]);
         if (at < 0)
             return std::nullopt;
         const qsizetype last = from[std::size_t(at) + term.folded.size() - 1];

@@ -5,7 +5,10 @@
 
 #include "TurkishFolding.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +22,9 @@ enum class MarkRule {
 
 class TextMatcher final {
 public:
+    // Places of the shift table of a term's search.
+    static constexpr std::size_t kPairPlaces = 4096;
+
     // A span of the entry text, in UTF-16 units.
     struct Span {
         qsizetype start = 0;
@@ -30,12 +36,19 @@ public:
     // typed searches already. A word may appear anywhere, also inside a longer word ("istanbul" finds
     // "İstanbul'da").
     explicit TextMatcher(const QString& typed, MarkRule marks = MarkRule::Ignore);
+    // Wipes the folded copies of the last text it looked at.
+    ~TextMatcher();
+    TextMatcher(const TextMatcher&) = delete;
+    TextMatcher& operator=(const TextMatcher&) = delete;
 
     // True when the typed text holds nothing to look for; such a matcher matches no text.
     bool isEmpty() const { return terms_.empty(); }
 
     // Whether every word and phrase appears in `text`.
     bool matches(const QString& text);
+    // The same answer for the UTF-8 bytes of a text, without making it a QString first: a search looks at every entry
+    // and turns only the ones that match into text.
+    bool matches(QByteArrayView utf8);
     // Where the first word or phrase appears in `text` (the earliest of them), when all of them appear. The span is
     // in composed(text), which is `text` itself for every text typed on a keyboard.
     std::optional<Span> firstMatch(const QString& text);
@@ -48,19 +61,23 @@ public:
 
 private:
     struct Term {
+        Term(std::u16string text, TurkishFolding::Form form);
+        // The first place of the term in a folded text, or -1.
+        qsizetype findIn(const std::u16string& haystack) const;
+
         std::u16string folded;
         TurkishFolding::Form form;
+        std::array<std::uint8_t, kPairPlaces> shifts;
     };
 
     void addTerm(const QString& typed, TurkishFolding::Form form);
-    // The folded text for `form`, folded at most once per text.
-    const std::u16string& folded(const QString& text, TurkishFolding::Form form, std::vector<qsizetype>* origins);
+    // Whether every term appears in the text that `fold(form, out)` folds, each form folded at most once.
+    template <class Fold> bool allTermsIn(Fold fold);
 
     TurkishFolding folding_;
     std::vector<Term> terms_;
     bool usesCaseForm_ = false;
     std::u16string buffers_[2];
-    bool ready_[2] = {false, false};
 };
 
 // One line of `text` around [span.start, span.end): up to kExcerptBefore characters before and kExcerptAfter after,

@@ -8,6 +8,7 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 
@@ -47,6 +48,14 @@ QString TurkishFolding::composed(const QString& text) {
     const icu::UnicodeString result = nfc.normalize(source, status);
     check(status);
     return QString(reinterpret_cast<const QChar*>(result.getBuffer()), result.length());
+}
+
+bool TurkishFolding::isComposed(QByteArrayView utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    const bool composed =
+        normalizer(true).isNormalizedUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size())), status);
+    check(status);
+    return composed;
 }
 
 std::u16string TurkishFolding::foldWithIcu(char32_t c, Form form) {
@@ -95,6 +104,8 @@ quint32 TurkishFolding::entryFor(char32_t c, Form form) {
     Table& table = tables_[int(form)];
     if (c < 0x10000) {
         quint32& entry = table.bmp[c];
+        if (entry == kPairLead)
+            return remember(table, foldWithIcu(c, form));
         if (entry == kUnknown)
             entry = remember(table, foldWithIcu(c, form));
         return entry;
@@ -107,44 +118,121 @@ quint32 TurkishFolding::entryFor(char32_t c, Form form) {
     return entry;
 }
 
-void TurkishFolding::fold(QStringView text, Form form, std::u16string& out, std::vector<qsizetype>* origins) {
+TurkishFolding::Table& TurkishFolding::tableFor(Form form) {
     Table& table = tables_[int(form)];
-    if (table.bmp.empty())
+    if (table.bmp.empty()) {
         table.bmp.assign(0x10000, kUnknown);
-    if (origins)
+        // A character outside the basic plane is a pair of units that must be folded together.
+        std::fill(table.bmp.begin() + 0xD800, table.bmp.begin() + 0xDC00, kPairLead);
+    }
+    return table;
+}
+
+void TurkishFolding::fold(QStringView text, Form form, std::u16string& out, std::vector<qsizetype>* origins) {
+    Table& table = tableFor(form);
+    if (origins) {
         origins->clear();
+        foldLoop<true>(table, text, form, out, origins);
+    } else {
+        foldLoop<false>(table, text, form, out, nullptr);
+    }
+}
+
+char16_t* TurkishFolding::foldSlowly(Table& table, char32_t c, Form form, std::u16string& out, char16_t* written,
+                                     qsizetype left) {
+    const quint32 entry = entryFor(c, form);
+    const quint32 length = entry >> 24;
+    const std::size_t used = std::size_t(written - out.data());
+    const std::size_t needed = used + length + std::size_t(left + kRoom);
+    if (needed > out.size()) {
+        out.resize(std::max(needed, out.size() * 2));
+        written = out.data() + used;
+    }
+    if (length == 1) {
+        *written++ = char16_t(entry & 0xFFFF);
+        return written;
+    }
+    const char16_t* expansion = table.expansions.data() + (entry & 0xFFFFFF);
+    return std::copy(expansion, expansion + length, written);
+}
+
+template <bool kWithOrigins>
+void TurkishFolding::foldLoop(Table& table, QStringView text, Form form, std::u16string& out,
+                              std::vector<qsizetype>* origins) {
     const char16_t* in = text.utf16();
     const qsizetype size = text.size();
-    out.resize(std::size_t(size) + 8);
-    std::size_t written = 0;
+    // The output always has room for the rest of the text folded one for one, and kRoom more; only the rare
+    // character that folds to several makes more room.
+    out.resize(std::size_t(size + kRoom));
+    char16_t* written = out.data();
     for (qsizetype i = 0; i < size;) {
+        const quint32 known = table.bmp[in[i]];
+        // Nearly every character folds to one known character: no other test on this way.
+        if ((known >> 24) == 1) {
+            *written++ = char16_t(known);
+            if constexpr (kWithOrigins)
+                origins->push_back(i);
+            ++i;
+            continue;
+        }
         char32_t c = in[i];
         qsizetype step = 1;
-        quint32 entry;
         if (U16_IS_LEAD(c) && i + 1 < size && U16_IS_TRAIL(in[i + 1])) {
             c = U16_GET_SUPPLEMENTARY(c, in[i + 1]);
             step = 2;
-            entry = entryFor(c, form);
-        } else {
-            entry = table.bmp[c];
-            if (entry == kUnknown)
-                entry = entryFor(c, form);
         }
-        const quint32 length = entry >> 24;
-        if (written + length > out.size())
-            out.resize(std::max(out.size() * 2, written + length));
-        if (length == 1) {
-            out[written++] = char16_t(entry & 0xFFFF);
-        } else {
-            const char16_t* expansion = table.expansions.data() + (entry & 0xFFFFFF);
-            std::copy(expansion, expansion + length, out.begin() + std::ptrdiff_t(written));
-            written += length;
-        }
-        if (origins)
-            origins->insert(origins->end(), length, i);
+        const std::ptrdiff_t before = written - out.data();
+        written = foldSlowly(table, c, form, out, written, size - i);
+        if constexpr (kWithOrigins)
+            origins->insert(origins->end(), std::size_t(written - out.data() - before), i);
         i += step;
     }
-    out.resize(written);
+    out.resize(std::size_t(written - out.data()));
+}
+
+quint32 TurkishFolding::learnPair(Table& table, Form form, uint32_t first, uint32_t second) {
+    quint32& pair = table.pairs[(first << 8) | second];
+    if (first >= 0x80 && first < 0xC0) {
+        // The second byte of a two-byte character: its first byte wrote the character.
+        pair = 0;
+    } else if (first < 0x80 || (first >= 0xC2 && first < 0xE0 && (second & 0xC0) == 0x80)) {
+        const char32_t c = first < 0x80 ? first : ((first & 0x1F) << 6) | (second & 0x3F);
+        const quint32 entry = entryFor(c, form);
+        if ((entry >> 24) == 1)
+            pair = kWrites | (entry & 0xFFFF);
+    }
+    return pair;
+}
+
+void TurkishFolding::fold(QByteArrayView utf8, Form form, std::u16string& out) {
+    Table& table = tableFor(form);
+    if (table.pairs.empty())
+        table.pairs.assign(0x10000, kLongWay);
+    const auto* in = reinterpret_cast<const uint8_t*>(utf8.data());
+    const qsizetype size = utf8.size();
+    // A character never takes more UTF-16 units than UTF-8 bytes, so the same room rule holds.
+    out.resize(std::size_t(size + kRoom));
+    char16_t* written = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const uint32_t first = in[i];
+        const uint32_t second = i + 1 < size ? in[i + 1] : 0;
+        quint32 pair = table.pairs[(first << 8) | second];
+        if (Q_UNLIKELY(pair == kLongWay))
+            pair = learnPair(table, form, first, second);
+        if (Q_LIKELY(pair != kLongWay)) {
+            *written = char16_t(pair);
+            written += pair >> 16;
+            continue;
+        }
+        qsizetype at = i;
+        UChar32 decoded;
+        U8_NEXT(in, at, size, decoded);
+        if (decoded < 0)
+            decoded = 0xFFFD;
+        written = foldSlowly(table, char32_t(decoded), form, out, written, size - at);
+        i = at - 1;
+    }
+    out.resize(std::size_t(written - out.data()));
 }
 
 std::u16string TurkishFolding::fold(QStringView text, Form form) {

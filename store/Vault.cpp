@@ -189,16 +189,26 @@ QByteArray Vault::Kodla(const DiaryKey& key, const QString& text, const EntryPla
 }
 
 QString Vault::coz(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place) {
+    WipedUtf8 plain{QString()};
+    cozUtf8(key, sealed, place, plain.bytes());
+    return QString::fromUtf8(plain.bytes());
+}
+
+void Vault::cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place, QByteArray& plain) {
     ensureSodium();
     if (sealed.size() < kTextOverhead || static_cast<unsigned char>(sealed[0]) != kTextVersion)
         damagedText();
     const QByteArray extra = associatedData(place);
     const unsigned char* in = bytes(sealed);
-    WipedUtf8 plain{QString()};
-    plain.bytes().resize(sealed.size() - kTextOverhead);
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain.bytes()), nullptr, nullptr, in + 1 + kNonceSize,
+    plain.resize(sealed.size() - kTextOverhead);
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain), nullptr, nullptr, in + 1 + kNonceSize,
                                                    sealed.size() - 1 - kNonceSize, bytes(extra), extra.size(), in + 1,
-                                                   key.data()) != 0)
+                                                   key.data()) != 0) {
+        sodium_memzero(plain.data(), plain.size());
         damagedText();
-    return QString::fromUtf8(plain.bytes());
+    }
+}
+
+void Vault::wipe(void* data, std::size_t size) {
+    sodium_memzero(data, size);
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -70,4 +71,9 @@ QByteArray Kodla(const DiaryKey& key, const QString& text, const EntryPlace& pla
 // Opens a sealed text at `place`; a damaged or foreign one, or one sealed for another place, throws a Failure,
 // it never yields garbage.
 QString coz(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place);
+// coz without the turn into a QString: the UTF-8 bytes of the text go into `plain`, which the caller may reuse from
+// entry to entry and wipes when done. For work that opens every entry and needs few of them as text (a search).
+void cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place, QByteArray& plain);
+// Overwrites `size` bytes at `data` with zeros in a way the compiler does not drop.
+void wipe(void* data, std::size_t size);
 } // namespace Vault

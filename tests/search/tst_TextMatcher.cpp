@@ -3,6 +3,7 @@
 #include "TextMatcher.h"
 
 #include <QtTest>
+#include <random>
 
 Q_DECLARE_METATYPE(MarkRule)
 
@@ -103,6 +104,8 @@ private slots:
 
         QTest::newRow("emoji") << "☕ kahve"
                                << "sabah ☕ ve kahve" << true << true;
+        QTest::newRow("case outside the basic plane") << "\U00010428"
+                                                      << "x\U00010400y" << true << true;
     }
 
     void matches() {
@@ -114,6 +117,10 @@ private slots:
         TextMatcher respecting(typed, MarkRule::Respect);
         QCOMPARE(ignoring.matches(text), ignoringMarks);
         QCOMPARE(respecting.matches(text), respectingMarks);
+        // The same answers straight from the UTF-8 bytes, as a search reads an entry.
+        const QByteArray utf8 = text.toUtf8();
+        QCOMPARE(ignoring.matches(QByteArrayView(utf8)), ignoringMarks);
+        QCOMPARE(respecting.matches(QByteArrayView(utf8)), respectingMarks);
         // The first match is there exactly when the text matches.
         QCOMPARE(ignoring.firstMatch(text).has_value(), ignoringMarks);
         QCOMPARE(respecting.firstMatch(text).has_value(), respectingMarks);
@@ -128,6 +135,31 @@ private slots:
         };
         for (const auto& [text, expected] : texts)
             QVERIFY2(matcher.matches(text) == expected, qPrintable(text));
+    }
+
+    // The search in the folded text against a plain search, on many texts of few letters, where near misses,
+    // overlaps and repeats are common; terms of every length up to longer than a shift can say.
+    void search_findsWhatAPlainSearchFinds() {
+        const QString letters = QStringLiteral("abşsIı ");
+        std::mt19937 random(10);
+        TurkishFolding folding;
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int textSize = int(random() % 60);
+            for (int i = 0; i < textSize; ++i)
+                text += letters[qsizetype(random() % letters.size())];
+            const int wordSize = round % 50 == 0 ? 300 : 1 + int(random() % 6);
+            QString word;
+            for (int i = 0; i < wordSize; ++i)
+                word += letters[qsizetype(random() % (letters.size() - 1))];
+            if (round % 50 == 0)
+                text += word;
+            const bool expected =
+                folding.fold(text, TurkishFolding::Form::CaseAndMarks)
+                    .find(folding.fold(word, TurkishFolding::Form::CaseAndMarks)) != std::u16string::npos;
+            TextMatcher matcher(word);
+            QVERIFY2(matcher.matches(text) == expected, qPrintable(word + QStringLiteral(" in ") + text));
+        }
     }
 
     void nothingToLookFor_matchesNothing_data() {

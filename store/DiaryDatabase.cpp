@@ -21,12 +21,58 @@ constexpr int kNotADiary = 26;
 // The tables the program adds when it first needs them; an older diary does not have them.
 constexpr const char* kCreateDraftTable =
     "CREATE TABLE IF NOT EXISTS TASLAK (id INTEGER PRIMARY KEY CHECK (id = 1), VERI BLOB NOT NULL)";
+constexpr const char* kCreatePersonalWordsTable =
+    "CREATE TABLE IF NOT EXISTS SOZLUK (id INTEGER PRIMARY KEY CHECK (id = 1), VERI BLOB NOT NULL)";
 constexpr const char* kCreateSettingsTable = "CREATE TABLE IF NOT EXISTS AYAR (AD TEXT PRIMARY KEY, DEGER TEXT)";
 
 bool hasTable(const SqliteConnection& connection, const QString& name) {
     SqliteStatement query(connection, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
     query.bind(1, name);
     return query.step();
+}
+
+std::optional<QByteArray> readOneRow(const SqliteConnection& connection, const QString& table) {
+    if (!hasTable(connection, table))
+        return std::nullopt;
+    SqliteStatement query(connection,
+                          QStringLiteral("SELECT VERI FROM %1 WHERE id = 1").arg(table).toUtf8().constData());
+    if (!query.step() || query.isNull(0))
+        return std::nullopt;
+    return query.blob(0);
+}
+
+void writeOneRow(const SqliteConnection& connection, const char* createTable, const QString& table,
+                 const QByteArray& sealed) {
+    SqliteTransaction transaction(connection);
+    SqliteStatement create(connection, createTable);
+    create.run();
+    SqliteStatement write(
+        connection,
+        QStringLiteral("INSERT OR REPLACE INTO %1 (id, VERI) VALUES (1, ?)").arg(table).toUtf8().constData());
+    write.bind(1, sealed);
+    write.run();
+    transaction.commit();
+}
+
+// Seals the one row of a table that holds a single sealed text (the draft, the personal words) again, from `oldKey`
+// to `newKey`. A text that does not open with the old key opens with no key of this diary; it goes.
+void resealOneRow(const SqliteConnection& connection, const QString& table, const EntryPlace& place,
+                  const DiaryKey& oldKey, const DiaryKey& newKey) {
+    const std::optional<QByteArray> sealed = readOneRow(connection, table);
+    if (!sealed)
+        return;
+    std::optional<QByteArray> resealed;
+    try {
+        resealed = Vault::Kodla(newKey, Vault::coz(oldKey, *sealed, place), place);
+    } catch (const Failure& failure) {
+        if (failure.number() != Vault::kDamagedText)
+            throw;
+    }
+    const QString sql = resealed ? QStringLiteral("UPDATE %1 SET VERI = ? WHERE id = 1")
+                                 : QStringLiteral("DELETE FROM %1 WHERE VERI = ?");
+    SqliteStatement write(connection, sql.arg(table).toUtf8().constData());
+    write.bind(1, resealed ? *resealed : *sealed);
+    write.run();
 }
 
 void requireNotNull(const SqliteStatement& row, int column, const char* name) {
@@ -120,25 +166,8 @@ void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newK
         }
         after = entries.back().number;
     }
-    if (hasTable(connection, QStringLiteral("TASLAK"))) {
-        SqliteStatement draft(connection, "SELECT VERI FROM TASLAK WHERE id = 1");
-        if (draft.step() && !draft.isNull(0)) {
-            const QByteArray sealed = draft.blob(0);
-            draft.reset();
-            // A draft that does not open with the old key opens with no key of this diary; it goes.
-            std::optional<QByteArray> resealed;
-            try {
-                resealed = Vault::Kodla(newKey, Vault::coz(oldKey, sealed, kDraftPlace), kDraftPlace);
-            } catch (const Failure& failure) {
-                if (failure.number() != Vault::kDamagedText)
-                    throw;
-            }
-            SqliteStatement write(connection, resealed ? "UPDATE TASLAK SET VERI = ? WHERE id = 1"
-                                                       : "DELETE FROM TASLAK WHERE VERI = ?");
-            write.bind(1, resealed ? *resealed : sealed);
-            write.run();
-        }
-    }
+    resealOneRow(connection, QStringLiteral("TASLAK"), kDraftPlace, oldKey, newKey);
+    resealOneRow(connection, QStringLiteral("SOZLUK"), kPersonalWordsPlace, oldKey, newKey);
     SqliteStatement admin(connection,
                           "UPDATE Admin SET pass = ? WHERE rowid = (SELECT rowid FROM Admin ORDER BY rowid LIMIT 1)");
     admin.bind(1, newRecord);
@@ -247,23 +276,12 @@ void DiaryDatabase::addBackupStamp(const QString& stamp) const {
 
 std::optional<QByteArray> DiaryDatabase::sealedDraft() const {
     SqliteConnection connection(path_);
-    if (!hasTable(connection, QStringLiteral("TASLAK")))
-        return std::nullopt;
-    SqliteStatement query(connection, "SELECT VERI FROM TASLAK WHERE id = 1");
-    if (!query.step() || query.isNull(0))
-        return std::nullopt;
-    return query.blob(0);
+    return readOneRow(connection, QStringLiteral("TASLAK"));
 }
 
 void DiaryDatabase::writeSealedDraft(const QByteArray& sealed) const {
     SqliteConnection connection(path_);
-    SqliteTransaction transaction(connection);
-    SqliteStatement create(connection, kCreateDraftTable);
-    create.run();
-    SqliteStatement write(connection, "INSERT OR REPLACE INTO TASLAK (id, VERI) VALUES (1, ?)");
-    write.bind(1, sealed);
-    write.run();
-    transaction.commit();
+    writeOneRow(connection, kCreateDraftTable, QStringLiteral("TASLAK"), sealed);
 }
 
 void DiaryDatabase::deleteDraft() const {
@@ -272,6 +290,16 @@ void DiaryDatabase::deleteDraft() const {
         return;
     SqliteStatement remove(connection, "DELETE FROM TASLAK");
     remove.run();
+}
+
+std::optional<QByteArray> DiaryDatabase::sealedPersonalWords() const {
+    SqliteConnection connection(path_);
+    return readOneRow(connection, QStringLiteral("SOZLUK"));
+}
+
+void DiaryDatabase::writeSealedPersonalWords(const QByteArray& sealed) const {
+    SqliteConnection connection(path_);
+    writeOneRow(connection, kCreatePersonalWordsTable, QStringLiteral("SOZLUK"), sealed);
 }
 
 std::optional<QString> DiaryDatabase::setting(const QString& name) const {

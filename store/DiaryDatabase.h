@@ -28,6 +28,8 @@ struct Entry {
 // The place the draft's text is sealed for. No entry has it: entry numbers start at 1 and every entry has a date
 // and a time, so a draft cannot be moved into an entry's row, nor an entry's text into the draft, unnoticed.
 inline const EntryPlace kDraftPlace{0, QString(), QString()};
+// The place the personal spelling dictionary is sealed for: no entry's, and not the draft's.
+inline const EntryPlace kPersonalWordsPlace{0, QStringLiteral("SOZLUK"), QString()};
 
 class DiaryDatabase final {
 public:
@@ -49,9 +51,9 @@ public:
     // Changes the password: a new random diary key sealed under `newPassword`, at a cost no lower than the old
     // record's, then replaceDiaryKey. Returns the new key, for the rest of the session.
     DiaryKeyPtr changePassword(const DiaryKey& oldKey, const QString& newPassword) const;
-    // Re-seals every entry, and the draft, from `oldKey` to `newKey` and rewrites the first Admin row with `newRecord`,
-    // all in one transaction: on a failure or a crash the diary keeps either the old record and key or the new ones. An
-    // entry that does not open with `oldKey` is damaged already and is left as it is.
+    // Re-seals every entry, the draft and the personal words from `oldKey` to `newKey` and rewrites the first Admin row
+    // with `newRecord`, all in one transaction: on a failure or a crash the diary keeps either the old record and key
+    // or the new ones. An entry that does not open with `oldKey` is damaged already and is left as it is.
     void replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const;
 
     std::vector<EntrySummary> listEntries() const;
@@ -73,6 +75,11 @@ public:
     std::optional<QByteArray> sealedDraft() const;
     void writeSealedDraft(const QByteArray& sealed) const;
     void deleteDraft() const;
+
+    // The user's own words for the spelling check, sealed as one text, in the table SOZLUK that the program adds on the
+    // first write, as the draft's. A diary without the table holds none.
+    std::optional<QByteArray> sealedPersonalWords() const;
+    void writeSealedPersonalWords(const QByteArray& sealed) const;
 
     // The program's own settings, by name, in the table AYAR that it adds on the first write, as the draft's.
     std::optional<QString> setting(const QString& name) const;

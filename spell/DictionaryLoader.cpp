@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DictionaryLoader.h"
+
+#include "Failure.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+namespace DictionaryLoader {
+namespace {
+struct Waiter {
+    QPointer<QObject> receiver;
+    std::function<void(const Result&)> ready;
+};
+
+// One read per dictionary, and who waits for it. Touched on the user interface thread only.
+struct Load {
+    DictionaryFiles files;
+    bool done = false;
+    Result result;
+    std::vector<Waiter> waiting;
+};
+
+std::vector<std::shared_ptr<Load>>& loads() {
+    static std::vector<std::shared_ptr<Load>> all;
+    return all;
+}
+
+void finish(const std::shared_ptr<Load>& load, Result result) {
+    load->done = true;
+    load->result = std::move(result);
+    // A failed read is not kept: the files may be put right while the program runs.
+    if (!load->result.dictionary)
+        std::erase(loads(), load);
+    for (Waiter& waiter : std::exchange(load->waiting, {}))
+        if (waiter.receiver)
+            waiter.ready(load->result);
+}
+
+void start(const std::shared_ptr<Load>& load) {
+    // The global pool's threads are waited for when the application object goes, so a read never outlives it.
+    QThreadPool::globalInstance()->start([load, files = load->files] {
+        Result result;
+        try {
+            result.dictionary = std::make_shared<SpellDictionary>(files);
+        } catch (const Failure& failure) {
+            result.failure = failure.description();
+        } catch (const std::bad_alloc&) {
+            result.failure = QStringLiteral("Sözlük için bellek yetmedi.");
+        }
+        // Once the application object is going, nobody waits for the dictionary any more.
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application, [load, result = std::move(result)] { finish(load, result); }, Qt::QueuedConnection);
+    });
+}
+} // namespace
+
+void request(const DictionaryFiles& files, QObject* receiver, std::function<void(const Result&)> ready) {
+    std::shared_ptr<Load> load;
+    for (const std::shared_ptr<Load>& known : loads())
+        if (known->files == files)
+            load = known;
+    if (load && load->done) {
+        QTimer::singleShot(0, receiver, [result = load->result, ready = std::move(ready)] { ready(result); });
+        return;
+    }
+    if (!load) {
+        load = std::make_shared<Load>();
+        load->files = files;
+        loads().push_back(load);
+        start(load);
+    }
+    load->waiting.push_back({receiver, std::move(ready)});
+}
+} // namespace DictionaryLoader

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SpellingStore.h"
+
+#include "Failure.h"
+
+namespace {
+const QString kSettingName = QStringLiteral("YAZIM_DENETIMI");
+
+// The words as one sealed text, a word a line: no word holds a line break.
+QStringList fromText(const QString& text) {
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString toText(QStringList words) {
+    words.sort();
+    words.removeDuplicates();
+    return words.join(QLatin1Char('\n'));
+}
+} // namespace
+
+QStringList SpellingStore::personalWords(const DiaryDatabase& database, const DiaryKey& key) {
+    const std::optional<QByteArray> sealed = database.sealedPersonalWords();
+    if (!sealed)
+        return {};
+    QStringList words = fromText(Vault::coz(key, *sealed, kPersonalWordsPlace));
+    words.sort();
+    return words;
+}
+
+QStringList SpellingStore::addPersonalWord(const DiaryDatabase& database, const DiaryKey& key, const QString& word) {
+    if (word.trimmed().isEmpty() || word.contains(QLatin1Char('\n')) || word.contains(QChar::ParagraphSeparator))
+        throw Failure(kNotAWord, QStringLiteral("Sözlüğe yalnızca tek bir sözcük eklenebilir."));
+    QStringList words = personalWords(database, key);
+    if (!words.contains(word)) {
+        words << word;
+        database.writeSealedPersonalWords(Vault::Kodla(key, toText(words), kPersonalWordsPlace));
+    }
+    words.sort();
+    return words;
+}
+
+bool SpellingStore::isOn(const DiaryDatabase& database) {
+    try {
+        return database.setting(kSettingName) != QStringLiteral("0");
+    } catch (const Failure&) {
+        return true;
+    }
+}
+
+void SpellingStore::storeOn(const DiaryDatabase& database, bool on) {
+    database.writeSetting(kSettingName, on ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtServices.h"
 
+#include <QDir>
 #include <QInputDialog>
 
 #include <QEventLoop>
@@ -66,4 +67,11 @@ bool SystemPrinting::askPrintDialog(QPrinter& printer, QWidget* parent) {
 }
 
 QtServices::QtServices(QString programFolder)
-    : services_{std::move(programFolder), messages_, clock_, pause_, end_, printing_} {}
+    // A dictionary laid beside the program goes with a portable folder; otherwise the one Debian installs.
+    : services_{programFolder,
+                messages_,
+                clock_,
+                pause_,
+                end_,
+                printing_,
+                {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder}} {}

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -77,4 +78,9 @@ struct Services {
     Pause& pause;
     ProgramEnd& programEnd;
     Printing& printing;
+    // Where the Turkish spelling dictionary (tr_TR.aff and tr_TR.dic) is looked for, in this order.
+    QStringList dictionaryFolders;
 };
+
+// Where Debian's hunspell-tr lays the Turkish dictionary.
+inline const QString kSystemDictionaryFolder = QStringLiteral("/usr/share/hunspell");

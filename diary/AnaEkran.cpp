@@ -11,6 +11,7 @@
 #include "Failure.h"
 #include "FailureReport.h"
 #include "Navigator.h"
+#include "TextAreaSpelling.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -50,6 +51,10 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
         ui_.LblDurum->setText(QStringLiteral("Taslak yazılamadı: ") + description);
     });
 
+    spelling_ = new TextAreaSpelling(
+        ui_.YaziAlani, database(), [this] { return key_; }, services_.dictionaryFolders, this);
+    connect(spelling_, &TextAreaSpelling::notice, ui_.LblDurum, &QLabel::setText);
+
     connect(ui_.List1, &QListWidget::itemSelectionChanged, this, &AnaEkran::List1_Click);
     connect(ui_.List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         // Choosing the entry already chosen fetches it afresh; a click on another one changed the selection.
@@ -86,6 +91,11 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
     lockDelayAction_ = new QAction(QStringLiteral("Kilitleme &süresi..."), this);
     lockDelayAction_->setObjectName(QStringLiteral("KilitSuresiAction"));
     connect(lockDelayAction_, &QAction::triggered, this, &AnaEkran::KilitSuresi_Click);
+    spellingAction_ = new QAction(QStringLiteral("&Yazım denetimi"), this);
+    spellingAction_->setObjectName(QStringLiteral("YazimDenetimiAction"));
+    spellingAction_->setCheckable(true);
+    spellingAction_->setChecked(spelling_->isOn());
+    connect(spellingAction_, &QAction::toggled, this, &AnaEkran::YazimDenetimi_Click);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showContextMenu(mapToGlobal(at)); });
@@ -323,6 +333,10 @@ void AnaEkran::KilitSuresi_Click() {
     navigator_.changeLockDelay();
 }
 
+void AnaEkran::YazimDenetimi_Click(bool on) {
+    spelling_->setOn(on);
+}
+
 void AnaEkran::showContextMenu(const QPoint& place) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("AnaEkranMenu"));
@@ -331,6 +345,8 @@ void AnaEkran::showContextMenu(const QPoint& place) {
     menu->addSeparator();
     menu->addAction(lockAction_);
     menu->addAction(lockDelayAction_);
+    menu->addSeparator();
+    menu->addAction(spellingAction_);
     menu->popup(place);
 }
 

@@ -11,6 +11,7 @@ class DiaryDatabase;
 class DraftKeeper;
 class QAction;
 class Navigator;
+class TextAreaSpelling;
 
 class AnaEkran final : public Screen {
     Q_OBJECT
@@ -63,6 +64,8 @@ public slots:
     void Kilitle_Click();
     // Asks for the idle minutes after which the diary locks (the context menu).
     void KilitSuresi_Click();
+    // Switches the spelling check of the text area on or off and keeps the choice (the context menu).
+    void YazimDenetimi_Click(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,7 +106,9 @@ private:
     QAction* searchAction_;
     QAction* lockAction_;
     QAction* lockDelayAction_;
+    QAction* spellingAction_;
     DraftKeeper* draft_;
+    TextAreaSpelling* spelling_;
     // The row selected in List1 when the mouse went down on it, to tell a click on the entry already chosen.
     int rowSelectedAtPress_ = -1;
 };

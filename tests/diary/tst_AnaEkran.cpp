@@ -556,8 +556,8 @@ private slots:
         const QString movedPath = desk.diary.databasePath() + QStringLiteral(".away");
         FileMovingPause pause(desk.diary.databasePath(), movedPath);
         Services services = desk.services.services();
-        Services moving{services.programFolder, services.messages, services.clock, pause,
-                        services.programEnd,    services.printing};
+        Services moving{services.programFolder, services.messages,         services.clock, pause, services.programEnd,
+                        services.printing,      services.dictionaryFolders};
         QVERIFY(desk.open(&moving));
         QTest::keyClicks(desk.area(), QStringLiteral("saklandi"));
         desk.services.messages.answerNext(MessageAnswer::Yes);

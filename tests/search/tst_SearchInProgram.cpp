@@ -111,8 +111,9 @@ private slots:
         QStringList captions;
         for (const QAction* action : menu->actions())
             captions << action->text();
-        QCOMPARE(captions, (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(),
-                                        QStringLiteral("&Kilitle\tCtrl+L"), QStringLiteral("Kilitleme &süresi...")}));
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(), QStringLiteral("&Kilitle\tCtrl+L"),
+                              QStringLiteral("Kilitleme &süresi..."), QString(), QStringLiteral("&Yazım denetimi")}));
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Günlükte &Ara\tCtrl+F"));
         QVERIFY(!screen(QStringLiteral("GunlukteAra")));

@@ -34,7 +34,7 @@ bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*) {
 }
 
 TestServices::TestServices(const QString& programFolder)
-    : services_{programFolder, messages, clock, pause, end, printing} {}
+    : services_{programFolder, messages, clock, pause, end, printing, {kSystemDictionaryFolder}} {}
 
 void RecordingNavigator::openLogin() {
     if (failingLogins > 0) {

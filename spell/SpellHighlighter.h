@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Draws a red wavy line under the words the checker finds wrong. The lines live in the text's layout only, never in
+// the text or its formats, so what is saved, printed or kept as a draft carries no trace of them.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+class QTimer;
+class SpellChecker;
+
+// Qt calls highlightBlock for the paragraphs that changed only, so typing checks one paragraph. A whole new text
+// (an entry shown, a word added to the dictionary) is checked in turns of kTurnMs between which the event loop runs,
+// so that typing never waits for the check of a long entry.
+class SpellHighlighter final : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    static constexpr int kTurnMs = 15;
+    static constexpr int kBusyRetryMs = 50;
+
+    explicit SpellHighlighter(QObject* parent = nullptr);
+
+    // Starts marking the wrong words with `checker`, or stops and takes every mark away with none.
+    void setChecker(SpellChecker* checker);
+    SpellChecker* checker() const { return checker_; }
+    // Checks the whole document again (after words were added or ignored), in turns.
+    void recheck();
+    // Whether every paragraph of the document is checked.
+    bool isComplete() const;
+
+    static QTextCharFormat markFormat();
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    // Checks the paragraphs left for later, for one turn.
+    void checkLeftOver();
+    bool turnIsOver();
+    void checkLater();
+
+    SpellChecker* checker_ = nullptr;
+    QElapsedTimer turn_;
+    QElapsedTimer lastLook_;
+    QTimer* leftOver_;
+    bool dictionaryBusy_ = false;
+};

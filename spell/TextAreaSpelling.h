@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The spelling check of one text area: marks the wrong words, and its context menu on a marked word offers the
+// dictionary's suggestions, "Sözlüğe ekle" (into the personal dictionary, sealed in the diary) and "Yok say" (for
+// this session), above the menu Qt gives every text area. The text changes only when the user picks a suggestion,
+// as one step that Ctrl+Z takes back.
+#pragma once
+
+#include "DiaryDatabase.h"
+#include "SpellChecker.h"
+#include "Vault.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace DictionaryLoader {
+struct Result;
+}
+class QAction;
+class QContextMenuEvent;
+class QMenu;
+class QPlainTextEdit;
+class SpellHighlighter;
+
+class TextAreaSpelling final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMostSuggestions = 5;
+
+    // Checks the text of `area` while the switch kept in `database` is on, with the Turkish dictionary from the
+    // first of `dictionaryFolders` that holds it; `key` gives the session's diary key for the personal dictionary.
+    TextAreaSpelling(QPlainTextEdit* area, DiaryDatabase database, std::function<DiaryKeyPtr()> key,
+                     QStringList dictionaryFolders, QObject* parent = nullptr);
+
+    bool isOn() const { return on_; }
+    // Switches the check on or off and keeps the choice in the diary.
+    void setOn(bool on);
+    // Whether the dictionary is read and the check can run.
+    bool isReady() const { return checker_ != nullptr; }
+    SpellHighlighter* highlighter() const { return highlighter_; }
+
+signals:
+    // A line for the status line: the check is not available, or a personal word or the switch was not kept.
+    void notice(const QString& text);
+    // The dictionary is read and the text is being checked.
+    void ready();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadDictionary();
+    void dictionaryLoaded(const DictionaryLoader::Result& result);
+    void tellUnavailable(const QString& why);
+    void attach();
+    // The context menu at the text area's point `at` (viewport coordinates), or at the text cursor for the keyboard.
+    void showMenu(const QContextMenuEvent& event, bool fromViewport);
+    // Puts the suggestions for `word` into the open menu, when it still waits for them.
+    void fillSuggestions(const QString& word, const QStringList& suggestions);
+    void findSuggestions(const QString& word);
+    void addToDictionary(const QString& word);
+    void ignore(const QString& word);
+
+    QPlainTextEdit* area_;
+    DiaryDatabase database_;
+    std::function<DiaryKeyPtr()> key_;
+    QStringList dictionaryFolders_;
+    SpellHighlighter* highlighter_;
+    std::unique_ptr<SpellChecker> checker_;
+    bool on_ = true;
+    bool loading_ = false;
+    bool unavailableTold_ = false;
+    QHash<QString, QStringList> suggestions_;
+    // The open menu of a marked word, and the place of its suggestions.
+    QPointer<QMenu> menu_;
+    QString menuWord_;
+    QAction* menuPlaceholder_ = nullptr;
+    std::function<void(const QString&)> menuReplace_;
+};

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The marks under wrong words: drawn in the layout only (the text, its formats, its undo history and its change
+// signals are untouched), redrawn for the paragraphs that change, taken away when the check stops, and a long text
+// checked in turns rather than in one go.
+#include "SpellChecker.h"
+#include "SpellHighlighter.h"
+#include "SpellTestSupport.h"
+#include "SpellingWords.h"
+
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QtTest>
+#include <random>
+
+namespace {
+const QString kText = QStringLiteral("Bugün günes açtı, İstanbul'da ılık bir gün.\n"
+                                     "07.05.2006 - 14:05:09 yazdım; yarın gelcem.\n"
+                                     "Ahmet'in kitabı masada.");
+
+bool charFormatsHaveUnderline(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().underlineStyle() != QTextCharFormat::NoUnderline)
+                return true;
+    return false;
+}
+
+// A long text of made-up words, every one different and wrong, in paragraphs of 40 words.
+QString madeUpText(qsizetype utf16Units) {
+    std::mt19937 random(2006);
+    const QString letters = QStringLiteral("abcçdefgğhıijklmnoöprsştuüvyz");
+    QString text;
+    int words = 0;
+    while (text.size() < utf16Units) {
+        for (int i = 0; i < 7; ++i)
+            text += letters[qsizetype(random() % letters.size())];
+        text += ++words % 40 == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    return text;
+}
+} // namespace
+
+class TestSpellHighlighter final : public QObject {
+    Q_OBJECT
+private slots:
+    void wrongWords_areMarked_andNothingElseChanges() {
+        QPlainTextEdit area;
+        area.setPlainText(kText);
+        QSignalSpy changes(&area, &QPlainTextEdit::textChanged);
+        SpellChecker checker(turkishDictionary());
+        SpellHighlighter highlighter;
+        highlighter.setDocument(area.document());
+        highlighter.setChecker(&checker);
+        QTRY_VERIFY(highlighter.isComplete());
+        QCOMPARE(markedWords(*area.document()), (QStringList{QStringLiteral("günes"), QStringLiteral("gelcem")}));
+
+        // Only the layout holds the marks: the text and its own formats are as they were, and nothing was done that
+        // Ctrl+Z would take back or that counts as typing (the draft is written on typing).
+        QCOMPARE(area.toPlainText(), kText);
+        QVERIFY(!charFormatsHaveUnderline(*area.document()));
+        QVERIFY(!area.document()->isUndoAvailable());
+        QCOMPARE(changes.count(), 0);
+
+        highlighter.setChecker(nullptr);
+        QCOMPARE(markedWords(*area.document()), QStringList());
+        QCOMPARE(area.toPlainText(), kText);
+    }
+
+    void typing_checksTheChangedParagraphOnly() {
+        QPlainTextEdit area;
+        area.setPlainText(QStringLiteral("ilk satır günes\nikinci satır gelcem"));
+        SpellChecker checker(turkishDictionary());
+        SpellHighlighter highlighter;
+        highlighter.setDocument(area.document());
+        highlighter.setChecker(&checker);
+        QTRY_VERIFY(highlighter.isComplete());
+        checker.forgetVerdicts();
+
+        QTextCursor end(area.document()->firstBlock());
+        end.movePosition(QTextCursor::EndOfBlock);
+        end.insertText(QStringLiteral(" yazdımm"));
+        QTRY_VERIFY(highlighter.isComplete());
+        QVERIFY(checker.isJudged(u"yazdımm"));
+        QVERIFY(checker.isJudged(u"günes"));
+        // The second paragraph did not change, so its words were not looked at again; its mark stays.
+        QVERIFY(!checker.isJudged(u"gelcem"));
+        QCOMPARE(markedWords(*area.document()),
+                 (QStringList{QStringLiteral("günes"), QStringLiteral("yazdımm"), QStringLiteral("gelcem")}));
+    }
+
+    // A whole entry of a mebibyte is checked in turns between which the event loop runs, not in one go that would
+    // hold up typing.
+    void longText_isCheckedInTurns() {
+        QPlainTextEdit area;
+        SpellChecker checker(turkishDictionary());
+        SpellHighlighter highlighter;
+        highlighter.setDocument(area.document());
+        highlighter.setChecker(&checker);
+        area.setPlainText(madeUpText(1024 * 1024));
+        QVERIFY(!highlighter.isComplete());
+        QVERIFY(!markedWords(*area.document()).isEmpty());
+
+        // The user types at the start while the rest waits for its turn; the typed word is checked at once or in
+        // the next turn, before the rest of the text.
+        QTextCursor start(area.document());
+        start.insertText(QStringLiteral("günes "));
+        QTRY_COMPARE(markedWords(*area.document()).value(0), QStringLiteral("günes"));
+        QVERIFY(!highlighter.isComplete());
+
+        QTRY_VERIFY_WITH_TIMEOUT(highlighter.isComplete(), 120000);
+        qsizetype wrong = 0;
+        for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
+            for (const SpellingWords::Span& word : SpellingWords::find(block.text()))
+                wrong += checker.verdict(QStringView(block.text()).sliced(word.start, word.length), nullptr) ==
+                         SpellChecker::Verdict::Wrong;
+        QVERIFY(wrong > 100000);
+        QCOMPARE(markedWords(*area.document()).size(), wrong);
+    }
+
+    // While a search for suggestions holds the dictionary, the check waits for it rather than marking nothing.
+    void busyDictionary_wordsAreCheckedOnceItIsFree() {
+        QPlainTextEdit area;
+        SpellChecker checker(turkishDictionary());
+        SpellHighlighter highlighter;
+        highlighter.setDocument(area.document());
+        highlighter.setChecker(&checker);
+        {
+            const SpellDictionary::Access busy = checker.dictionary().access();
+            area.setPlainText(QStringLiteral("günes açtı"));
+            QVERIFY(!highlighter.isComplete());
+            QCOMPARE(markedWords(*area.document()), QStringList());
+        }
+        QTRY_VERIFY(highlighter.isComplete());
+        QCOMPARE(markedWords(*area.document()), QStringList{QStringLiteral("günes")});
+    }
+};
+
+QTEST_MAIN(TestSpellHighlighter)
+#include "tst_SpellHighlighter.moc"

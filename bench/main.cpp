@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     registerPasswordBenchmark(ratios, data);
     registerPasswordChangeBenchmarks(ratios, data);
     registerSearchBenchmarks(ratios, data);
+    registerSpellBenchmarks(ratios);
     benchmark::RunSpecifiedBenchmarks(&ratios);
 
     ratios.printRatios();

@@ -6,6 +6,7 @@
 namespace {
 // More verdicts than any diary entry needs; past it they are forgotten and judged again when met.
 constexpr qsizetype kMostVerdicts = 200000;
+constexpr qsizetype kRoomForVerdicts = 8192;
 
 // Hunspell takes letter case by tables that do not know Turkish in every case ("İSTANBUL" is not found), so the
 // checker tries the Turkish forms itself: I is the capital of ı, İ the capital of i.
@@ -119,10 +120,19 @@ bool fitsAnyShape(SpellDictionary::Access& access, const QString& suffix) {
 } // namespace
 
 SpellChecker::SpellChecker(std::shared_ptr<SpellDictionary> dictionary)
-    : dictionary_(std::move(dictionary)) {}
+    : dictionary_(std::move(dictionary)) {
+    forgetVerdicts();
+}
+
+void SpellChecker::forgetVerdicts() {
+    verdicts_.clear();
+    // Room for the distinct words of a long entry, so that the table does not grow word by word.
+    verdicts_.reserve(kRoomForVerdicts);
+}
 
 SpellChecker::Verdict SpellChecker::verdict(QStringView word, SpellDictionary::Access* access) {
-    const QString key = word.toString();
+    // Looked up without a copy of the word: most words of a text were met before.
+    const QString key = QString::fromRawData(word.data(), word.size());
     const auto known = verdicts_.constFind(key);
     if (known != verdicts_.constEnd())
         return known.value() ? Verdict::Correct : Verdict::Wrong;
@@ -130,8 +140,8 @@ SpellChecker::Verdict SpellChecker::verdict(QStringView word, SpellDictionary::A
         return Verdict::NotYet;
     const bool correct = judge(*access, key);
     if (verdicts_.size() >= kMostVerdicts)
-        verdicts_.clear();
-    verdicts_.insert(key, correct);
+        forgetVerdicts();
+    verdicts_.insert(word.toString(), correct);
     return correct ? Verdict::Correct : Verdict::Wrong;
 }
 
@@ -172,7 +182,7 @@ void SpellChecker::forgetWrongVerdicts() {
 }
 
 bool SpellChecker::judge(SpellDictionary::Access& access, const QString& written) const {
-    if (ignored_.contains(written))
+    if (!ignored_.isEmpty() && ignored_.contains(written))
         return true;
     const QString word = normalized(written);
     if (knownInAnyCase(access, word) || isNameWithSuffix(access, word))
@@ -182,7 +192,7 @@ bool SpellChecker::judge(SpellDictionary::Access& access, const QString& written
 }
 
 bool SpellChecker::knownAsWritten(SpellDictionary::Access& access, const QString& word) const {
-    return personal_.contains(word) || access.spell(word);
+    return (!personal_.isEmpty() && personal_.contains(word)) || access.spell(word);
 }
 
 bool SpellChecker::knownInAnyCase(SpellDictionary::Access& access, const QString& word) const {

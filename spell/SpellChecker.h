@@ -30,7 +30,7 @@ public:
     // The verdict, waiting for the dictionary when it is busy.
     bool isCorrect(QStringView word);
     // Whether `word` was judged before, so that its verdict costs no look-up.
-    bool isJudged(QStringView word) const { return verdicts_.contains(word.toString()); }
+    bool isJudged(QStringView word) const { return verdicts_.contains(QString::fromRawData(word.data(), word.size())); }
 
     // Up to `most` suggestions for `word` from the dictionary, without the word itself. Waits for the dictionary and
     // can take a second, so it is meant for a thread of its own.
@@ -43,7 +43,7 @@ public:
     void ignore(const QString& word);
 
     // Forgets every verdict (for measuring the first check of a text).
-    void forgetVerdicts() { verdicts_.clear(); }
+    void forgetVerdicts();
 
 private:
     bool judge(SpellDictionary::Access& access, const QString& word) const;

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <hunspell/hunspell.hxx>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -76,13 +75,8 @@ std::optional<SpellDictionary::Access> SpellDictionary::tryAccess() {
 }
 
 bool SpellDictionary::encode(QStringView word) {
-    if (!converter_) {
-        QStringEncoder toUtf8(QStringEncoder::Utf8);
-        encoded_.resize(std::size_t(toUtf8.requiredSpace(word.size())));
-        char* end = toUtf8.appendToBuffer(encoded_.data(), word);
-        encoded_.resize(std::size_t(end - encoded_.data()));
-        return !toUtf8.hasError();
-    }
+    if (!converter_)
+        return encodeUtf8(word);
     UErrorCode status = U_ZERO_ERROR;
     encoded_.resize(std::size_t(UCNV_GET_MAX_BYTES_FOR_STRING(word.size(), ucnv_getMaxCharSize(converter_))));
     const int32_t length = ucnv_fromUChars(converter_, encoded_.data(), int32_t(encoded_.size()),
@@ -90,6 +84,38 @@ bool SpellDictionary::encode(QStringView word) {
     if (U_FAILURE(status))
         return false;
     encoded_.resize(std::size_t(length));
+    return true;
+}
+
+bool SpellDictionary::encodeUtf8(QStringView word) {
+    // Written out here rather than through QStringEncoder: a word is a handful of characters, and the encoder's set-up
+    // for each of them cost a sixth of Hunspell's look-up.
+    const qsizetype size = word.size();
+    encoded_.resize(std::size_t(size) * 3);
+    char* out = encoded_.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = word[i].unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            // Two UTF-16 units give four bytes: no more room than they take.
+            if (!QChar::isHighSurrogate(c) || i + 1 == size || !QChar::isLowSurrogate(word[i + 1].unicode()))
+                return false;
+            const char32_t full = QChar::surrogateToUcs4(c, word[++i].unicode());
+            *out++ = char(0xF0 | (full >> 18));
+            *out++ = char(0x80 | ((full >> 12) & 0x3F));
+            *out++ = char(0x80 | ((full >> 6) & 0x3F));
+            *out++ = char(0x80 | (full & 0x3F));
+        }
+    }
+    encoded_.resize(std::size_t(out - encoded_.data()));
     return true;
 }
 

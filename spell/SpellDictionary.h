@@ -73,6 +73,7 @@ public:
 private:
     // Puts `word` into `encoded_` in the dictionary's encoding; false when the encoding cannot hold it.
     bool encode(QStringView word);
+    bool encodeUtf8(QStringView word);
     QString decode(const std::string& bytes) const;
 
     std::mutex mutex_;

@@ -133,7 +133,9 @@ void TextAreaSpelling::showMenu(const QContextMenuEvent& event, bool fromViewpor
         auto* skip = new QAction(QStringLiteral("&Yok say"), menu);
         skip->setObjectName(QStringLiteral("YokSayAction"));
         connect(skip, &QAction::triggered, this, [this, word] { ignore(word); });
-        menu->insertActions(first, {menuPlaceholder_, add, skip});
+        menu->insertAction(first, menuPlaceholder_);
+        menu->insertSeparator(first);
+        menu->insertActions(first, {add, skip});
         menu->insertSeparator(first);
         menu_ = menu;
         menuWord_ = word;

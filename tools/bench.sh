@@ -6,7 +6,7 @@
 # rebuild. save_extra_vs_full shows what synchronous EXTRA costs a raw SQLite save over FULL.
 # Each benchmark runs 5 times, interleaved at random with the others so that a burst of load elsewhere on the
 # machine does not fall on one side of a pair only; the ratios compare medians. Further arguments go to Google
-# Benchmark and override these, e.g. --benchmark_filter=seal or --benchmark_repetitions=1.
+# Benchmark and override these, e.g. --benchmark_filter=seal (or =spelling) or --benchmark_repetitions=1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup-debian.sh"

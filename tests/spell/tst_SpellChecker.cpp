@@ -68,6 +68,28 @@ private slots:
                  correct ? SpellChecker::Verdict::Correct : SpellChecker::Verdict::Wrong);
     }
 
+    // Words go to the dictionary in UTF-8; what UTF-8 cannot carry (half a surrogate pair) is no word it knows.
+    void dictionaryEncoding_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("two-byte letters") << QStringLiteral("çiğdemşüyöı") << false;
+        QTest::newRow("Turkish word") << QStringLiteral("güneşli") << true;
+        QTest::newRow("lone high surrogate") << QStringLiteral("ev") + QChar(0xD800) << false;
+        QTest::newRow("lone low surrogate") << QChar(0xDC00) + QStringLiteral("ev") << false;
+        QTest::newRow("letter beyond the BMP") << QStringLiteral("ev\U0001D41E") << false;
+    }
+
+    void dictionaryEncoding() {
+        QFETCH(QString, word);
+        QFETCH(bool, known);
+        SpellDictionary::Access access = turkishDictionary()->access();
+        QCOMPARE(access.spell(word), known);
+        // The same word again after any other: nothing of the one before is left in the conversion.
+        QVERIFY(access.spell(u"ev"));
+        QCOMPARE(access.spell(word), known);
+        QCOMPARE(access.spellEncoded(word.toStdString()), known);
+    }
+
     void unjudgedWord_withoutTheDictionary_isNotYetJudged() {
         SpellChecker checker(turkishDictionary());
         QCOMPARE(checker.verdict(u"günes", nullptr), SpellChecker::Verdict::NotYet);

@@ -199,11 +199,14 @@ private slots:
         // The suggestions come into the menu once found.
         QTRY_VERIFY_WITH_TIMEOUT(!captions(*menu).contains(QStringLiteral("Öneriler aranıyor...")), 20000);
         const QStringList shown = captions(*menu);
+        // Up to five suggestions, then the dictionary's two, then Qt's own menu, each group apart.
         const qsizetype add = shown.indexOf(QStringLiteral("Sözlüğe &ekle"));
-        QVERIFY2(add >= 1 && add <= TextAreaSpelling::kMostSuggestions, qPrintable(shown.join(u" | ")));
-        QVERIFY(shown.mid(0, add).contains(QStringLiteral("güneş")));
-        QCOMPARE(shown.mid(add), QStringList({QStringLiteral("Sözlüğe &ekle"), QStringLiteral("&Yok say"), QString()}) +
-                                     standardCaptions(area));
+        QVERIFY2(add >= 2 && add <= TextAreaSpelling::kMostSuggestions + 1, qPrintable(shown.join(u" | ")));
+        QVERIFY(shown.mid(0, add - 1).contains(QStringLiteral("güneş")));
+        QVERIFY(!shown.mid(0, add - 1).contains(QString()));
+        QCOMPARE(shown.mid(add - 1),
+                 QStringList({QString(), QStringLiteral("Sözlüğe &ekle"), QStringLiteral("&Yok say"), QString()}) +
+                     standardCaptions(area));
 
         actionNamed(*menu, QStringLiteral("güneş"))->trigger();
         menu->close();

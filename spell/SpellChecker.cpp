@@ -139,6 +139,7 @@ SpellChecker::Verdict SpellChecker::verdict(QStringView word, SpellDictionary::A
     if (!access)
         return Verdict::NotYet;
     const bool correct = judge(*access, key);
+    ++judgements_;
     if (verdicts_.size() >= kMostVerdicts)
         forgetVerdicts();
     verdicts_.insert(word.toString(), correct);

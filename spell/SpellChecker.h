@@ -42,6 +42,9 @@ public:
     // The word counts as spelled right for the rest of the session, exactly as written.
     void ignore(const QString& word);
 
+    // How many words were looked up in the dictionary so far.
+    qint64 judgements() const { return judgements_; }
+
     // Forgets every verdict (for measuring the first check of a text).
     void forgetVerdicts();
 
@@ -57,4 +60,5 @@ private:
     QSet<QString> personal_;
     QSet<QString> ignored_;
     QHash<QString, bool> verdicts_;
+    qint64 judgements_ = 0;
 };

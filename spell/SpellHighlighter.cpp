@@ -9,9 +9,22 @@
 #include <QTimer>
 
 namespace {
-// Marks a paragraph whose words are not all checked yet. Kept as the paragraph's user data rather than its state:
-// Qt goes on to the next paragraph whenever the state of one changes, which would check on past the edit.
-class LeftOver final : public QTextBlockUserData {};
+// A paragraph whose words are not all checked yet, with the marks found so far and where checking goes on. Kept as
+// the paragraph's user data rather than its state: Qt goes on to the next paragraph whenever the state of one
+// changes, which would check on past the edit. Any edit of the paragraph checks it afresh and replaces this.
+class LeftOver final : public QTextBlockUserData {
+public:
+    std::vector<SpellingWords::Span> marks;
+    // The start of a run of non-blanks, where finding words gives what it gives on the whole paragraph.
+    qsizetype resumeAt = 0;
+};
+
+// The start of the run of non-blanks that holds `at`.
+qsizetype chunkStart(QStringView text, qsizetype at) {
+    while (at > 0 && !text[at - 1].isSpace())
+        --at;
+    return at;
+}
 } // namespace
 
 SpellHighlighter::SpellHighlighter(QObject* parent)
@@ -55,30 +68,48 @@ void SpellHighlighter::highlightBlock(const QString& text) {
         setCurrentBlockUserData(nullptr);
         return;
     }
-    std::optional<SpellDictionary::Access> access;
-    if (!turnIsOver()) {
-        access = checker_->dictionary().tryAccess();
-        dictionaryBusy_ = dictionaryBusy_ || !access;
-    }
     static const QTextCharFormat mark = markFormat();
-    bool leftOver = false;
-    for (const SpellingWords::Span& word : SpellingWords::find(text)) {
-        // Words judged before cost no look-up and are marked even when the turn is over.
-        SpellDictionary::Access* lookUp = access && !turnIsOver() ? &*access : nullptr;
+    // A paragraph left over goes on where it stopped, so that a long one costs each turn only its new words.
+    auto leftOver = std::make_unique<LeftOver>();
+    if (auto* before = resuming_ ? dynamic_cast<LeftOver*>(currentBlockUserData()) : nullptr) {
+        leftOver->marks = std::move(before->marks);
+        leftOver->resumeAt = before->resumeAt;
+    }
+    for (const SpellingWords::Span& word : leftOver->marks)
+        setFormat(int(word.start), int(word.length), mark);
+    std::optional<SpellDictionary::Access> access = checker_->dictionary().tryAccess();
+    dictionaryBusy_ = dictionaryBusy_ || !access;
+    const qsizetype from = leftOver->resumeAt;
+    bool done = true;
+    for (SpellingWords::Span word : SpellingWords::find(QStringView(text).sliced(from))) {
+        word.start += from;
+        // Words judged before cost no look-up and are marked even when the turn is over. Every turn judges a few new
+        // words at least, so that a paragraph whose known words alone fill a turn still gets on.
+        const bool mayJudge = !turnIsOver() || checker_->judgements() - judgedAtTurnStart_ < kLeastPerTurn;
+        SpellDictionary::Access* lookUp = access && mayJudge ? &*access : nullptr;
         switch (checker_->verdict(QStringView(text).sliced(word.start, word.length), lookUp)) {
         case SpellChecker::Verdict::Wrong:
             setFormat(int(word.start), int(word.length), mark);
+            if (done)
+                leftOver->marks.push_back(word);
             break;
         case SpellChecker::Verdict::NotYet:
-            leftOver = true;
+            if (done)
+                leftOver->resumeAt = chunkStart(text, word.start);
+            done = false;
             break;
         case SpellChecker::Verdict::Correct:
             break;
         }
     }
-    setCurrentBlockUserData(leftOver ? new LeftOver : nullptr);
-    if (leftOver)
-        checkLater();
+    if (done) {
+        setCurrentBlockUserData(nullptr);
+        return;
+    }
+    // Marks of the chunk where checking goes on are found again from there.
+    std::erase_if(leftOver->marks, [&](const SpellingWords::Span& word) { return word.start >= leftOver->resumeAt; });
+    setCurrentBlockUserData(leftOver.release());
+    checkLater();
 }
 
 void SpellHighlighter::checkLater() {
@@ -97,7 +128,9 @@ void SpellHighlighter::checkLeftOver() {
         }
         if (dynamic_cast<LeftOver*>(block.userData())) {
             const QSignalBlocker quiet(document());
+            resuming_ = true;
             rehighlightBlock(block);
+            resuming_ = false;
         }
     }
 }
@@ -107,6 +140,7 @@ bool SpellHighlighter::turnIsOver() {
     // elsewhere).
     if (!turn_.isValid() || lastLook_.elapsed() > kTurnMs) {
         turn_.start();
+        judgedAtTurnStart_ = checker_ ? checker_->judgements() : 0;
         QTimer::singleShot(0, this, [this] { turn_.invalidate(); });
     }
     lastLook_.start();

@@ -18,6 +18,7 @@ class SpellHighlighter final : public QSyntaxHighlighter {
 public:
     static constexpr int kTurnMs = 15;
     static constexpr int kBusyRetryMs = 50;
+    static constexpr int kLeastPerTurn = 32;
 
     explicit SpellHighlighter(QObject* parent = nullptr);
 
@@ -43,6 +44,9 @@ private:
     SpellChecker* checker_ = nullptr;
     QElapsedTimer turn_;
     QElapsedTimer lastLook_;
+    qint64 judgedAtTurnStart_ = 0;
+    // A left-over paragraph is being checked on, not changed.
+    bool resuming_ = false;
     QTimer* leftOver_;
     bool dictionaryBusy_ = false;
 };

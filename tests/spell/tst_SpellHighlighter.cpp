@@ -26,8 +26,8 @@ bool charFormatsHaveUnderline(const QTextDocument& document) {
     return false;
 }
 
-// A long text of made-up words, every one different and wrong, in paragraphs of 40 words.
-QString madeUpText(qsizetype utf16Units) {
+// A long text of made-up words, nearly every one different and wrong, in paragraphs of `perParagraph` words.
+QString madeUpText(qsizetype utf16Units, int perParagraph) {
     std::mt19937 random(2006);
     const QString letters = QStringLiteral("abcçdefgğhıijklmnoöprsştuüvyz");
     QString text;
@@ -35,7 +35,7 @@ QString madeUpText(qsizetype utf16Units) {
     while (text.size() < utf16Units) {
         for (int i = 0; i < 7; ++i)
             text += letters[qsizetype(random() % letters.size())];
-        text += ++words % 40 == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
+        text += ++words % perParagraph == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
     }
     return text;
 }
@@ -89,15 +89,24 @@ private slots:
                  (QStringList{QStringLiteral("günes"), QStringLiteral("yazdımm"), QStringLiteral("gelcem")}));
     }
 
-    // A whole entry of a mebibyte is checked in turns between which the event loop runs, not in one go that would
-    // hold up typing.
+    // A whole long entry is checked in turns between which the event loop runs, not in one go that would hold up
+    // typing; a long paragraph goes on where it stopped.
+    void longText_isCheckedInTurns_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("perParagraph");
+        QTest::newRow("a mebibyte in paragraphs") << 1024 * 1024 << 40;
+        QTest::newRow("one paragraph of 200 KiB") << 200 * 1024 << 1000000;
+    }
+
     void longText_isCheckedInTurns() {
+        QFETCH(int, size);
+        QFETCH(int, perParagraph);
         QPlainTextEdit area;
         SpellChecker checker(turkishDictionary());
         SpellHighlighter highlighter;
         highlighter.setDocument(area.document());
         highlighter.setChecker(&checker);
-        area.setPlainText(madeUpText(1024 * 1024));
+        area.setPlainText(madeUpText(size, perParagraph));
         QVERIFY(!highlighter.isComplete());
         QVERIFY(!markedWords(*area.document()).isEmpty());
 
@@ -114,7 +123,7 @@ private slots:
             for (const SpellingWords::Span& word : SpellingWords::find(block.text()))
                 wrong += checker.verdict(QStringView(block.text()).sliced(word.start, word.length), nullptr) ==
                          SpellChecker::Verdict::Wrong;
-        QVERIFY(wrong > 100000);
+        QVERIFY(wrong > size / 10);
         QCOMPARE(markedWords(*area.document()).size(), wrong);
     }
 

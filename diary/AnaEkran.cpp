@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkran.h"
 
+#include "Controls.h"
 #include "DiaryDatabase.h"
 #include "DiaryText.h"
 #include "EntryChecks.h"
@@ -80,7 +81,7 @@ void AnaEkran::Form_Load() {
 void AnaEkran::Form_Resize() {
     if (isMinimized())
         return;
-    ui_.applyLayoutRule(frameGeometry().height() * AnaEkranControls::kTwipsPerPixel);
+    ui_.applyLayoutRule(frameGeometry().height() * Controls::kTwipsPerPixel);
 }
 
 void AnaEkran::ListeYenile() {

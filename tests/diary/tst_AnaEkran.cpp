@@ -15,14 +15,6 @@
 namespace {
 const QString kReady = QStringLiteral("Veri Tabanı Kullanıma Hazır");
 
-int px(int twips) {
-    return (twips + 7) / 15;
-}
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
 // Two renderings of the same picture: same size, and no colour further apart than anti-aliased text may be.
 bool looksAlike(const QPixmap& shown, const QPixmap& picture) {
     const QImage a = shown.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -180,28 +172,28 @@ private slots:
     void controls_standAtTheirDesignPlaces_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("place");
-        QTest::newRow("Label1") << "Tarih :" << twips(240, 240, 975, 255);
-        QTest::newRow("TxtTarih") << "" << twips(960, 240, 975, 195);
-        QTest::newRow("Label2") << "Saat :" << twips(2400, 240, 855, 375);
-        QTest::newRow("TxtSaat") << "" << twips(3240, 240, 855, 195);
-        QTest::newRow("lblverisay") << "" << twips(4560, 240, 1455, 255);
-        QTest::newRow("YaziAlani") << "" << twips(240, 600, 6615, 5655);
-        QTest::newRow("Command1") << "&Kaydet" << twips(240, 6720, 1575, 375);
-        QTest::newRow("Command2") << "&Temizle" << twips(2040, 6720, 1575, 375);
-        QTest::newRow("Command3") << "Yönetici &Şifremi Değiştir" << twips(3720, 6720, 2295, 375);
-        QTest::newRow("Label3") << "Kayıt Tarihi - No" << twips(6960, 600, 1335, 255);
-        QTest::newRow("List1") << "" << twips(6960, 960, 1575, 3810);
-        QTest::newRow("List2") << "" << twips(8520, 960, 375, 3765);
-        QTest::newRow("Command4") << "&Yeni" << twips(6960, 4920, 1575, 375);
-        QTest::newRow("Command5") << "&Sil" << twips(6960, 5400, 1575, 375);
-        QTest::newRow("Command6") << "&Hakkında" << twips(6960, 5880, 1575, 375);
-        QTest::newRow("Command8") << "Yaz&dır" << twips(6960, 6360, 1575, 375);
-        QTest::newRow("Command9") << "Yedekle" << twips(6960, 6840, 1575, 375);
-        QTest::newRow("Command7") << "&Ç ı K ı Ş" << twips(6960, 7320, 1575, 375);
-        QTest::newRow("LblYaziciAdi") << "" << twips(8640, 600, 5175, 255);
-        QTest::newRow("Image1") << "" << twips(9480, 1200, 4500, 4500);
-        QTest::newRow("Image2") << "" << twips(8640, 5760, 5505, 1845);
-        QTest::newRow("LblDurum") << kReady << twips(8760, 7680, 5535, 255);
+        QTest::newRow("Label1") << "Tarih :" << QRect(16, 16, 65, 17);
+        QTest::newRow("TxtTarih") << "" << QRect(64, 16, 65, 13);
+        QTest::newRow("Label2") << "Saat :" << QRect(160, 16, 57, 25);
+        QTest::newRow("TxtSaat") << "" << QRect(216, 16, 57, 13);
+        QTest::newRow("lblverisay") << "" << QRect(304, 16, 97, 17);
+        QTest::newRow("YaziAlani") << "" << QRect(16, 40, 441, 377);
+        QTest::newRow("Command1") << "&Kaydet" << QRect(16, 448, 105, 25);
+        QTest::newRow("Command2") << "&Temizle" << QRect(136, 448, 105, 25);
+        QTest::newRow("Command3") << "Yönetici &Şifremi Değiştir" << QRect(248, 448, 153, 25);
+        QTest::newRow("Label3") << "Kayıt Tarihi - No" << QRect(464, 40, 89, 17);
+        QTest::newRow("List1") << "" << QRect(464, 64, 105, 254);
+        QTest::newRow("List2") << "" << QRect(568, 64, 25, 251);
+        QTest::newRow("Command4") << "&Yeni" << QRect(464, 328, 105, 25);
+        QTest::newRow("Command5") << "&Sil" << QRect(464, 360, 105, 25);
+        QTest::newRow("Command6") << "&Hakkında" << QRect(464, 392, 105, 25);
+        QTest::newRow("Command8") << "Yaz&dır" << QRect(464, 424, 105, 25);
+        QTest::newRow("Command9") << "Yedekle" << QRect(464, 456, 105, 25);
+        QTest::newRow("Command7") << "&Ç ı K ı Ş" << QRect(464, 488, 105, 25);
+        QTest::newRow("LblYaziciAdi") << "" << QRect(576, 40, 345, 17);
+        QTest::newRow("Image1") << "" << QRect(632, 80, 300, 300);
+        QTest::newRow("Image2") << "" << QRect(576, 384, 367, 123);
+        QTest::newRow("LblDurum") << kReady << QRect(584, 512, 369, 17);
     }
 
     void controls_standAtTheirDesignPlaces() {
@@ -855,31 +847,36 @@ private slots:
             QCOMPARE(desk.services.end.lastExitCode, 0);
     }
 
+    // The window's outer height in twips less 2000 is the area's height; the buttons stand 800 twips below that
+    // height. Each place is rounded to the nearest pixel; the test platform's frame adds 4 pixels to the height.
     void layout_followsTheWindowHeight_data() {
         QTest::addColumn<int>("height");
-        QTest::newRow("design height") << 547;
-        QTest::newRow("taller") << 900;
-        QTest::newRow("short") << 200;
-        QTest::newRow("tiny: the area keeps height 0") << 30;
+        QTest::addColumn<int>("areaHeight");
+        QTest::addColumn<int>("buttonTop");
+        QTest::newRow("design height") << 547 << 418 << 471;
+        QTest::newRow("taller") << 900 << 771 << 824;
+        QTest::newRow("short") << 200 << 71 << 124;
+        QTest::newRow("tiny: the area keeps height 0") << 30 << 0 << 53;
     }
 
     void layout_followsTheWindowHeight() {
         QFETCH(int, height);
+        QFETCH(int, areaHeight);
+        QFETCH(int, buttonTop);
         Desk desk;
         QVERIFY(desk.open());
         desk.screen->showNormal();
         desk.screen->resize(1016, height);
         QTRY_COMPARE(desk.screen->height(), height);
+        QCOMPARE(desk.screen->frameGeometry().height(), height + 4);
 
-        const int outer = desk.screen->frameGeometry().height() * 15;
-        const int area = std::max(0, outer - 2000);
-        QCOMPARE(desk.area()->geometry(), QRect(16, 40, 441, px(area)));
-        QCOMPARE(desk.control("Command1")->geometry(), QRect(16, px(area + 800), 105, 25));
-        QCOMPARE(desk.control("Command2")->geometry(), QRect(133, px(area + 800), 105, 25));
-        QCOMPARE(desk.control("Command3")->geometry(), QRect(247, px(area + 800), 153, 25));
-        QCOMPARE(desk.list1()->geometry(), twips(6960, 960, 1575, 3810));
-        QCOMPARE(desk.control("Command7")->geometry(), twips(6960, 7320, 1575, 375));
-        QCOMPARE(desk.control("LblDurum")->geometry(), twips(8760, 7680, 5535, 255));
+        QCOMPARE(desk.area()->geometry(), QRect(16, 40, 441, areaHeight));
+        QCOMPARE(desk.control("Command1")->geometry(), QRect(16, buttonTop, 105, 25));
+        QCOMPARE(desk.control("Command2")->geometry(), QRect(133, buttonTop, 105, 25));
+        QCOMPARE(desk.control("Command3")->geometry(), QRect(247, buttonTop, 153, 25));
+        QCOMPARE(desk.list1()->geometry(), QRect(464, 64, 105, 254));
+        QCOMPARE(desk.control("Command7")->geometry(), QRect(464, 488, 105, 25));
+        QCOMPARE(desk.control("LblDurum")->geometry(), QRect(584, 512, 369, 17));
     }
 
     void layout_whileMinimised_movesNothing() {
@@ -899,8 +896,8 @@ private slots:
 
         desk.screen->showNormal();
         QTRY_VERIFY(!desk.screen->isMinimized());
-        const int area = std::max(0, desk.screen->frameGeometry().height() * 15 - 2000);
-        QTRY_COMPARE(desk.area()->height(), px(area));
+        QCOMPARE(desk.screen->frameGeometry().height(), 404);
+        QTRY_COMPARE(desk.area()->height(), 271);
     }
 
     void buttons_openTheirScreens_data() {

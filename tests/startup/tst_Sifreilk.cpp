@@ -48,32 +48,41 @@ struct FirstPassword {
 class TestSifreilk final : public QObject {
     Q_OBJECT
 private slots:
-    void controls_carryTheirTexts_data() {
+    void controls_carryTheirTextsAtTheirPlaces_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("place");
         QTest::newRow("Label1") << "Label1"
-                                << "Bu ekran, program ilk kullanıldığında çıkan bir şifre belirleme ekranıdır.";
+                                << "Bu ekran, program ilk kullanıldığında çıkan bir şifre belirleme ekranıdır."
+                                << QRect(0, 8, 289, 33);
         QTest::newRow("Label2") << "Label2"
-                                << "Belirleyeceğiniz şifre veri tabanınıza bir algoritmayla kayıt edilmektedir.";
+                                << "Belirleyeceğiniz şifre veri tabanınıza bir algoritmayla kayıt edilmektedir."
+                                << QRect(0, 48, 289, 25);
         QTest::newRow("Label3") << "Label3"
-                                << "Lütfen Şifrenizi kimseye söylemeyiniz.";
+                                << "Lütfen Şifrenizi kimseye söylemeyiniz." << QRect(0, 80, 289, 17);
+        QTest::newRow("Text1") << "Text1"
+                               << "" << QRect(120, 104, 145, 19);
         QTest::newRow("Label4") << "Label4"
-                                << "Şifreniz :";
+                                << "Şifreniz :" << QRect(16, 104, 81, 17);
+        QTest::newRow("Text2") << "Text2"
+                               << "" << QRect(120, 128, 145, 19);
         QTest::newRow("Label5") << "Label5"
-                                << "Şifreniz Tekrar :";
+                                << "Şifreniz Tekrar :" << QRect(16, 128, 81, 17);
         QTest::newRow("Command1") << "Command1"
-                                  << "&T a m a m";
+                                  << "&T a m a m" << QRect(16, 152, 113, 17);
         QTest::newRow("Command2") << "Command2"
-                                  << "Vazgeç";
+                                  << "Vazgeç" << QRect(144, 152, 121, 17);
     }
-    void controls_carryTheirTexts() {
+    void controls_carryTheirTextsAtTheirPlaces() {
         QFETCH(QString, name);
         QFETCH(QString, text);
+        QFETCH(QRect, place);
         FirstPassword screen;
         QVERIFY(screen.open());
         QWidget* control = screen.child<QWidget>(name.toLatin1().constData());
         QVERIFY(control);
         QCOMPARE(control->property("text").toString(), text);
+        QCOMPARE(control->geometry(), place);
     }
 
     void opens_asFixedBlackToolWindow_withTabOrder_andNoDefaultButton() {

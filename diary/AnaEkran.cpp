@@ -173,7 +173,7 @@ void AnaEkran::Command2_Click() {
 }
 
 void AnaEkran::Command3_Click() {
-    openScreen(&Navigator::openPasswordChange);
+    navigator_.openPasswordChange();
 }
 
 void AnaEkran::Command4_Click() {
@@ -200,7 +200,7 @@ void AnaEkran::Command5_Click() {
 }
 
 void AnaEkran::Command6_Click() {
-    openScreen(&Navigator::openAbout);
+    navigator_.openAbout();
 }
 
 void AnaEkran::Command7_Click() {
@@ -236,11 +236,11 @@ void AnaEkran::Command8_Click() {
 }
 
 void AnaEkran::Command9_Click() {
-    openScreen(&Navigator::openBackup);
+    navigator_.openBackup();
 }
 
 void AnaEkran::Image2_DblClick() {
-    openScreen(&Navigator::openCredits);
+    navigator_.openCredits();
 }
 
 bool AnaEkran::eventFilter(QObject* watched, QEvent* event) {
@@ -331,8 +331,4 @@ qint64 AnaEkran::entryNumberAt(int row) const {
 
 DiaryDatabase AnaEkran::database() const {
     return DiaryDatabase::inFolder(programFolder());
-}
-
-void AnaEkran::openScreen(void (Navigator::*open)()) {
-    runReportingFailures(services_, this, [&] { (navigator_.*open)(); });
 }

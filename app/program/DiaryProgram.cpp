@@ -37,8 +37,6 @@ void DiaryProgram::reloadMain() {
     screens_.open<AnaEkran>([this] { return new AnaEkran(services_, *this, key_); });
 }
 
-// The screens opened from the main screen read the diary while loading; a failure there is not caught by
-// the main screen's buttons, so it is reported here and ends the program.
 void DiaryProgram::openPasswordChange() {
     openFromMain<YonSifre>([this] { return new YonSifre(services_, mainScreen()); });
 }

@@ -174,6 +174,52 @@ private slots:
         QVERIFY(!fakes.end.ended);
     }
 
+    // A screen opened from the main screen that fails while it loads: its failure's number and description are
+    // shown and the program ends; the screen does not open.
+    void screenFailingWhileItLoads_isReported_andEndsTheProgram_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("number");
+        QTest::newRow("Yedekle, the diary file gone") << "Command9"
+                                                      << "Yedekle"
+                                                      << "remove" << 14;
+        QTest::newRow("YonSifre, the diary file gone") << "Command3"
+                                                       << "YonSifre"
+                                                       << "remove" << 14;
+        QTest::newRow("YonSifre, no password row") << "Command3"
+                                                   << "YonSifre"
+                                                   << "DELETE FROM Admin" << 3021;
+    }
+    void screenFailingWhileItLoads_isReported_andEndsTheProgram() {
+        QFETCH(QString, button);
+        QFETCH(QString, screenName);
+        QFETCH(QString, damage);
+        QFETCH(int, number);
+        TestDiary diary;
+        diary.execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')"));
+        TestServices fakes(diary.folder());
+        DiaryProgram program(fakes.services());
+        program.openMain(DiaryKey::random());
+        QVERIFY(fakes.messages.shown().isEmpty());
+        if (damage == QLatin1String("remove"))
+            QVERIFY(QFile::remove(diary.databasePath()));
+        else
+            diary.execute(damage);
+
+        click(QStringLiteral("AnaEkran"), button);
+
+        QCOMPARE(fakes.messages.shown().size(), 1);
+        const Message& report = fakes.messages.shown().first();
+        QVERIFY2(report.text.startsWith(QStringLiteral("Hata Numarası : %1\nHata Tanımı : ").arg(number)),
+                 qPrintable(report.text));
+        QCOMPARE(report.title, kApplicationTitle);
+        QCOMPARE(report.icon, MessageIcon::Critical);
+        QVERIFY(fakes.end.ended);
+        QCOMPARE(fakes.end.lastExitCode, 1);
+        QVERIFY(!screen(screenName));
+    }
+
 private:
     void writeEntry(TestServices& fakes, const QString& text) {
         auto* area = control<QPlainTextEdit>(QStringLiteral("AnaEkran"), QStringLiteral("YaziAlani"));

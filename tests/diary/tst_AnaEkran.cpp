@@ -85,19 +85,6 @@ private:
     QString to_;
 };
 
-// A navigator whose backup screen fails while loading.
-class FailingNavigator final : public Navigator {
-public:
-    void openLogin() override {}
-    void openFirstPassword() override {}
-    void openMain(DiaryKeyPtr) override {}
-    void reloadMain() override {}
-    void openPasswordChange() override {}
-    void openBackup() override { throw Failure(5, QStringLiteral("Erişim engellendi")); }
-    void openAbout() override {}
-    void openCredits() override {}
-};
-
 // A main screen on a temporary diary, with scripted services and a recording navigator.
 class Desk final {
 public:
@@ -925,18 +912,6 @@ private slots:
         QCOMPARE(desk.navigator.opened, QStringList());
         QTest::mouseDClick(desk.control("Image2"), Qt::LeftButton);
         QCOMPARE(desk.navigator.opened, QStringList({"Zevrat"}));
-    }
-
-    void screenFailingToLoad_isReported_andEndsTheProgram() {
-        Desk desk;
-        FailingNavigator failing;
-        QVERIFY(desk.open(nullptr, &failing));
-        desk.click("Command9");
-        QCOMPARE(desk.boxes(), QStringList({box(kApplicationTitle,
-                                                QStringLiteral("Hata Numarası : 5\nHata Tanımı : Erişim engellendi"),
-                                                "Ok", "Critical")}));
-        QVERIFY(desk.services.end.ended);
-        QCOMPARE(desk.services.end.lastExitCode, 1);
     }
 };
 

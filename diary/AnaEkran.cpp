@@ -9,6 +9,7 @@
 #include "EntryPrinter.h"
 #include "EntryTextArea.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "FailureReport.h"
 #include "Navigator.h"
 
@@ -21,10 +22,8 @@
 #include <QPushButton>
 
 namespace {
-// The failure number of a list item that holds no entry number (a type mismatch).
-constexpr int kNotANumber = 13;
-// The failure number of a printer that is asked for while the system has none.
-constexpr int kNoPrinter = 484;
+using FailureNumber::kNoPrinter;
+using FailureNumber::kTypeMismatch;
 
 int selectedRow(const QListWidget* list) {
     const QModelIndexList selected = list->selectionModel()->selectedIndexes();
@@ -325,7 +324,7 @@ qint64 AnaEkran::entryNumberAt(int row) const {
     bool isNumber = false;
     const qint64 number = text.toLongLong(&isNumber);
     if (!isNumber)
-        throw Failure(kNotANumber, QStringLiteral("Kayıt numarası okunamadı: \"%1\"").arg(text));
+        throw Failure(kTypeMismatch, QStringLiteral("Kayıt numarası okunamadı: \"%1\"").arg(text));
     return number;
 }
 

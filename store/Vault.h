@@ -2,6 +2,8 @@
 // The vault: the password record that seals the diary key, and sealing of entry texts with that key.
 #pragma once
 
+#include "FailureNumbers.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -39,9 +41,9 @@ struct PasswordCost {
 
 namespace Vault {
 // Numbers of the vault's failures, as messages show them.
-constexpr int kDamagedRecord = 9101;
-constexpr int kDamagedText = 9102;
-constexpr int kOutOfMemory = 9103;
+using FailureNumber::kDamagedRecord;
+using FailureNumber::kDamagedText;
+using FailureNumber::kOutOfMemory;
 
 // A new record that seals `key` under `password`.
 QByteArray createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost = {});

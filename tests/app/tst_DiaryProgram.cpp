@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A new user's first session, through the real screens and the program object.
 #include "DiaryProgram.h"
+#include "FailureNumbers.h"
 #include "Form1.h"
 #include "TestDiary.h"
 #include "TestServices.h"
@@ -183,13 +184,13 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::newRow("Yedekle, the diary file gone") << "Command9"
                                                       << "Yedekle"
-                                                      << "remove" << 14;
+                                                      << "remove" << FailureNumber::kSqliteCantOpen;
         QTest::newRow("YonSifre, the diary file gone") << "Command3"
                                                        << "YonSifre"
-                                                       << "remove" << 14;
+                                                       << "remove" << FailureNumber::kSqliteCantOpen;
         QTest::newRow("YonSifre, no password row") << "Command3"
                                                    << "YonSifre"
-                                                   << "DELETE FROM Admin" << 3021;
+                                                   << "DELETE FROM Admin" << FailureNumber::kNoCurrentRow;
     }
     void screenFailingWhileItLoads_isReported_andEndsTheProgram() {
         QFETCH(QString, button);

@@ -2,6 +2,7 @@
 #include "BackupTestFiles.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "TestDiary.h"
 #include "TestServices.h"
 #include "Vault.h"
@@ -221,7 +222,7 @@ private slots:
         QTest::addColumn<bool>("removed");
         QTest::addColumn<int>("number");
         QTest::newRow("backup file removed") << true << ENOENT;
-        QTest::newRow("backup file damaged") << false << 26; // SQLITE_NOTADB
+        QTest::newRow("backup file damaged") << false << FailureNumber::kSqliteNotADatabase;
     }
     void unusableBackup_isReported_endsTheProgram_diaryUntouched() {
         QFETCH(bool, removed);
@@ -259,7 +260,8 @@ private slots:
         QTest::mouseClick(screen.Command1, Qt::LeftButton);
 
         QCOMPARE(fakes_->messages.shown().size(), 1);
-        QVERIFY2(fakes_->messages.shown().first().text.startsWith(QStringLiteral("Hata Numarası : 26\n")),
+        QVERIFY2(fakes_->messages.shown().first().text.startsWith(
+                     QStringLiteral("Hata Numarası : %1\n").arg(FailureNumber::kSqliteNotADatabase)),
                  qPrintable(fakes_->messages.shown().first().text));
         QVERIFY(fakes_->end.ended);
         QCOMPARE(read(backup_), backup);

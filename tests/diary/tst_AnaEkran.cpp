@@ -2,6 +2,7 @@
 #include "AnaEkran.h"
 #include "EntryTextArea.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "TestDiary.h"
 #include "TestServices.h"
 
@@ -390,10 +391,11 @@ private slots:
         if (removeFile) {
             QVERIFY(QFile::remove(desk.diary.databasePath()));
             expected = QStringLiteral("Hata Tanımı : ") + missingFileDescription(desk.diary) +
-                       QStringLiteral("\nHata Numarası : 14");
+                       QStringLiteral("\nHata Numarası : %1").arg(FailureNumber::kSqliteCantOpen);
         } else {
             desk.list2()->item(0)->setText(QStringLiteral("yedi"));
-            expected = QStringLiteral("Hata Tanımı : Kayıt numarası okunamadı: \"yedi\"\nHata Numarası : 13");
+            expected = QStringLiteral("Hata Tanımı : Kayıt numarası okunamadı: \"yedi\"\nHata Numarası : %1")
+                           .arg(FailureNumber::kTypeMismatch);
         }
 
         desk.list1()->setCurrentRow(0);
@@ -711,12 +713,14 @@ private slots:
         QString expected;
         if (removeFile) {
             QVERIFY(QFile::rename(desk.diary.databasePath(), desk.diary.databasePath() + QStringLiteral(".away")));
-            expected = QStringLiteral("Hata Numarası : 14\nHata Tanımı : ") + missingFileDescription(desk.diary);
+            expected = QStringLiteral("Hata Numarası : %1\nHata Tanımı : ").arg(FailureNumber::kSqliteCantOpen) +
+                       missingFileDescription(desk.diary);
             QVERIFY(QFile::rename(desk.diary.databasePath() + QStringLiteral(".away"), desk.diary.databasePath()));
             QVERIFY(QFile::remove(desk.diary.databasePath()));
         } else {
             desk.list2()->item(0)->setText(QStringLiteral("1 OR 1=1"));
-            expected = QStringLiteral("Hata Numarası : 13\nHata Tanımı : Kayıt numarası okunamadı: \"1 OR 1=1\"");
+            expected = QStringLiteral("Hata Numarası : %1\nHata Tanımı : Kayıt numarası okunamadı: \"1 OR 1=1\"")
+                           .arg(FailureNumber::kTypeMismatch);
         }
         desk.services.messages.answerNext(MessageAnswer::Yes);
 

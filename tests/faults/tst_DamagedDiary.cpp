@@ -3,6 +3,7 @@
 // viewing say what failed, with the store's number where the screen shows one, and leave the file as it was.
 #include "EntryTextArea.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "GirisEkrani.h"
 #include "MainScreenFixture.h"
 #include "Typing.h"
@@ -16,9 +17,8 @@
 namespace {
 enum class Damage { CutToHalf, CutTo100Bytes, RandomBytes, TextFile };
 
-// SQLite's numbers for the two faults.
-constexpr int kCorrupt = 11;
-constexpr int kNotADatabase = 26;
+using FailureNumber::kSqliteCorrupt;
+using FailureNumber::kSqliteNotADatabase;
 
 const QString kTyped = QStringLiteral("kaybolmamalı");
 
@@ -150,10 +150,10 @@ private:
     void addDamageRows() {
         QTest::addColumn<Damage>("how");
         QTest::addColumn<int>("number");
-        QTest::newRow("cut to half its size") << Damage::CutToHalf << kCorrupt;
-        QTest::newRow("cut to 100 bytes") << Damage::CutTo100Bytes << kCorrupt;
-        QTest::newRow("random bytes") << Damage::RandomBytes << kNotADatabase;
-        QTest::newRow("a text file") << Damage::TextFile << kNotADatabase;
+        QTest::newRow("cut to half its size") << Damage::CutToHalf << kSqliteCorrupt;
+        QTest::newRow("cut to 100 bytes") << Damage::CutTo100Bytes << kSqliteCorrupt;
+        QTest::newRow("random bytes") << Damage::RandomBytes << kSqliteNotADatabase;
+        QTest::newRow("a text file") << Damage::TextFile << kSqliteNotADatabase;
     }
 };
 

@@ -3,6 +3,7 @@
 // can be read still opens and shows; each write is refused with its reason, and the file stays as it was.
 #include "EntryTextArea.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "GirisEkrani.h"
 #include "MainScreenFixture.h"
 #include "PermissionBits.h"
@@ -22,10 +23,9 @@ const QString kQuestion = QStringLiteral("Dökümanı Kaydediyorum. Onaylıyormu
 const QString kPassword = QStringLiteral("yazılamaz");
 const QStringList kEarlier = {QStringLiteral("bir"), QStringLiteral("iki"), QStringLiteral("üç")};
 
-// SQLite's numbers for these faults.
-constexpr int kWriteFailed = 778;     // SQLITE_IOERR_WRITE
-constexpr int kReadOnly = 8;          // SQLITE_READONLY
-constexpr int kReadOnlyFolder = 1544; // SQLITE_READONLY_DIRECTORY
+using FailureNumber::kSqliteReadOnly;
+using FailureNumber::kSqliteReadOnlyFolder;
+using FailureNumber::kSqliteWriteFailed;
 
 // While it lives, no file of this process may grow past `bytes`: a write beyond fails with EFBIG, as on a full
 // disk, instead of raising SIGXFSZ.
@@ -99,7 +99,7 @@ private slots:
         {
             const FileSizeLimit full(journalFits ? before.size() : 0);
             const Failure failure = writeFailure(fixture.diary, text.size());
-            QCOMPARE(failure.number(), kWriteFailed);
+            QCOMPARE(failure.number(), kSqliteWriteFailed);
             fixture.save();
             QCOMPARE(fixture.services.messages.texts(), (QStringList{kQuestion, failure.description()}));
         }
@@ -118,8 +118,8 @@ private slots:
     void writeProtected_opensAndShows_butRefusesEachWrite_data() {
         QTest::addColumn<bool>("wholeFolder");
         QTest::addColumn<int>("number");
-        QTest::newRow("DATA.MDB write-protected") << false << kReadOnly;
-        QTest::newRow("program folder write-protected") << true << kReadOnlyFolder;
+        QTest::newRow("DATA.MDB write-protected") << false << kSqliteReadOnly;
+        QTest::newRow("program folder write-protected") << true << kSqliteReadOnlyFolder;
     }
     void writeProtected_opensAndShows_butRefusesEachWrite() {
         QFETCH(bool, wholeFolder);

@@ -2,6 +2,7 @@
 #include "GirisEkrani.h"
 
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "TestDiary.h"
 #include "TestServices.h"
 
@@ -193,11 +194,13 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("description");
-        QTest::newRow("DATA.MDB missing") << QString() << 14 << QStringLiteral("DATA.MDB");
+        QTest::newRow("DATA.MDB missing") << QString() << FailureNumber::kSqliteCantOpen << QStringLiteral("DATA.MDB");
         QTest::newRow("damaged record") << QStringLiteral("UPDATE Admin SET pass = x'544b5631'")
-                                        << Vault::kDamagedRecord << QStringLiteral("Şifre kaydı bozuk");
-        QTest::newRow("null record") << QStringLiteral("UPDATE Admin SET pass = NULL") << 94 << QStringLiteral("pass");
-        QTest::newRow("no row any more") << QStringLiteral("DELETE FROM Admin") << 3021 << QStringLiteral("Admin");
+                                        << FailureNumber::kDamagedRecord << QStringLiteral("Şifre kaydı bozuk");
+        QTest::newRow("null record") << QStringLiteral("UPDATE Admin SET pass = NULL") << FailureNumber::kNullValue
+                                     << QStringLiteral("pass");
+        QTest::newRow("no row any more") << QStringLiteral("DELETE FROM Admin") << FailureNumber::kNoCurrentRow
+                                         << QStringLiteral("Admin");
     }
     void storeFailureAtLogin_isReportedWithNumber_andEnds() {
         QFETCH(QString, damage);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "TestDiary.h"
 #include "TestServices.h"
 #include "YonSifre.h"
@@ -124,7 +125,8 @@ private slots:
         type(*screen_, {kCurrent, QStringLiteral("Yeni"), QStringLiteral("Yeni")});
         screen_->Command1_Click();
         QCOMPARE(fakes_->messages.shown().size(), 1);
-        QVERIFY(fakes_->messages.shown().first().text.contains(QStringLiteral("Hata Numarası : 14")));
+        QVERIFY(fakes_->messages.shown().first().text.contains(
+            QStringLiteral("Hata Numarası : %1").arg(FailureNumber::kSqliteCantOpen)));
         QVERIFY(fakes_->end.ended);
     }
 

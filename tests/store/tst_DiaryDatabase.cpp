@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DiaryDatabase.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "TestDiary.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ private slots:
             diary.database().listEntries();
             QFAIL("a missing DATA.MDB must not open");
         } catch (const Failure& failure) {
-            QCOMPARE(failure.number(), 14); // SQLITE_CANTOPEN
+            QCOMPARE(failure.number(), FailureNumber::kSqliteCantOpen);
             QVERIFY(failure.description().contains(QStringLiteral("DATA.MDB")));
         }
         QVERIFY(!QFile::exists(diary.databasePath()));
@@ -31,7 +32,7 @@ private slots:
             diary.database().probe();
             QFAIL("a foreign file must not open as the diary");
         } catch (const Failure& failure) {
-            QCOMPARE(failure.number(), 26); // SQLITE_NOTADB
+            QCOMPARE(failure.number(), FailureNumber::kSqliteNotADatabase);
         }
         QVERIFY_THROWS_EXCEPTION(Failure, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
     }
@@ -110,7 +111,7 @@ private slots:
             db.deleteEntry(number);
             QFAIL("deleting a missing entry must fail");
         } catch (const Failure& failure) {
-            QCOMPARE(failure.number(), 3021);
+            QCOMPARE(failure.number(), FailureNumber::kNoCurrentRow);
         }
         QVERIFY(db.addEntry("d", "t", "v") > number);
     }

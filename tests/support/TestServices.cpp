@@ -2,6 +2,7 @@
 #include "TestServices.h"
 
 #include "Failure.h"
+#include "FailureNumbers.h"
 
 #include <QPrinter>
 
@@ -34,7 +35,7 @@ TestServices::TestServices(const QString& programFolder)
 void RecordingNavigator::openLogin() {
     if (failingLogins > 0) {
         --failingLogins;
-        throw Failure(14, QStringLiteral("unable to open database file (DATA.MDB)"));
+        throw Failure(FailureNumber::kSqliteCantOpen, QStringLiteral("unable to open database file (DATA.MDB)"));
     }
     opened << QStringLiteral("GirisEkrani");
 }

@@ -18,7 +18,7 @@ namespace {
 using Names = QMap<QString, QString>;
 
 Screen* open(ScreenFixture& fixture, const QString& name) {
-    fixture.diary.execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')"));
+    fixture.diary.addPlaceholderPassword();
     if (name == QLatin1String("AnaEkran"))
         return fixture.open<AnaEkran>();
     if (name == QLatin1String("YonSifre"))

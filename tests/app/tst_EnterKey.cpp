@@ -14,8 +14,7 @@
 namespace {
 // Opens the screen named `name`, with a diary in which each of its buttons is enabled.
 Screen* open(ScreenFixture& fixture, const QString& name) {
-    fixture.diary.execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')"));
-    fixture.diary.database().addBackupStamp(QStringLiteral("01.05.2006 - 10:00:00"));
+    fixture.diary.addPlaceholderRows();
     if (name == QLatin1String("AnaEkran"))
         return fixture.open<AnaEkran>();
     if (name == QLatin1String("YonSifre"))

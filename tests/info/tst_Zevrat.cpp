@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TestServices.h"
+#include "ScreenFixture.h"
 #include "Zevrat.h"
 
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QSvgRenderer>
 #include <QSvgWidget>
-#include <QTemporaryDir>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -22,11 +22,8 @@ const QByteArray kMovie = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 
 class TestZevrat final : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        services_ = std::make_unique<TestServices>(folder_.path());
-        QFile::remove(moviePath());
-    }
-    void cleanup() { delete screen_; }
+    void init() { fixture_ = std::make_unique<ScreenFixture>(false); }
+    void cleanup() { fixture_.reset(); }
 
     void window_isAFixedBlackToolWindowWithItsTexts() {
         load();
@@ -128,9 +125,8 @@ private slots:
 
 private:
     void load() {
-        screen_ = new Zevrat(services_->services());
-        screen_->Form_Load();
-        screen_->show();
+        screen_ = fixture_->open<Zevrat>();
+        QVERIFY(screen_);
         QVERIFY(QTest::qWaitForWindowExposed(screen_));
     }
     void writeMovie(const QByteArray& content) const {
@@ -144,12 +140,12 @@ private:
         for (int i = 1; i <= count; ++i)
             QTest::newRow(qPrintable(QStringLiteral("Label%1").arg(i))) << QStringLiteral("Label%1").arg(i);
     }
-    QString moviePath() const { return folder_.filePath(QStringLiteral("H1_.zrv")); }
-    QLabel* label(const QString& name) const { return screen_->findChild<QLabel*>(name); }
-    QSvgWidget* movie() const { return screen_->findChild<QSvgWidget*>(QStringLiteral("F1")); }
+    QString moviePath() const { return QDir(fixture_->diary.folder()).filePath(QStringLiteral("H1_.zrv")); }
+    QLabel* label(const QString& name) const { return fixture_->control<QLabel>(qPrintable(name)); }
+    QSvgWidget* movie() const { return fixture_->control<QSvgWidget>("F1"); }
 
-    QTemporaryDir folder_;
-    std::unique_ptr<TestServices> services_;
+    std::unique_ptr<ScreenFixture> fixture_;
+    // The screen deletes itself once it unloads.
     QPointer<Zevrat> screen_;
 };
 

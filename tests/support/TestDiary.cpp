@@ -7,16 +7,14 @@
 #include <stdexcept>
 
 namespace {
-QByteArray readSchema()
-{
+QByteArray readSchema() {
     QFile schema(QStringLiteral(DIARY_SCHEMA_PATH));
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("schema.sql not found");
     return schema.readAll();
 }
 
-void run(const QString& path, const QByteArray& sql, int flags, qint64* firstValue = nullptr)
-{
+void run(const QString& path, const QByteArray& sql, int flags, qint64* firstValue = nullptr) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK)
@@ -35,43 +33,49 @@ void run(const QString& path, const QByteArray& sql, int flags, qint64* firstVal
 }
 } // namespace
 
-TestDiary::TestDiary(bool withDatabase)
-{
+TestDiary::TestDiary(bool withDatabase) {
     if (withDatabase)
         createDatabase(databasePath());
 }
 
-QString TestDiary::databasePath() const
-{
+QString TestDiary::databasePath() const {
     return QDir(dir_.path()).filePath(DiaryDatabase::kFileName);
 }
 
-DiaryKeyPtr TestDiary::setPassword(const QString& password)
-{
+DiaryKeyPtr TestDiary::setPassword(const QString& password) {
     DiaryKeyPtr key = DiaryKey::random();
     database().addPasswordRecord(Vault::createPasswordRecord(password, *key));
     return key;
 }
 
-void TestDiary::execute(const QString& sql) const
-{
+void TestDiary::addPlaceholderPassword() const {
+    execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')"));
+}
+
+void TestDiary::addPlaceholderRows() const {
+    addPlaceholderPassword();
+    database().addBackupStamp(QStringLiteral("01.05.2006 - 10:00:00"));
+}
+
+QList<qint64> TestDiary::tableCounts() const {
+    return {count(QStringLiteral("Admin")), count(QStringLiteral("HAYAT")), count(QStringLiteral("YEDEK"))};
+}
+
+void TestDiary::execute(const QString& sql) const {
     run(databasePath(), sql.toUtf8(), SQLITE_OPEN_READWRITE);
 }
 
-qint64 TestDiary::count(const QString& table) const
-{
+qint64 TestDiary::count(const QString& table) const {
     qint64 value = -1;
     run(databasePath(), QStringLiteral("SELECT count(*) FROM %1").arg(table).toUtf8(), SQLITE_OPEN_READONLY, &value);
     return value;
 }
 
-QByteArray TestDiary::fileBytes() const
-{
+QByteArray TestDiary::fileBytes() const {
     QFile file(databasePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void TestDiary::createDatabase(const QString& path)
-{
+void TestDiary::createDatabase(const QString& path) {
     run(path, readSchema(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }

@@ -19,9 +19,16 @@ public:
     // Stores a password record for `password` and returns the diary key it seals.
     DiaryKeyPtr setPassword(const QString& password);
 
+    // A password row that opens nothing, for screens that only look whether there is one.
+    void addPlaceholderPassword() const;
+    // That password row and one backup stamp, so that every table holds something to be seen kept.
+    void addPlaceholderRows() const;
+
     // Runs a statement straight on the file, as a test's own look behind the store.
     void execute(const QString& sql) const;
     qint64 count(const QString& table) const;
+    // The rows of Admin, HAYAT and YEDEK.
+    QList<qint64> tableCounts() const;
     QByteArray fileBytes() const;
 
     // Lays a new empty diary database at `path`.

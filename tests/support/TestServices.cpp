@@ -20,6 +20,13 @@ QStringList ScriptedMessageBoxes::texts() const {
     return all;
 }
 
+QStringList ScriptedMessageBoxes::titles() const {
+    QStringList all;
+    for (const Message& message : shown_)
+        all << message.title;
+    return all;
+}
+
 bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*) {
     ++dialogCount;
     if (!pdfOutput.isEmpty()) {

@@ -17,6 +17,7 @@ public:
     void answerNext(MessageAnswer answer) { answers_.enqueue(answer); }
     const QList<Message>& shown() const { return shown_; }
     QStringList texts() const;
+    QStringList titles() const;
     void clear() { shown_.clear(); }
 
 private:

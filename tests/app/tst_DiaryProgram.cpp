@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A new user's first session, through the real screens and the program object.
+#include "Checked.h"
 #include "DiaryProgram.h"
 #include "FailureNumbers.h"
 #include "Form1.h"
@@ -60,7 +61,7 @@ private slots:
         QCOMPARE(control<QLabel>(QStringLiteral("AnaEkran"), QStringLiteral("LblDurum"))->text(),
                  QStringLiteral("Veri Tabanı Kullanıma Hazır"));
 
-        writeEntry(fakes, QStringLiteral("Yedekten önceki yazı"));
+        CHECKED(writeEntry(fakes, QStringLiteral("Yedekten önceki yazı")));
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command9"));
         click(QStringLiteral("Yedekle"), QStringLiteral("Command1"));
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Yedekle")));
@@ -73,7 +74,7 @@ private slots:
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("YonSifre")));
         QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
 
-        writeEntry(fakes, QStringLiteral("Yedekten sonraki yazı"));
+        CHECKED(writeEntry(fakes, QStringLiteral("Yedekten sonraki yazı")));
         QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 2);
 
         // The restore brings back the diary, and the password, of the backup's time.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BackupTestFiles.h"
+#include "Checked.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
@@ -136,7 +137,7 @@ private slots:
     // The label keeps showing the first recorded backup; the backup file holds the diary as it was just
     // before the latest backup, without the row that records it.
     void secondBackup_keepsTheFirstStampShown_backupHoldsTheDiaryJustBefore() {
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         Yedekle& screen = open();
         QCOMPARE(screen.LblYzaman->text(), kFirstStamp);
         QVERIFY(screen.Command2->isEnabled());
@@ -153,9 +154,9 @@ private slots:
     }
 
     void restore_bringsBackTheBackupsDiary_plusOneRowWithTheShownStamp() {
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         diary_->database().addEntry(QStringLiteral("02.05.2006"), QStringLiteral("11:00:00"), "B");
-        backUpAt(kSecondStamp);
+        CHECKED(backUpAt(kSecondStamp));
         const QByteArray backup = read(backup_);
         diary_->database().addEntry(QStringLiteral("03.05.2006"), QStringLiteral("12:00:00"), "C");
         diary_->database().deleteEntry(1);
@@ -187,7 +188,7 @@ private slots:
         const DiaryDatabase database = diary_->database();
         const DiaryKeyPtr key = diary_->setPassword(QStringLiteral("eski şifre"));
         const qint64 entry = database.addEntry("04.05.2006", "13:00:00", Vault::Kodla(*key, QStringLiteral("günlük")));
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         database.rewriteFirstPasswordRecord(Vault::createPasswordRecord(
             QStringLiteral("yeni şifre"), *key, {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory}));
 
@@ -202,7 +203,7 @@ private slots:
     }
 
     void answeringNo_changesNothing_andKeepsTheScreenOpen() {
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         const QByteArray diary = diary_->fileBytes();
         const QByteArray backup = read(backup_);
         Yedekle& screen = open();
@@ -227,7 +228,7 @@ private slots:
     void unusableBackup_isReported_endsTheProgram_diaryUntouched() {
         QFETCH(bool, removed);
         QFETCH(int, number);
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         if (removed)
             QVERIFY(QFile::remove(backup_));
         else
@@ -253,7 +254,7 @@ private slots:
 
     // A diary that no longer opens never replaces the backup, and no success is reported.
     void failedBackup_isReported_endsTheProgram_backupUntouched() {
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         const QByteArray backup = read(backup_);
         Yedekle& screen = open();
         write(diary_->databasePath(), QByteArray(8192, 'Z'));

@@ -6,12 +6,12 @@
 #include "FailureNumbers.h"
 #include "GirisEkrani.h"
 #include "MainScreen.h"
+#include "TestRandom.h"
 #include "Typing.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace MainScreen;
@@ -41,10 +41,12 @@ QByteArray damage(const TestDiary& diary, Damage how) {
     case Damage::CutTo100Bytes:
         bytes.truncate(100);
         break;
-    case Damage::RandomBytes:
+    case Damage::RandomBytes: {
+        TestRandom random;
         for (char& byte : bytes)
-            byte = char(QRandomGenerator::global()->bounded(256));
+            byte = char(random.below(256));
         break;
+    }
     case Damage::TextFile:
         bytes = QStringLiteral("Bu bir metin dosyasıdır, veri tabanı değil.\n").repeated(100).toUtf8();
         break;

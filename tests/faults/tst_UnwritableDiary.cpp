@@ -134,8 +134,7 @@ private slots:
         const QString target = wholeFolder ? fixture.diary.folder() : fixture.diary.databasePath();
         const WriteProtected protection(target);
         const PermissionBitsEnforced enforced;
-        if (canWrite(target))
-            QSKIP("this process writes past permission bits and cannot give that up");
+        QVERIFY2(!canWrite(target), "this thread still writes past the permission bits");
         const Failure failure = writeFailure(fixture.diary, 1);
         QCOMPARE(failure.number(), number);
 

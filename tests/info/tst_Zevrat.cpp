@@ -26,7 +26,7 @@ private slots:
     void cleanup() { fixture_.reset(); }
 
     void window_isAFixedBlackToolWindowWithItsTexts() {
-        load();
+        QVERIFY(load());
         QCOMPARE(screen_->windowTitle(), QStringLiteral("Yelkovan_Tim"));
         QVERIFY(screen_->windowFlags().testFlag(Qt::Tool));
         QCOMPARE(screen_->minimumSize(), QSize(452, 384));
@@ -41,7 +41,7 @@ private slots:
     void ownLines_fitTheirLabels_data() { labelNames(4); }
     void ownLines_fitTheirLabels() {
         QFETCH(QString, name);
-        load();
+        QVERIFY(load());
         const QLabel* shown = label(name);
         QVERIFY(!shown->text().isEmpty());
         QVERIFY(shown->font().bold());
@@ -59,8 +59,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, present);
         if (present)
-            writeMovie(content);
-        load();
+            QVERIFY(writeMovie(content));
+        QVERIFY(load());
         QVERIFY(!screen_->isUnloaded());
         QVERIFY(!movie()->renderer()->isValid());
         QCOMPARE(label("Label6")->text(), QStringLiteral("Korvanis Yazılım Destek ve Geliştirme Ekibi"));
@@ -69,8 +69,8 @@ private slots:
     }
 
     void validMovie_playsInProportionOverTheBlackWindow() {
-        writeMovie(kMovie);
-        load();
+        QVERIFY(writeMovie(kMovie));
+        QVERIFY(load());
         QVERIFY(movie()->renderer()->isValid());
         QVERIFY(movie()->renderer()->animated());
         const QImage shot = screen_->grab().toImage();
@@ -86,8 +86,8 @@ private slots:
     }
     void clickOnBackgroundOrText_closes() {
         QFETCH(QString, name);
-        writeMovie(kMovie);
-        load();
+        QVERIFY(writeMovie(kMovie));
+        QVERIFY(load());
         const QPointer<Zevrat> screen = screen_;
         if (name.isEmpty()) {
             const QPoint background(440, 20);
@@ -100,8 +100,8 @@ private slots:
     }
 
     void clickOnMovieOrRightClick_keepsItOpen() {
-        writeMovie(kMovie);
-        load();
+        QVERIFY(writeMovie(kMovie));
+        QVERIFY(load());
         QTest::mouseClick(movie(), Qt::LeftButton);
         QTest::mouseClick(screen_, Qt::RightButton, {}, QPoint(440, 20));
         QTest::mouseClick(label("Label1"), Qt::RightButton);
@@ -111,28 +111,28 @@ private slots:
     }
 
     void pressOnOneControlAndReleaseOnAnother_isNoClick() {
-        load();
+        QVERIFY(load());
         QTest::mousePress(screen_, Qt::LeftButton, {}, QPoint(440, 20));
         QTest::mouseRelease(screen_, Qt::LeftButton, {}, label("Label6")->geometry().center());
         QVERIFY(!screen_->isUnloaded());
     }
 
     void closeBox_closesLikeAClick() {
-        load();
+        QVERIFY(load());
         screen_->close();
         QVERIFY(screen_->isUnloaded());
     }
 
 private:
-    void load() {
+    // Opens the credits screen as the program does; false unless it is shown.
+    bool load() {
         screen_ = fixture_->open<Zevrat>();
-        QVERIFY(screen_);
-        QVERIFY(QTest::qWaitForWindowExposed(screen_));
+        return screen_ && QTest::qWaitForWindowExposed(screen_);
     }
-    void writeMovie(const QByteArray& content) const {
+    // Lays the credits movie into the program folder; false when it could not be written.
+    bool writeMovie(const QByteArray& content) const {
         QFile file(moviePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
     static void labelNames(int count, bool addColumn = true) {
         if (addColumn)

@@ -10,10 +10,10 @@
 #include <QtTest>
 
 namespace {
-void writeIntroMovie(const QString& folder, qint64 length) {
+// Lays an intro movie of `length` bytes into the folder; false when it could not be written.
+bool writeIntroMovie(const QString& folder, qint64 length) {
     QFile movie(QDir(folder).filePath(Form1::kIntroMovieName));
-    QVERIFY(movie.open(QIODevice::WriteOnly));
-    movie.write(QByteArray(length, ' '));
+    return movie.open(QIODevice::WriteOnly) && movie.write(QByteArray(length, ' ')) == length;
 }
 } // namespace
 
@@ -31,7 +31,7 @@ private slots:
         QFETCH(qint64, length);
         ScreenFixture fixture(false);
         if (length >= 0)
-            writeIntroMovie(fixture.diary.folder(), length);
+            QVERIFY(writeIntroMovie(fixture.diary.folder(), length));
         Form1* screen = fixture.open<Form1>();
 
         QCOMPARE(fixture.services.messages.shown().size(), 1);
@@ -47,7 +47,7 @@ private slots:
 
     void missingDatabase_endsWithStoreDescription() {
         ScreenFixture fixture(false);
-        writeIntroMovie(fixture.diary.folder(), kIntroMovieLength);
+        QVERIFY(writeIntroMovie(fixture.diary.folder(), kIntroMovieLength));
         fixture.open<Form1>();
 
         QCOMPARE(fixture.services.messages.shown().size(), 1);
@@ -62,7 +62,7 @@ private slots:
 
     void intactFiles_handOverOnTheFifthTickAndNotBefore() {
         ScreenFixture fixture;
-        writeIntroMovie(fixture.diary.folder(), kIntroMovieLength);
+        QVERIFY(writeIntroMovie(fixture.diary.folder(), kIntroMovieLength));
         Form1* screen = fixture.open<Form1>();
         QVERIFY(fixture.services.messages.shown().isEmpty());
         QVERIFY(screen->Timer1->isActive());
@@ -81,7 +81,7 @@ private slots:
 
     void failureWhileHandingOver_isReportedNotSwallowed() {
         ScreenFixture fixture;
-        writeIntroMovie(fixture.diary.folder(), kIntroMovieLength);
+        QVERIFY(writeIntroMovie(fixture.diary.folder(), kIntroMovieLength));
         fixture.navigator.failingLogins = 1;
         Form1* screen = fixture.open<Form1>();
         for (int tick = 1; tick <= 5; ++tick)

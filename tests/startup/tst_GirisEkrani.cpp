@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GirisEkrani.h"
 
+#include "Checked.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "ScreenFixture.h"
@@ -85,7 +86,7 @@ private slots:
         const Message& message = login.services.messages.shown().constFirst();
         QCOMPARE(message.title, kApplicationTitle);
         QCOMPARE(message.icon, MessageIcon::None);
-        verifyRefused(login);
+        CHECKED(verifyRefused(login));
     }
 
     void wrongPassword_isRefused_boxStaysRedEmptyAndFocused_data() {
@@ -107,7 +108,7 @@ private slots:
             QCOMPARE(message.text, QStringLiteral("Şifreniz Yanlış."));
             QCOMPARE(message.title, QStringLiteral("Hatalı Şifre"));
             QCOMPARE(message.icon, MessageIcon::Critical);
-            verifyRefused(login);
+            CHECKED(verifyRefused(login));
         }
     }
 

@@ -2,6 +2,7 @@
 #include "DiaryDatabase.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
+#include "PermissionBits.h"
 #include "TestDiary.h"
 
 #include <QFile>
@@ -134,8 +135,8 @@ private slots:
     void readOnlyFile_refusesWrites() {
         TestDiary diary;
         QFile::setPermissions(diary.databasePath(), QFileDevice::ReadOwner);
-        if (QFileInfo(diary.databasePath()).isWritable())
-            QSKIP("running with rights that ignore file permissions");
+        const PermissionBitsEnforced enforced;
+        QVERIFY(!canWrite(diary.databasePath()));
         QVERIFY(diary.database().listEntries().empty());
         QVERIFY_THROWS_EXCEPTION(Failure, diary.database().addEntry("d", "t", "v"));
     }

@@ -4,8 +4,7 @@
 #include "DiaryFiles.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ScreenFixture.h"
 #include "Vault.h"
 #include "Yedekle.h"
 
@@ -36,14 +35,15 @@ class TestYedekle final : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        diary_ = std::make_unique<TestDiary>();
-        fakes_ = std::make_unique<TestServices>(diary_->folder());
-        navigator_ = std::make_unique<RecordingNavigator>();
+        fixture_ = std::make_unique<ScreenFixture>();
+        diary_ = &fixture_->diary;
+        fakes_ = &fixture_->services;
+        navigator_ = &fixture_->navigator;
         backup_ = QDir(diary_->folder()).filePath(DiaryFiles::kBackupFileName);
         diary_->database().addEntry(QStringLiteral("01.05.2006"), QStringLiteral("10:00:00"), "A");
     }
 
-    void cleanup() { delete screen_; }
+    void cleanup() { fixture_.reset(); }
 
     void window_hasItsControlsInPlace() {
         Yedekle& screen = open();
@@ -108,8 +108,7 @@ private slots:
 
     void missingDiary_failsWhileLoading() {
         QFile::remove(diary_->databasePath());
-        Yedekle screen(fakes_->services(), *navigator_);
-        QVERIFY_THROWS_EXCEPTION(Failure, screen.Form_Load());
+        QVERIFY_THROWS_EXCEPTION(Failure, fixture_->reopen<Yedekle>());
     }
 
     void firstUse_restoreIsDisabled_backupMakesTheFileAndTheFirstRow() {
@@ -269,12 +268,9 @@ private slots:
     }
 
 private:
-    // Opens a fresh screen as the registry does: loaded, then shown. The previous one is deleted.
+    // Opens a fresh screen as the program does: loaded, then shown. The previous one is deleted.
     Yedekle& open() {
-        delete screen_;
-        screen_ = new Yedekle(fakes_->services(), *navigator_);
-        screen_->Form_Load();
-        screen_->show();
+        screen_ = fixture_->reopen<Yedekle>();
         return *screen_;
     }
 
@@ -285,9 +281,10 @@ private:
         fakes_->messages.clear();
     }
 
-    std::unique_ptr<TestDiary> diary_;
-    std::unique_ptr<TestServices> fakes_;
-    std::unique_ptr<RecordingNavigator> navigator_;
+    std::unique_ptr<ScreenFixture> fixture_;
+    TestDiary* diary_ = nullptr;
+    TestServices* fakes_ = nullptr;
+    RecordingNavigator* navigator_ = nullptr;
     QString backup_;
     QPointer<Yedekle> screen_;
 };

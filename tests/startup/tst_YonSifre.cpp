@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Failure.h"
 #include "FailureNumbers.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ScreenFixture.h"
 #include "YonSifre.h"
 
 #include <QLineEdit>
@@ -30,22 +29,19 @@ class TestYonSifre final : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        diary_ = std::make_unique<TestDiary>();
+        fixture_ = std::make_unique<ScreenFixture>();
+        diary_ = &fixture_->diary;
+        fakes_ = &fixture_->services;
         key_ = diary_->setPassword(kCurrent);
         record_ = diary_->database().firstPasswordRecord();
-        fakes_ = std::make_unique<TestServices>(diary_->folder());
-        screen_ = new YonSifre(fakes_->services());
-        screen_->Form_Load();
+        screen_ = fixture_->open<YonSifre>();
     }
 
-    // An unloaded screen deletes itself once the event loop runs; the pointer then reads null.
-    void cleanup() { delete screen_; }
+    void cleanup() { fixture_.reset(); }
 
     void emptyTable_failsWhileLoading() {
-        TestDiary empty;
-        TestServices fakes(empty.folder());
-        YonSifre screen(fakes.services());
-        QVERIFY_THROWS_EXCEPTION(Failure, screen.Form_Load());
+        ScreenFixture empty;
+        QVERIFY_THROWS_EXCEPTION(Failure, empty.open<YonSifre>());
     }
 
     void emptyNewPassword_closesBeforeTheCurrentOneIsLookedAt() {
@@ -143,10 +139,12 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestDiary> diary_;
+    std::unique_ptr<ScreenFixture> fixture_;
+    TestDiary* diary_ = nullptr;
+    TestServices* fakes_ = nullptr;
     DiaryKeyPtr key_;
     QByteArray record_;
-    std::unique_ptr<TestServices> fakes_;
+    // An unloaded screen deletes itself once the event loop runs; the pointer then reads null.
     QPointer<YonSifre> screen_;
 };
 

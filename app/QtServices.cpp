@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtServices.h"
 
+#include <QInputDialog>
+
 #include <QEventLoop>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -10,6 +12,13 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+
+std::optional<int> QtMessageBoxes::askNumber(QWidget* parent, const NumberQuestion& question) {
+    bool accepted = false;
+    const int value = QInputDialog::getInt(parent, question.title, question.text, question.value, question.minimum,
+                                           question.maximum, 1, &accepted);
+    return accepted ? std::optional<int>(value) : std::nullopt;
+}
 
 MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message) {
     QMessageBox box(parent);

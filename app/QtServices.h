@@ -7,6 +7,7 @@
 class QtMessageBoxes final : public MessageBoxes {
 public:
     MessageAnswer show(QWidget* parent, const Message& message) override;
+    std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) override;
 };
 
 class SystemClock final : public Clock {

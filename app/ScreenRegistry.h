@@ -34,6 +34,9 @@ public:
         if (screen->isUnloaded())
             return nullptr;
         screen->show();
+        // A screen the user just asked for takes the keyboard, so its access keys are the ones that work.
+        screen->raise();
+        screen->activateWindow();
         return screen;
     }
 

@@ -23,11 +23,22 @@ struct Message {
     MessageIcon icon = MessageIcon::None;
 };
 
+// A modal question for a whole number within bounds, with OK and Cancel.
+struct NumberQuestion {
+    QString text;
+    int value = 0;
+    int minimum = 0;
+    int maximum = 0;
+    QString title = kApplicationTitle;
+};
+
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     // Yes/No boxes have Yes as their default button.
     virtual MessageAnswer show(QWidget* parent, const Message& message) = 0;
+    // The number the user gave; nothing when the question was cancelled.
+    virtual std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) = 0;
 };
 
 class Clock {

@@ -44,7 +44,7 @@ void settleJournal(const QString& database) {
 
 void verifyBackup(const QString& backup) {
     try {
-        DiaryDatabase::verifyDiaryFile(backup);
+        DiaryDatabase::verifyRestorableDiary(backup);
     } catch (const Failure& failure) {
         throw Failure(failure.number(), QStringLiteral("Yedek dosyası geri yüklenemez: %1").arg(failure.description()));
     }
@@ -78,5 +78,5 @@ void DiaryFiles::restoreBackup(const QString& folder, const CopyObserver& observ
     settleJournal(database);
     SafeFileReplace replacement(database, observer);
     replacement.writeFrom(source, backup);
-    replacement.commit(&DiaryDatabase::verifyDiaryFile);
+    replacement.commit(&DiaryDatabase::verifyRestorableDiary);
 }

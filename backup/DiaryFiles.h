@@ -16,7 +16,8 @@ inline const QString kBackupFileName = QStringLiteral("data.zrv");
 // the last committed state; the copy must pass as a complete diary database before it replaces the old backup.
 void takeBackup(const QString& folder, const CopyObserver& observer = {});
 
-// Copies data.zrv over DATA.MDB. A missing backup, or one that is not a complete diary database, is refused
-// before the diary is touched; a journal left beside DATA.MDB is settled so it never reaches the restored file.
+// Copies data.zrv over DATA.MDB. A missing backup, one that is not a complete diary database, or one whose first
+// Admin row is not a well-formed password record, is refused before the diary is touched; a journal left beside
+// DATA.MDB is settled so it never reaches the restored file.
 void restoreBackup(const QString& folder, const CopyObserver& observer = {});
 } // namespace DiaryFiles

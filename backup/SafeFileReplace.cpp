@@ -45,7 +45,7 @@ SafeFileReplace::SafeFileReplace(QString target, CopyObserver observer)
     file_ = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!file_.isOpen())
         throw systemFailure(errno, QStringLiteral("Geçici dosya oluşturulamadı"), folder_);
-    if (targetExists && ::fchmod(file_.get(), targetStat.st_mode & 07777) != 0) {
+    if (::fchmod(file_.get(), S_IRUSR | S_IWUSR) != 0) {
         // The destructor does not run for a constructor that throws, so the temporary file goes here.
         const Failure failure =
             systemFailure(errno, QStringLiteral("Geçici dosyanın izinleri ayarlanamadı"), QFile::decodeName(pattern));

@@ -18,7 +18,8 @@ using CopyObserver = std::function<void(CopyStep)>;
 class SafeFileReplace final {
 public:
     // Refuses a write-protected target. Removes temporary files that an interrupted replacement of the same
-    // target left behind, then creates its own; it takes the target's permissions (owner only for a new file).
+    // target left behind, then creates its own, readable and writable by its owner only (0600) whatever the target's
+    // mode was: the diary and its backup are nobody else's to read.
     explicit SafeFileReplace(QString target, CopyObserver observer = {});
     ~SafeFileReplace();
     SafeFileReplace(const SafeFileReplace&) = delete;

@@ -53,10 +53,12 @@ void Yedekle::Form_Load() {
 }
 
 void Yedekle::Command1_Click() {
+    const LockHold hold(navigator_);
     runReportingFailures(services_, this, [this] { backUp(); });
 }
 
 void Yedekle::Command2_Click() {
+    const LockHold hold(navigator_);
     const QString shownStamp = LblYzaman->text();
     const MessageAnswer answer =
         showMessage({shownStamp + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"),
@@ -84,6 +86,6 @@ void Yedekle::restore(const QString& shownStamp) {
     DiaryDatabase::inFolder(programFolder()).addBackupStamp(shownStamp);
     showMessage({QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti"), kSuccessTitle,
                  MessageButtons::Ok, MessageIcon::Information});
-    navigator_.reloadMain();
     unload();
+    navigator_.returnToLogin();
 }

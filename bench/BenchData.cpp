@@ -29,7 +29,8 @@ void fillDiary(const QString& path, int entries, const DiaryKey& key) {
     check(db, sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
     sqlite3_stmt* insert = nullptr;
     check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
-    check(db, sqlite3_prepare_v2(db, "INSERT INTO HAYAT (TARIH, SAAT, VERI) VALUES (?, ?, ?)", -1, &insert, nullptr));
+    check(db, sqlite3_prepare_v2(db, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)", -1, &insert,
+                                 nullptr));
     std::mt19937 random(entries);
     std::uniform_int_distribution<int> size(kShortestEntry, kLongestEntry);
     std::uniform_int_distribution<int> second(0, 4 * 3600 - 1);
@@ -38,10 +39,12 @@ void fillDiary(const QString& path, int entries, const DiaryKey& key) {
         const QByteArray date = first.addDays(i / kEntriesPerDay).toString(QStringLiteral("dd.MM.yyyy")).toUtf8();
         const QTime at = QTime(8, 0).addSecs((i % kEntriesPerDay) * 5 * 3600 + second(random));
         const QByteArray time = at.toString(QStringLiteral("HH:mm:ss")).toUtf8();
-        const QByteArray sealed = Vault::Kodla(key, BenchData::sampleText(size(random), random()));
-        sqlite3_bind_text(insert, 1, date.constData(), date.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, time.constData(), time.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_blob(insert, 3, sealed.constData(), sealed.size(), SQLITE_TRANSIENT);
+        const EntryPlace place{i + 1, QString::fromUtf8(date), QString::fromUtf8(time)};
+        const QByteArray sealed = Vault::Kodla(key, BenchData::sampleText(size(random), random()), place);
+        sqlite3_bind_int64(insert, 1, place.number);
+        sqlite3_bind_text(insert, 2, date.constData(), date.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, time.constData(), time.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(insert, 4, sealed.constData(), sealed.size(), SQLITE_TRANSIENT);
         check(db, sqlite3_step(insert), SQLITE_DONE);
         sqlite3_reset(insert);
     }

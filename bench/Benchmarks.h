@@ -13,6 +13,10 @@ void registerListRebuildBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSealBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerPasswordBenchmark(RatioReporter& ratios, BenchData& data);
+void registerPasswordChangeBenchmarks(RatioReporter& ratios, BenchData& data);
+void registerSearchBenchmarks(RatioReporter& ratios, BenchData& data);
 
 // The time of one login's key derivation and unseal next to the record's Argon2id cost.
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data);
+// The time of a whole password change, key derivations included.
+void printPasswordChangeSummary(const RatioReporter& ratios);

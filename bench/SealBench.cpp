@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kodla and coz against libsodium's XChaCha20-Poly1305 on the same UTF-8 bytes, each producing a new buffer.
-// The raw limits know the vault's sealed text layout: version byte (the associated data) | nonce 24 | ciphertext.
+// Both sides build the associated data of the entry's place for each text.
 #include "Benchmarks.h"
 
 #include "BenchData.h"
 #include "RatioReporter.h"
-
-#include <memory>
-#include <sodium.h>
+#include "RawSealing.h"
 
 namespace {
-constexpr int kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr int kSealOverhead = 1 + kNonceSize + crypto_aead_xchacha20poly1305_ietf_ABYTES;
+const EntryPlace kPlace{12, QStringLiteral("07.05.2006"), QStringLiteral("14:05:09")};
 
 struct TextSize {
     const char* name;
@@ -19,14 +16,10 @@ struct TextSize {
 };
 constexpr TextSize kTextSizes[] = {{"1KiB", 1 << 10}, {"1MiB", 1 << 20}};
 
-const unsigned char* bytes(const QByteArray& array) {
-    return reinterpret_cast<const unsigned char*>(array.constData());
-}
-
 void sealOurs(benchmark::State& state, BenchData& data, int size) {
     const QString text = BenchData::sampleText(size, 11);
     for (auto _ : state) {
-        const QByteArray sealed = Vault::Kodla(*data.key(), text);
+        const QByteArray sealed = Vault::Kodla(*data.key(), text, kPlace);
         benchmark::DoNotOptimize(sealed.constData());
     }
     state.SetBytesProcessed(state.iterations() * size);
@@ -34,36 +27,35 @@ void sealOurs(benchmark::State& state, BenchData& data, int size) {
 
 void sealLimit(benchmark::State& state, BenchData& data, int size) {
     const QByteArray plain = BenchData::sampleText(size, 11).toUtf8();
+    const QByteArray date = kPlace.date.toUtf8();
+    const QByteArray time = kPlace.time.toUtf8();
     for (auto _ : state) {
-        const std::unique_ptr<unsigned char[]> sealed(new unsigned char[kSealOverhead + plain.size()]);
-        sealed[0] = 1;
-        randombytes_buf(sealed.get() + 1, kNonceSize);
-        crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.get() + 1 + kNonceSize, nullptr, bytes(plain), plain.size(),
-                                                   sealed.get(), 1, nullptr, sealed.get() + 1, data.key()->data());
-        benchmark::DoNotOptimize(sealed.get());
+        std::vector<unsigned char> sealed;
+        RawSealing::seal(sealed, plain, RawSealing::associatedData(kPlace.number, date, time), data.key()->data());
+        benchmark::DoNotOptimize(sealed.data());
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
 
 void openOurs(benchmark::State& state, BenchData& data, int size) {
-    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11));
+    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11), kPlace);
     for (auto _ : state) {
-        const QString text = Vault::coz(*data.key(), sealed);
+        const QString text = Vault::coz(*data.key(), sealed, kPlace);
         benchmark::DoNotOptimize(text.constData());
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
 
 void openLimit(benchmark::State& state, BenchData& data, int size) {
-    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11));
-    const unsigned char* in = bytes(sealed);
+    const QByteArray sealed = Vault::Kodla(*data.key(), BenchData::sampleText(size, 11), kPlace);
+    const QByteArray date = kPlace.date.toUtf8();
+    const QByteArray time = kPlace.time.toUtf8();
     for (auto _ : state) {
-        const std::unique_ptr<unsigned char[]> plain(new unsigned char[sealed.size() - kSealOverhead]);
-        if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.get(), nullptr, nullptr, in + 1 + kNonceSize,
-                                                       sealed.size() - 1 - kNonceSize, in, 1, in + 1,
-                                                       data.key()->data()) != 0)
+        std::vector<unsigned char> plain;
+        if (!RawSealing::open(plain, RawSealing::bytes(sealed), int(sealed.size()),
+                              RawSealing::associatedData(kPlace.number, date, time), data.key()->data()))
             state.SkipWithError("the raw decryption failed");
-        benchmark::DoNotOptimize(plain.get());
+        benchmark::DoNotOptimize(plain.data());
     }
     state.SetBytesProcessed(state.iterations() * size);
 }

@@ -27,10 +27,13 @@ int main(int argc, char** argv) {
     registerEntryBenchmarks(ratios, data);
     registerSealBenchmarks(ratios, data);
     registerPasswordBenchmark(ratios, data);
+    registerPasswordChangeBenchmarks(ratios, data);
+    registerSearchBenchmarks(ratios, data);
     benchmark::RunSpecifiedBenchmarks(&ratios);
 
     ratios.printRatios();
     printPasswordSummary(ratios, data);
+    printPasswordChangeSummary(ratios);
     if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours", Compare::CpuTime))
         PeakMemory::print(data);
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "DiaryDatabase.h"
 #include "DiaryText.h"
+#include "DraftKeeper.h"
 #include "EntryChecks.h"
 #include "EntryList.h"
 #include "EntryPrinter.h"
@@ -13,11 +14,14 @@
 #include "FailureReport.h"
 #include "Navigator.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -39,6 +43,12 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(1016, 547);
     ui_.build(this);
+    draft_ = new DraftKeeper(
+        database(), [this] { return unsavedText(); }, [this] { return key_; }, this);
+    connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, draft_, &DraftKeeper::typed);
+    connect(draft_, &DraftKeeper::failed, this, [this](const QString& description) {
+        ui_.LblDurum->setText(QStringLiteral("Taslak yazılamadı: ") + description);
+    });
 
     connect(ui_.List1, &QListWidget::itemSelectionChanged, this, &AnaEkran::List1_Click);
     connect(ui_.List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -58,11 +68,38 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
     connect(ui_.Command8, &QPushButton::clicked, this, &AnaEkran::Command8_Click);
     connect(ui_.Command9, &QPushButton::clicked, this, &AnaEkran::Command9_Click);
 
+    // The functions that have no button: a shortcut anywhere in the window, and a context menu on the entry list and
+    // on the free background (the text boxes keep their own menus).
+    searchAction_ = new QAction(QStringLiteral("Günlükte &Ara\tCtrl+F"), this);
+    searchAction_->setObjectName(QStringLiteral("GunlukteAraAction"));
+    searchAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    searchAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(searchAction_);
+    connect(searchAction_, &QAction::triggered, this, &AnaEkran::GunlukteAra_Click);
+    lockAction_ = new QAction(QStringLiteral("&Kilitle\tCtrl+L"), this);
+    lockAction_->setObjectName(QStringLiteral("KilitleAction"));
+    lockAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    // From every window of the diary, the search screen and the backup screen too.
+    lockAction_->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(lockAction_);
+    connect(lockAction_, &QAction::triggered, this, &AnaEkran::Kilitle_Click);
+    lockDelayAction_ = new QAction(QStringLiteral("Kilitleme &süresi..."), this);
+    lockDelayAction_->setObjectName(QStringLiteral("KilitSuresiAction"));
+    connect(lockDelayAction_, &QAction::triggered, this, &AnaEkran::KilitSuresi_Click);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showContextMenu(mapToGlobal(at)); });
+    ui_.List1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.List1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showContextMenu(ui_.List1->viewport()->mapToGlobal(at)); });
+
     ui_.LblDurum->setText(QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     setWindowState(Qt::WindowMaximized);
 }
 
 void AnaEkran::Form_Load() {
+    // The reload after a deletion empties the text area; typed text in it is kept first.
+    draft_->keepNow();
     clearLists();
     ui_.YaziAlani->setEntryText(QString());
     if (!showPrinterLine()) {
@@ -97,11 +134,34 @@ void AnaEkran::List1_Click() {
         ui_.List2->setCurrentRow(-1);
         return;
     }
+    showEntryAt(row);
+}
+
+bool AnaEkran::showEntry(qint64 number) {
+    const QString wanted = QString::number(number);
+    for (int row = 0; row < ui_.List2->count(); ++row) {
+        if (ui_.List2->item(row)->text() != wanted)
+            continue;
+        {
+            // Selected by the program: the selection change must not show the entry a second time.
+            const QSignalBlocker quiet(ui_.List1);
+            ui_.List1->setCurrentRow(row);
+        }
+        ui_.List1->scrollToItem(ui_.List1->item(row));
+        showEntryAt(row);
+        return true;
+    }
+    return false;
+}
+
+void AnaEkran::showEntryAt(int row) {
+    // Typed text that gives way to the entry is kept: in the draft, and in the text area's undo (Ctrl+Z).
+    draft_->keepNow();
     ui_.List2->setCurrentRow(row);
     ui_.Command1->setEnabled(false);
     try {
         const Entry entry = database().fetchEntry(entryNumberAt(row));
-        const QString text = Vault::coz(*key_, entry.sealedText);
+        const QString text = Vault::coz(*key_, entry.sealedText, entry.place());
         ui_.YaziAlani->setEntryText(entry.date + QStringLiteral(" - ") + entry.time + QLatin1Char('\n') +
                                     QString(35, QLatin1Char('-')) + QLatin1Char('\n') + text);
     } catch (const Failure& failure) {
@@ -111,6 +171,8 @@ void AnaEkran::List1_Click() {
 }
 
 void AnaEkran::Command1_Click() {
+    // A lock waits for the save, its confirmation and the rebuilt list.
+    const LockHold hold(navigator_);
     const QString text = ui_.YaziAlani->entryText();
     if (text.isEmpty()) {
         ui_.LblDurum->setText(QStringLiteral("Boş Döküman Kaydedemezsiniz !"));
@@ -130,10 +192,10 @@ void AnaEkran::Command1_Click() {
         return;
     try {
         // Sealing can fail too (no memory); then nothing is stored and the text stays on the screen.
-        const QByteArray sealed = Vault::Kodla(*key_, text);
-        database().addEntry(ui_.TxtTarih->text(), ui_.TxtSaat->text(), sealed);
+        database().addEntry(ui_.TxtTarih->text(), ui_.TxtSaat->text(), *key_, text);
         ui_.YaziAlani->setFocus();
         ui_.YaziAlani->setEntryText(QString());
+        draft_->discard();
         ListeYenile();
         ui_.LblDurum->setText(QStringLiteral("Kayıt Başarıyla Eklendi"));
     } catch (const Failure& failure) {
@@ -160,12 +222,15 @@ bool AnaEkran::SaatKontrol() {
 }
 
 void AnaEkran::Command2_Click() {
+    // A lock while the question is open would write the draft that a Yes then deletes.
+    const LockHold hold(navigator_);
     if (ui_.YaziAlani->entryText().isEmpty())
         return;
     if (showMessage({QStringLiteral("Ekranı temizlemek istediğinize eminmisiniz?"),
                      QStringLiteral("Türvük Ekranı Temizleme Onayı!"), MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
     ui_.YaziAlani->setEntryText(QString());
+    draft_->discard();
     ui_.YaziAlani->setFocus();
     ui_.LblDurum->setText(QStringLiteral("Ekran Temizlendi"));
     ui_.Command1->setEnabled(true);
@@ -176,6 +241,7 @@ void AnaEkran::Command3_Click() {
 }
 
 void AnaEkran::Command4_Click() {
+    draft_->keepNow();
     ui_.YaziAlani->setEntryText(QString());
     ui_.YaziAlani->setFocus();
     ui_.Command1->setEnabled(true);
@@ -187,6 +253,7 @@ void AnaEkran::Command5_Click() {
     const int row = ui_.List2->currentRow();
     if (row < 0)
         return;
+    const LockHold hold(navigator_);
     if (showMessage({QStringLiteral("Kaydı silmek istediğinize EMİNMİSİNİZ?"), QStringLiteral("Kayıt Silme Onayı"),
                      MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
@@ -203,9 +270,11 @@ void AnaEkran::Command6_Click() {
 }
 
 void AnaEkran::Command7_Click() {
+    const LockHold hold(navigator_);
     if (showMessage({QStringLiteral("Çıkma istediğinize EMİNMİSİNİZ?"), QStringLiteral("Korvanis - Türvük"),
                      MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
+    keepDraft();
     unload();
     services_.programEnd.endNow();
 }
@@ -242,6 +311,29 @@ void AnaEkran::Image2_DblClick() {
     navigator_.openCredits();
 }
 
+void AnaEkran::GunlukteAra_Click() {
+    navigator_.openSearch();
+}
+
+void AnaEkran::Kilitle_Click() {
+    navigator_.lock();
+}
+
+void AnaEkran::KilitSuresi_Click() {
+    navigator_.changeLockDelay();
+}
+
+void AnaEkran::showContextMenu(const QPoint& place) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("AnaEkranMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(searchAction_);
+    menu->addSeparator();
+    menu->addAction(lockAction_);
+    menu->addAction(lockDelayAction_);
+    menu->popup(place);
+}
+
 bool AnaEkran::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_.List1->viewport() && event->type() == QEvent::MouseButtonPress)
         rowSelectedAtPress_ = selectedRow(ui_.List1);
@@ -266,6 +358,55 @@ void AnaEkran::changeEvent(QEvent* event) {
     // the first show (the window is made maximised while built) the design places stand.
     if (event->type() == QEvent::WindowStateChange && isVisible())
         Form_Resize();
+}
+
+void AnaEkran::closeEvent(QCloseEvent* event) {
+    // Closed by the window's close box rather than by the program: the program ends with it, the typed text stays.
+    if (!isUnloaded())
+        keepDraft();
+    Screen::closeEvent(event);
+}
+
+void AnaEkran::offerDraft() {
+    const LockHold hold(navigator_);
+    std::optional<QString> text;
+    try {
+        text = draft_->stored();
+    } catch (const Failure& failure) {
+        ui_.LblDurum->setText(QStringLiteral("Kaydedilmemiş yazı açılamadı: ") + failure.description());
+        return;
+    }
+    if (!text)
+        return;
+    if (showMessage({QStringLiteral("Kaydedilmemiş bir yazınız var. Geri getirilsin mi?"), kApplicationTitle,
+                     MessageButtons::YesNo}) == MessageAnswer::Yes)
+        putDraftBack(*text);
+    else
+        draft_->discard();
+}
+
+void AnaEkran::restoreDraft() {
+    try {
+        if (const std::optional<QString> text = draft_->stored())
+            putDraftBack(*text);
+    } catch (const Failure& failure) {
+        ui_.LblDurum->setText(QStringLiteral("Kaydedilmemiş yazı açılamadı: ") + failure.description());
+    }
+}
+
+void AnaEkran::keepDraft() {
+    draft_->keepNow();
+}
+
+void AnaEkran::putDraftBack(const QString& text) {
+    ui_.Command1->setEnabled(true);
+    ui_.YaziAlani->setEntryText(text);
+    ui_.YaziAlani->moveCursor(QTextCursor::End);
+    ui_.YaziAlani->setFocus();
+}
+
+QString AnaEkran::unsavedText() const {
+    return ui_.Command1->isEnabled() ? ui_.YaziAlani->entryText() : QString();
 }
 
 bool AnaEkran::showPrinterLine() {

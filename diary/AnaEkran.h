@@ -8,6 +8,8 @@
 #include "Vault.h"
 
 class DiaryDatabase;
+class DraftKeeper;
+class QAction;
 class Navigator;
 
 class AnaEkran final : public Screen {
@@ -15,6 +17,20 @@ class AnaEkran final : public Screen {
 public:
     // Builds the window and its controls, maximised; `key` opens and seals the entry texts of this session.
     AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key);
+
+    // The session goes on with another diary key (after a password change); the old one is let go.
+    void replaceDiaryKey(DiaryKeyPtr key) { key_ = std::move(key); }
+    // Shows the entry with `number` as choosing it in List1 does, and selects it there; false when List1 does not
+    // hold it (it was deleted since).
+    bool showEntry(qint64 number);
+
+    // After a login: a draft left by a crash, a kill or a power cut is offered back; Yes puts it in the text area
+    // for writing, No deletes it.
+    void offerDraft();
+    // Puts the stored draft, if any, in the text area for writing without asking (after a lock).
+    void restoreDraft();
+    // Writes the typed, unsaved text as the draft now (before a lock or a quit).
+    void keepDraft();
 
 public slots:
     // Empties the lists and the text area, then lists the stored entries; a store failure is shown in a box.
@@ -43,12 +59,19 @@ public slots:
     void Command8_Click();
     void Command9_Click();
     void Image2_DblClick();
+    // Opens the search screen (Ctrl+F, and the context menu of the list and of the background).
+    void GunlukteAra_Click();
+    // Locks the diary (Ctrl+L and the context menu).
+    void Kilitle_Click();
+    // Asks for the idle minutes after which the diary locks (the context menu).
+    void KilitSuresi_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The shape checks with their messages; a failed check leaves the focus in its field.
@@ -59,6 +82,14 @@ private:
     bool showPrinterLine();
     // The default printer's name; a system without a printer is a failure.
     QString defaultPrinterName() const;
+    // Selects `row` in List2, switches saving off and shows that entry under its date and time.
+    void showEntryAt(int row);
+    // The text to keep as the draft: the text area's while writing, none while reading.
+    QString unsavedText() const;
+    // Puts a draft's text in the text area for writing.
+    void putDraftBack(const QString& text);
+    // The context menu with the functions that have no button, at `place` on the screen.
+    void showContextMenu(const QPoint& place);
     void clearLists();
     // Fills both lists and the record count from the store, then sets the fields to the present moment.
     void loadEntries();
@@ -69,6 +100,10 @@ private:
     Navigator& navigator_;
     DiaryKeyPtr key_;
     AnaEkranControls ui_;
+    QAction* searchAction_;
+    QAction* lockAction_;
+    QAction* lockDelayAction_;
+    DraftKeeper* draft_;
     // The row selected in List1 when the mouse went down on it, to tell a click on the entry already chosen.
     int rowSelectedAtPress_ = -1;
 };

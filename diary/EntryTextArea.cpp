@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryTextArea.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 EntryTextArea::EntryTextArea(QWidget* parent)
     : QPlainTextEdit(parent) {}
 
 void EntryTextArea::setEntryText(const QString& text) {
-    setPlainText(text);
+    // One undoable edit in place of setPlainText, which would empty the undo history: a typed text that gives way
+    // to another entry or to "Yeni" comes back with Ctrl+Z.
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    edit.select(QTextCursor::Document);
+    edit.insertText(text);
+    edit.endEditBlock();
+    moveCursor(QTextCursor::Start);
     givenText_ = text;
     givenRawText_ = document()->toRawText();
 }

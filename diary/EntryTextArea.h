@@ -13,6 +13,7 @@ class EntryTextArea final : public QPlainTextEdit {
 public:
     explicit EntryTextArea(QWidget* parent = nullptr);
 
+    // Replaces the whole text as one step that Ctrl+Z takes back.
     void setEntryText(const QString& text);
     QString entryText() const;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FailureReport.h"
+#include "IdleLock.h"
 #include "Navigator.h"
 #include "ScreenRegistry.h"
 #include "Services.h"
@@ -17,11 +18,22 @@ public:
     void openLogin() override;
     void openFirstPassword() override;
     void openMain(DiaryKeyPtr key) override;
-    void reloadMain() override;
+    void replaceSessionKey(DiaryKeyPtr key) override;
+    void returnToLogin() override;
     void openPasswordChange() override;
     void openBackup() override;
     void openAbout() override;
     void openCredits() override;
+    void openSearch() override;
+    void lock() override;
+    void changeLockDelay() override;
+    void holdLockBack() override;
+    void releaseLockHold() override;
+
+    // Watches the idle time while the diary is open; tests look at the clock through it.
+    IdleLock& idleLock() { return idleLock_; }
+    // The session's diary key, for a look that must not keep it alive.
+    std::weak_ptr<const DiaryKey> sessionKey() const { return key_; }
 
 private:
     // The screens opened from the main screen read the diary while they load. A failure there is caught by nobody
@@ -34,4 +46,10 @@ private:
     Services& services_;
     ScreenRegistry screens_;
     DiaryKeyPtr key_;
+    IdleLock idleLock_;
+    // Handlers whose work a lock must not cut in half, running now; a lock asked for meanwhile waits for them.
+    int lockHolds_ = 0;
+    bool lockWaiting_ = false;
+    // The login after a lock puts the draft straight back, without asking.
+    bool locked_ = false;
 };

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Korvanis Türvük: a private, password-protected diary.
 #include "ClassicFont.h"
+#include "DiaryDatabase.h"
 #include "DiaryProgram.h"
 #include "Failure.h"
 #include "FailureReport.h"
 #include "QtServices.h"
+#include "SingleInstance.h"
 #include "QtTranslation.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QFile>
+#include <QMessageBox>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 // Catches a failure that escaped every handler: report it and end, never run on half-done.
@@ -30,15 +38,57 @@ public:
 private:
     Services* services_ = nullptr;
 };
+// Keeps the diary key and the texts in memory out of core files and away from other processes of the same user
+// (ptrace and /proc/<pid>/mem need a dumpable process).
+void forbidMemoryDumps() {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+// A diary laid by an older version may be readable by others; it is the owner's alone.
+void keepDiaryToItsOwner(const QString& folder) {
+    const QByteArray path = QFile::encodeName(DiaryDatabase::inFolder(folder).path());
+    struct stat status {};
+    if (::stat(path.constData(), &status) == 0 && (status.st_mode & 077) != 0)
+        ::chmod(path.constData(), status.st_mode & 0700);
+}
+
+// Shows the diary's windows above the others, for a second start of the program.
+void bringWindowsToFront() {
+    QWidget* last = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        last = window;
+    }
+    if (QWidget* active = QApplication::activeWindow() ? QApplication::activeWindow() : last)
+        active->activateWindow();
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    forbidMemoryDumps();
     DiaryApplication application(argc, argv);
     application.setApplicationName(kApplicationTitle);
     application.setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     // Every control without a font of its own uses the screens' classic dialog font.
     QApplication::setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));
     QtTranslation::install(application, QApplication::applicationDirPath());
+
+    // A second copy brings the running one to the front and ends without touching the diary.
+    SingleInstance instance(QApplication::applicationDirPath());
+    if (!instance.isFirst()) {
+        if (!instance.askRunningCopyToFront())
+            QMessageBox::information(nullptr, kApplicationTitle,
+                                     QStringLiteral("Türvük bu klasörde zaten açık. Açık olan pencereyi kullanın."));
+        return 0;
+    }
+    QObject::connect(&instance, &SingleInstance::frontRequested, &bringWindowsToFront);
+    keepDiaryToItsOwner(QApplication::applicationDirPath());
 
     QtServices services(QApplication::applicationDirPath());
     application.setServices(&services.services());

@@ -39,6 +39,9 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
             window->startSystemMove();
     }) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
+    // Qt lets a tool window close without counting it as the program's window. When the main screen closes for a
+    // restore, this screen is the one left, and the program must not end with the main screen.
+    setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(QStringLiteral("Giriş Ekranı"));
     setFixedSize(fromTwips(0, 0, 6360, 2130).size());
     centreOnScreen(this);
@@ -94,6 +97,8 @@ void GirisEkrani::Command1_Click() {
 void GirisEkrani::login() {
     const QByteArray record = DiaryDatabase::inFolder(programFolder()).firstPasswordRecord();
     if (DiaryKeyPtr key = Vault::openPasswordRecord(record, Text1->text())) {
+        // The password has done its work; it does not stay in the box while the diary is open.
+        Text1->clear();
         navigator_.openMain(std::move(key));
         unload();
         return;

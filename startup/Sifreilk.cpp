@@ -116,6 +116,8 @@ void Sifreilk::storePassword() {
     } else {
         const DiaryKeyPtr key = DiaryKey::random();
         database.addPasswordRecord(Vault::createPasswordRecord(Text1->text(), *key));
+        Text1->clear();
+        Text2->clear();
         showMessage({QStringLiteral("Parolanızı Başarıyla oluşturdunuz."), QStringLiteral("Parola Oluşturuldu!"),
                      MessageButtons::Ok, MessageIcon::Information});
     }

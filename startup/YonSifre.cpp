@@ -6,8 +6,10 @@
 #include "Controls.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
+#include "Navigator.h"
 #include "PasswordBox.h"
 #include "Vault.h"
+#include "WaitingWork.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +17,9 @@
 
 using namespace Controls;
 
-YonSifre::YonSifre(Services& services, const QWidget* owner)
-    : Screen(services) {
+YonSifre::YonSifre(Services& services, Navigator& navigator, const QWidget* owner)
+    : Screen(services)
+    , navigator_(navigator) {
     setObjectName(QStringLiteral("YonSifre"));
     setWindowTitle(QStringLiteral("Yönetici Şifre Değişikliği"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
@@ -64,6 +67,8 @@ void YonSifre::Command1_Click() {
         unload();
         return;
     }
+    // A lock waits until the entries are sealed again and the session has the new key.
+    const LockHold hold(navigator_);
     runReportingFailures(services_, this, [this] { changePassword(); });
 }
 
@@ -73,8 +78,8 @@ void YonSifre::Command2_Click() {
 
 void YonSifre::changePassword() {
     const DiaryDatabase database = DiaryDatabase::inFolder(programFolder());
-    const DiaryKeyPtr key = Vault::openPasswordRecord(database.firstPasswordRecord(), Text1->text());
-    if (!key) {
+    const DiaryKeyPtr oldKey = Vault::openPasswordRecord(database.firstPasswordRecord(), Text1->text());
+    if (!oldKey) {
         // The red warning on the screen is the only notice.
         services_.programEnd.endNow();
         return;
@@ -85,7 +90,15 @@ void YonSifre::changePassword() {
         Text2->setFocus();
         return;
     }
-    database.rewriteFirstPasswordRecord(Vault::createPasswordRecord(Text2->text(), *key));
+    const QString newPassword = Text2->text();
+    for (QLineEdit* box : {Text1, Text2, Text3})
+        box->clear();
+    // A new diary key, so that the old password opens nothing written after the change, even in an old copy.
+    // Sealing a large diary again takes a while: it runs off the user-interface thread, with input held back.
+    DiaryKeyPtr newKey;
+    runWhileWaiting(this, QStringLiteral("Yazılarınız yeni şifrenizle yeniden şifreleniyor..."),
+                    [&] { newKey = database.changePassword(*oldKey, newPassword); });
+    navigator_.replaceSessionKey(newKey);
     showMessage({QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın"),
                  QStringLiteral("Başarılı.."), MessageButtons::Ok, MessageIcon::Information});
     unload();

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The password change screen: seals the same diary key under a new password.
+// The password change screen: a new password with a new diary key, every entry sealed again under it.
 #pragma once
 
 #include "Screen.h"
 
+class Navigator;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,7 +13,7 @@ class YonSifre final : public Screen {
     Q_OBJECT
 public:
     // Opens centred over `owner`, the main screen, when there is one; it stays a window of its own.
-    explicit YonSifre(Services& services, const QWidget* owner = nullptr);
+    YonSifre(Services& services, Navigator& navigator, const QWidget* owner = nullptr);
 
     // Reads the password record, so a diary without one fails before the user types.
     void Form_Load() override;
@@ -33,4 +34,6 @@ public slots:
 
 private:
     void changePassword();
+
+    Navigator& navigator_;
 };

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace {
 using FailureNumber::kNoCurrentRow;
 using FailureNumber::kNullValue;
@@ -14,6 +16,17 @@ constexpr int kNotADiary = FailureNumber::kSqliteNotADatabase;
 
 [[noreturn]] void throwNoRow(const QString& table) {
     throw Failure(kNoCurrentRow, QStringLiteral("%1 tablosunda istenen kayıt yok.").arg(table));
+}
+
+// The tables the program adds when it first needs them; an older diary does not have them.
+constexpr const char* kCreateDraftTable =
+    "CREATE TABLE IF NOT EXISTS TASLAK (id INTEGER PRIMARY KEY CHECK (id = 1), VERI BLOB NOT NULL)";
+constexpr const char* kCreateSettingsTable = "CREATE TABLE IF NOT EXISTS AYAR (AD TEXT PRIMARY KEY, DEGER TEXT)";
+
+bool hasTable(const SqliteConnection& connection, const QString& name) {
+    SqliteStatement query(connection, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.bind(1, name);
+    return query.step();
 }
 
 void requireNotNull(const SqliteStatement& row, int column, const char* name) {
@@ -67,6 +80,74 @@ void DiaryDatabase::rewriteFirstPasswordRecord(const QByteArray& record) const {
         throwNoRow(QStringLiteral("Admin"));
 }
 
+DiaryKeyPtr DiaryDatabase::changePassword(const DiaryKey& oldKey, const QString& newPassword) const {
+    const PasswordCost cost = PasswordCost::atLeast(Vault::passwordRecordCost(firstPasswordRecord()), PasswordCost{});
+    DiaryKeyPtr newKey = DiaryKey::random();
+    replaceDiaryKey(oldKey, *newKey, Vault::createPasswordRecord(newPassword, *newKey, cost));
+    return newKey;
+}
+
+void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const {
+    constexpr qint64 kBatch = 256;
+    SqliteConnection connection(path_);
+    SqliteTransaction transaction(connection);
+    // Read in batches by number, so no statement reads the table while it is being updated.
+    SqliteStatement batch(connection, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT WHERE SAY > ? ORDER BY SAY LIMIT ?");
+    SqliteStatement update(connection, "UPDATE HAYAT SET VERI = ? WHERE SAY = ?");
+    std::vector<Entry> entries;
+    for (qint64 after = std::numeric_limits<qint64>::min();;) {
+        entries.clear();
+        batch.reset();
+        batch.bind(1, after);
+        batch.bind(2, kBatch);
+        while (batch.step())
+            entries.push_back({batch.integer(0), batch.text(1), batch.text(2), batch.blob(3)});
+        if (entries.empty())
+            break;
+        for (const Entry& entry : entries) {
+            QString text;
+            try {
+                text = Vault::coz(oldKey, entry.sealedText, entry.place());
+            } catch (const Failure& failure) {
+                if (failure.number() != Vault::kDamagedText)
+                    throw;
+                continue;
+            }
+            update.reset();
+            update.bind(1, Vault::Kodla(newKey, text, entry.place()));
+            update.bind(2, entry.number);
+            update.run();
+        }
+        after = entries.back().number;
+    }
+    if (hasTable(connection, QStringLiteral("TASLAK"))) {
+        SqliteStatement draft(connection, "SELECT VERI FROM TASLAK WHERE id = 1");
+        if (draft.step() && !draft.isNull(0)) {
+            const QByteArray sealed = draft.blob(0);
+            draft.reset();
+            // A draft that does not open with the old key opens with no key of this diary; it goes.
+            std::optional<QByteArray> resealed;
+            try {
+                resealed = Vault::Kodla(newKey, Vault::coz(oldKey, sealed, kDraftPlace), kDraftPlace);
+            } catch (const Failure& failure) {
+                if (failure.number() != Vault::kDamagedText)
+                    throw;
+            }
+            SqliteStatement write(connection, resealed ? "UPDATE TASLAK SET VERI = ? WHERE id = 1"
+                                                       : "DELETE FROM TASLAK WHERE VERI = ?");
+            write.bind(1, resealed ? *resealed : sealed);
+            write.run();
+        }
+    }
+    SqliteStatement admin(connection,
+                          "UPDATE Admin SET pass = ? WHERE rowid = (SELECT rowid FROM Admin ORDER BY rowid LIMIT 1)");
+    admin.bind(1, newRecord);
+    admin.run();
+    if (connection.changes() == 0)
+        throwNoRow(QStringLiteral("Admin"));
+    transaction.commit();
+}
+
 std::vector<EntrySummary> DiaryDatabase::listEntries() const {
     SqliteConnection connection(path_);
     SqliteStatement query(connection, "SELECT SAY, TARIH FROM HAYAT ORDER BY SAY");
@@ -88,14 +169,55 @@ Entry DiaryDatabase::fetchEntry(qint64 number) const {
     return {number, query.text(0), query.text(1), query.blob(2)};
 }
 
-qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const QByteArray& sealedText) const {
+qint64 DiaryDatabase::countEntries() const {
+    SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement query(connection, "SELECT count(*) FROM HAYAT");
+    query.step();
+    return query.integer(0);
+}
+
+void DiaryDatabase::walkEntriesNewestFirst(const std::function<bool(const Entry&)>& visit) const {
+    constexpr qint64 kBatch = 512;
+    SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement first(connection, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY DESC LIMIT ?");
+    SqliteStatement next(connection,
+                         "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT WHERE SAY < ? ORDER BY SAY DESC LIMIT ?");
+    std::vector<Entry> entries;
+    entries.reserve(kBatch);
+    first.bind(1, kBatch);
+    next.bind(2, kBatch);
+    for (SqliteStatement* batch = &first;; batch = &next) {
+        entries.clear();
+        while (batch->step())
+            entries.push_back({batch->integer(0), batch->text(1), batch->text(2), batch->blob(3)});
+        // The reset ends the read, so the visits run without a lock on the file.
+        batch->reset();
+        if (entries.empty())
+            return;
+        for (const Entry& entry : entries)
+            if (!visit(entry))
+                return;
+        next.bind(1, entries.back().number);
+    }
+}
+
+qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const DiaryKey& key,
+                               const QString& text) const {
     SqliteConnection connection(path_);
-    SqliteStatement insert(connection, "INSERT INTO HAYAT (TARIH, SAAT, VERI) VALUES (?, ?, ?)");
-    insert.bind(1, date);
-    insert.bind(2, time);
-    insert.bind(3, sealedText);
+    SqliteTransaction transaction(connection);
+    // The number is chosen first because the sealed text is bound to it; AUTOINCREMENT would pick the same one.
+    SqliteStatement next(connection, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'HAYAT'), 0), "
+                                     "coalesce((SELECT max(SAY) FROM HAYAT), 0)) + 1");
+    next.step();
+    const qint64 number = next.integer(0);
+    SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
+    insert.bind(1, number);
+    insert.bind(2, date);
+    insert.bind(3, time);
+    insert.bind(4, Vault::Kodla(key, text, {number, date, time}));
     insert.run();
-    return connection.lastInsertId();
+    transaction.commit();
+    return number;
 }
 
 void DiaryDatabase::deleteEntry(qint64 number) const {
@@ -123,6 +245,58 @@ void DiaryDatabase::addBackupStamp(const QString& stamp) const {
     insert.run();
 }
 
+std::optional<QByteArray> DiaryDatabase::sealedDraft() const {
+    SqliteConnection connection(path_);
+    if (!hasTable(connection, QStringLiteral("TASLAK")))
+        return std::nullopt;
+    SqliteStatement query(connection, "SELECT VERI FROM TASLAK WHERE id = 1");
+    if (!query.step() || query.isNull(0))
+        return std::nullopt;
+    return query.blob(0);
+}
+
+void DiaryDatabase::writeSealedDraft(const QByteArray& sealed) const {
+    SqliteConnection connection(path_);
+    SqliteTransaction transaction(connection);
+    SqliteStatement create(connection, kCreateDraftTable);
+    create.run();
+    SqliteStatement write(connection, "INSERT OR REPLACE INTO TASLAK (id, VERI) VALUES (1, ?)");
+    write.bind(1, sealed);
+    write.run();
+    transaction.commit();
+}
+
+void DiaryDatabase::deleteDraft() const {
+    SqliteConnection connection(path_);
+    if (!hasTable(connection, QStringLiteral("TASLAK")))
+        return;
+    SqliteStatement remove(connection, "DELETE FROM TASLAK");
+    remove.run();
+}
+
+std::optional<QString> DiaryDatabase::setting(const QString& name) const {
+    SqliteConnection connection(path_);
+    if (!hasTable(connection, QStringLiteral("AYAR")))
+        return std::nullopt;
+    SqliteStatement query(connection, "SELECT DEGER FROM AYAR WHERE AD = ?");
+    query.bind(1, name);
+    if (!query.step() || query.isNull(0))
+        return std::nullopt;
+    return query.text(0);
+}
+
+void DiaryDatabase::writeSetting(const QString& name, const QString& value) const {
+    SqliteConnection connection(path_);
+    SqliteTransaction transaction(connection);
+    SqliteStatement create(connection, kCreateSettingsTable);
+    create.run();
+    SqliteStatement write(connection, "INSERT OR REPLACE INTO AYAR (AD, DEGER) VALUES (?, ?)");
+    write.bind(1, name);
+    write.bind(2, value);
+    write.run();
+    transaction.commit();
+}
+
 void DiaryDatabase::verifyDiaryFile(const QString& path) {
     SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
     SqliteStatement integrity(connection, "PRAGMA integrity_check");
@@ -133,4 +307,19 @@ void DiaryDatabase::verifyDiaryFile(const QString& path) {
     tables.step();
     if (tables.integer(0) != 3)
         throw Failure(kNotADiary, QStringLiteral("Bu dosya bir Türvük veri tabanı değil (%1)").arg(path));
+}
+
+void DiaryDatabase::verifyRestorableDiary(const QString& path) {
+    verifyDiaryFile(path);
+    SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement query(connection, "SELECT pass FROM Admin ORDER BY rowid LIMIT 1");
+    try {
+        if (!query.step())
+            throwNoRow(QStringLiteral("Admin"));
+        requireNotNull(query, 0, "pass");
+        Vault::passwordRecordCost(query.blob(0));
+    } catch (const Failure& failure) {
+        throw Failure(failure.number(),
+                      QStringLiteral("Şifre kaydı yok ya da bozuk: %1 (%2)").arg(failure.description(), path));
+    }
 }

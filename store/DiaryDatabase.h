@@ -2,8 +2,11 @@
 // The diary database DATA.MDB: one function per row operation, each on its own connection.
 #pragma once
 
+#include "Vault.h"
+
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,7 +21,13 @@ struct Entry {
     QString date;
     QString time;
     QByteArray sealedText;
+
+    EntryPlace place() const { return {number, date, time}; }
 };
+
+// The place the draft's text is sealed for. No entry has it: entry numbers start at 1 and every entry has a date
+// and a time, so a draft cannot be moved into an entry's row, nor an entry's text into the draft, unnoticed.
+inline const EntryPlace kDraftPlace{0, QString(), QString()};
 
 class DiaryDatabase final {
 public:
@@ -37,17 +46,42 @@ public:
     QByteArray firstPasswordRecord() const;
     void addPasswordRecord(const QByteArray& record) const;
     void rewriteFirstPasswordRecord(const QByteArray& record) const;
+    // Changes the password: a new random diary key sealed under `newPassword`, at a cost no lower than the old
+    // record's, then replaceDiaryKey. Returns the new key, for the rest of the session.
+    DiaryKeyPtr changePassword(const DiaryKey& oldKey, const QString& newPassword) const;
+    // Re-seals every entry, and the draft, from `oldKey` to `newKey` and rewrites the first Admin row with `newRecord`,
+    // all in one transaction: on a failure or a crash the diary keeps either the old record and key or the new ones. An
+    // entry that does not open with `oldKey` is damaged already and is left as it is.
+    void replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const;
 
     std::vector<EntrySummary> listEntries() const;
     Entry fetchEntry(qint64 number) const;
-    qint64 addEntry(const QString& date, const QString& time, const QByteArray& sealedText) const;
+    qint64 countEntries() const;
+    // Calls `visit` with every entry, the highest number (the latest written) first, until it returns false. The rows
+    // are read in batches on one read-only connection that holds no lock between batches, so a long walk (a search)
+    // never keeps a save waiting. A missing date, time or text is handed on empty: such an entry does not open.
+    void walkEntriesNewestFirst(const std::function<bool(const Entry&)>& visit) const;
+    // Seals `text` under `key` for the row it goes into and adds that row, in one transaction; returns its number.
+    qint64 addEntry(const QString& date, const QString& time, const DiaryKey& key, const QString& text) const;
     void deleteEntry(qint64 number) const;
 
     std::optional<QString> firstBackupStamp() const;
     void addBackupStamp(const QString& stamp) const;
 
+    // The sealed draft of an entry not yet saved, in the table TASLAK that the program adds on the first write, so
+    // that diaries and backups laid before it keep opening. A diary without the table holds no draft.
+    std::optional<QByteArray> sealedDraft() const;
+    void writeSealedDraft(const QByteArray& sealed) const;
+    void deleteDraft() const;
+
+    // The program's own settings, by name, in the table AYAR that it adds on the first write, as the draft's.
+    std::optional<QString> setting(const QString& name) const;
+    void writeSetting(const QString& name, const QString& value) const;
+
     // Throws unless the file opens, passes SQLite's integrity check and holds the diary's three tables.
     static void verifyDiaryFile(const QString& path);
+    // verifyDiaryFile, and the first Admin row must be a well-formed password record, so that a login can open it.
+    static void verifyRestorableDiary(const QString& path);
 
 private:
     QString path_;

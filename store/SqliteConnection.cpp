@@ -58,6 +58,25 @@ Failure SqliteConnection::describe(int code) const {
     return Failure(number, QStringLiteral("%1 (%2)").arg(message, path_));
 }
 
+SqliteTransaction::SqliteTransaction(const SqliteConnection& connection)
+    : connection_(connection) {
+    const int rc = sqlite3_exec(connection.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        connection.fail(rc);
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (open_)
+        sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteTransaction::commit() {
+    const int rc = sqlite3_exec(connection_.handle(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        connection_.fail(rc);
+    open_ = false;
+}
+
 SqliteStatement::SqliteStatement(const SqliteConnection& connection, const char* sql)
     : connection_(connection) {
     const int rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &statement_, nullptr);
@@ -88,6 +107,10 @@ void SqliteStatement::bind(int index, qint64 number) {
     const int rc = sqlite3_bind_int64(statement_, index, number);
     if (rc != SQLITE_OK)
         connection_.fail(rc);
+}
+
+void SqliteStatement::reset() {
+    sqlite3_reset(statement_);
 }
 
 bool SqliteStatement::step() {

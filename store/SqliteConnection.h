@@ -34,6 +34,21 @@ private:
     QString path_;
 };
 
+// BEGIN IMMEDIATE on construction; rolls back on destruction unless committed.
+class SqliteTransaction final {
+public:
+    explicit SqliteTransaction(const SqliteConnection& connection);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+    void commit();
+
+private:
+    const SqliteConnection& connection_;
+    bool open_ = true;
+};
+
 class SqliteStatement final {
 public:
     SqliteStatement(const SqliteConnection& connection, const char* sql);
@@ -45,6 +60,8 @@ public:
     void bind(int index, const QByteArray& blob);
     void bind(int index, qint64 number);
 
+    // Makes the statement ready to run again; bound values stay until bound anew.
+    void reset();
     // Advances to the next row; false at the end of the result.
     bool step();
     void run() { step(); }

@@ -6,6 +6,7 @@
 #include <sodium.h>
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -13,7 +14,9 @@
 //   magic "TVK1" | opslimit u64 | memlimit u64 | salt 16 | nonce 24 | sealed diary key 32 + 16
 // The header up to the nonce is authenticated with the sealed key, so cost and salt cannot be swapped.
 //
-// Sealed text layout: version 0x01 | nonce 24 | XChaCha20-Poly1305 ciphertext of the UTF-8 text.
+// Sealed text layout: version 0x02 | nonce 24 | XChaCha20-Poly1305 ciphertext of the UTF-8 text.
+// Associated data: the version byte, the entry's number (i64), then its date and time, each as a u32 length and
+// UTF-8 bytes, so that no two different places give the same associated data.
 
 namespace {
 constexpr char kRecordMagic[4] = {'T', 'V', 'K', '1'};
@@ -22,7 +25,7 @@ constexpr int kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr int kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr int kHeaderSize = 4 + 8 + 8 + kSaltSize;
 constexpr int kRecordSize = kHeaderSize + kNonceSize + DiaryKey::kSize + kTagSize;
-constexpr unsigned char kTextVersion = 0x01;
+constexpr unsigned char kTextVersion = 0x02;
 constexpr int kTextOverhead = 1 + kNonceSize + kTagSize;
 // Upper bounds keep a forged record from asking for unbounded work.
 constexpr quint64 kMaximumPasses = 16;
@@ -62,7 +65,7 @@ private:
 
 // Derives the key that seals the diary key; it lives in a DiaryKey so that it is wiped as well.
 void derive(DiaryKey& out, const QString& password, const unsigned char* salt, PasswordCost cost) {
-    const WipedUtf8 secret(password);
+    const WipedUtf8 secret(password.normalized(QString::NormalizationForm_C));
     if (crypto_pwhash(out.data(), DiaryKey::kSize, secret.bytes().constData(), secret.bytes().size(), salt, cost.passes,
                       cost.memoryBytes, crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw Failure(Vault::kOutOfMemory, QStringLiteral("Şifre anahtarı için yeterli bellek yok."));
@@ -75,7 +78,36 @@ void putU64(unsigned char* at, quint64 value) {
 quint64 getU64(const unsigned char* at) {
     return qFromLittleEndian<quint64>(at);
 }
+
+void appendU32(QByteArray& out, quint32 value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void appendText(QByteArray& out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    appendU32(out, quint32(utf8.size()));
+    out.append(utf8);
+}
+
+QByteArray associatedData(const EntryPlace& place) {
+    QByteArray data(1 + 8, Qt::Uninitialized);
+    data[0] = char(kTextVersion);
+    qToLittleEndian(qint64(place.number), data.data() + 1);
+    appendText(data, place.date);
+    appendText(data, place.time);
+    return data;
+}
+
+[[noreturn]] void damagedText() {
+    throw Failure(Vault::kDamagedText, QStringLiteral("Kayıt metni bozuk, bu kayda ya da bu günlüğe ait değil."));
+}
 } // namespace
+
+PasswordCost PasswordCost::atLeast(PasswordCost a, PasswordCost b) {
+    return {std::max(a.passes, b.passes), std::max(a.memoryBytes, b.memoryBytes)};
+}
 
 DiaryKey::DiaryKey() {
     ensureSodium();
@@ -142,27 +174,41 @@ DiaryKeyPtr Vault::openPasswordRecord(const QByteArray& record, const QString& p
     return key;
 }
 
-QByteArray Vault::Kodla(const DiaryKey& key, const QString& text) {
+QByteArray Vault::Kodla(const DiaryKey& key, const QString& text, const EntryPlace& place) {
     ensureSodium();
     const WipedUtf8 plain(text);
+    const QByteArray extra = associatedData(place);
     QByteArray sealed(kTextOverhead + plain.bytes().size(), Qt::Uninitialized);
     unsigned char* out = bytes(sealed);
     out[0] = kTextVersion;
     randombytes_buf(out + 1, kNonceSize);
     crypto_aead_xchacha20poly1305_ietf_encrypt(out + 1 + kNonceSize, nullptr, bytes(plain.bytes()),
-                                               plain.bytes().size(), out, 1, nullptr, out + 1, key.data());
+                                               plain.bytes().size(), bytes(extra), extra.size(), nullptr, out + 1,
+                                               key.data());
     return sealed;
 }
 
-QString Vault::coz(const DiaryKey& key, const QByteArray& sealed) {
+QString Vault::coz(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place) {
+    WipedUtf8 plain{QString()};
+    cozUtf8(key, sealed, place, plain.bytes());
+    return QString::fromUtf8(plain.bytes());
+}
+
+void Vault::cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place, QByteArray& plain) {
     ensureSodium();
     if (sealed.size() < kTextOverhead || static_cast<unsigned char>(sealed[0]) != kTextVersion)
-        throw Failure(kDamagedText, QStringLiteral("Kayıt metni bozuk ya da tanınmıyor."));
+        damagedText();
+    const QByteArray extra = associatedData(place);
     const unsigned char* in = bytes(sealed);
-    WipedUtf8 plain{QString()};
-    plain.bytes().resize(sealed.size() - kTextOverhead);
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain.bytes()), nullptr, nullptr, in + 1 + kNonceSize,
-                                                   sealed.size() - 1 - kNonceSize, in, 1, in + 1, key.data()) != 0)
-        throw Failure(kDamagedText, QStringLiteral("Kayıt metni bozuk ya da bu günlüğe ait değil."));
-    return QString::fromUtf8(plain.bytes());
+    plain.resize(sealed.size() - kTextOverhead);
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain), nullptr, nullptr, in + 1 + kNonceSize,
+                                                   sealed.size() - 1 - kNonceSize, bytes(extra), extra.size(), in + 1,
+                                                   key.data()) != 0) {
+        sodium_memzero(plain.data(), plain.size());
+        damagedText();
+    }
+}
+
+void Vault::wipe(void* data, std::size_t size) {
+    sodium_memzero(data, size);
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,14 @@ private:
 
 using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;
 
+// The row a sealed entry text belongs to. It is authenticated with the text, so a text swapped into another
+// row, moved to another date or time, or copied fails to open.
+struct EntryPlace {
+    qint64 number = 0;
+    QString date;
+    QString time;
+};
+
 // Argon2id cost of a password record; records below the minimum are refused.
 struct PasswordCost {
     quint64 passes = 3;
@@ -37,6 +46,9 @@ struct PasswordCost {
 
     static constexpr quint64 kMinimumPasses = 3;
     static constexpr quint64 kMinimumMemory = quint64(64) << 20;
+
+    // The greater of two costs in each dimension, so that a raised cost is never lowered again.
+    static PasswordCost atLeast(PasswordCost a, PasswordCost b);
 };
 
 namespace Vault {
@@ -44,6 +56,9 @@ namespace Vault {
 using FailureNumber::kDamagedRecord;
 using FailureNumber::kDamagedText;
 using FailureNumber::kOutOfMemory;
+
+// Passwords are taken in Unicode NFC wherever they are typed, so that a letter typed precomposed or decomposed
+// by another input method opens the same diary.
 
 // A new record that seals `key` under `password`.
 QByteArray createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost = {});
@@ -53,8 +68,14 @@ PasswordCost passwordRecordCost(const QByteArray& record);
 // A record that is not a well-formed password record throws a Failure.
 DiaryKeyPtr openPasswordRecord(const QByteArray& record, const QString& password);
 
-// Seals an entry text; any Unicode text, the empty one too, comes back exactly from coz.
-QByteArray Kodla(const DiaryKey& key, const QString& text);
-// Opens a sealed text; a damaged or foreign one throws a Failure, it never yields garbage.
-QString coz(const DiaryKey& key, const QByteArray& sealed);
+// Seals the text of the entry at `place`; any Unicode text, the empty one too, comes back exactly from coz.
+QByteArray Kodla(const DiaryKey& key, const QString& text, const EntryPlace& place);
+// Opens a sealed text at `place`; a damaged or foreign one, or one sealed for another place, throws a Failure,
+// it never yields garbage.
+QString coz(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place);
+// coz without the turn into a QString: the UTF-8 bytes of the text go into `plain`, which the caller may reuse from
+// entry to entry and wipes when done. For work that opens every entry and needs few of them as text (a search).
+void cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place, QByteArray& plain);
+// Overwrites `size` bytes at `data` with zeros in a way the compiler does not drop.
+void wipe(void* data, std::size_t size);
 } // namespace Vault

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
         std::filesystem::remove(temporary);
         return 1;
     }
+    // The diary is readable by its owner only, whatever the umask.
+    std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::filesystem::rename(temporary, target);
     return 0;
 }

@@ -46,8 +46,12 @@ QStringList BackupTestFiles::stamps(const QString& path) {
 void BackupTestFiles::createDiary(const QString& path, int entries, int entrySize) {
     TestDiary::createDatabase(path);
     const DiaryDatabase database(path);
+    // A restore asks for a well-formed password record; one record, made once, serves every diary of a test.
+    static const QByteArray record = Vault::createPasswordRecord(
+        QStringLiteral("yedek"), *DiaryKey::random(), {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory});
+    database.addPasswordRecord(record);
     for (int i = 0; i < entries; ++i)
-        database.addEntry(QStringLiteral("%1.05.2006").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                          QStringLiteral("14:05:09"), QByteArray(entrySize, char('a' + i % 26)));
+        TestDiary::insertRawEntry(path, QStringLiteral("%1.05.2006").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                                  QStringLiteral("14:05:09"), QByteArray(entrySize, char('a' + i % 26)));
     database.addBackupStamp(QStringLiteral("01.05.2006 - 10:00:00"));
 }

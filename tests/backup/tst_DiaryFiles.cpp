@@ -183,14 +183,17 @@ private slots:
         QCOMPARE(names(folder.diary.folder()), kBothFiles);
     }
 
-    // A replaced file keeps the permissions of the one it replaces; a new backup is for its owner only.
-    void permissions_ofReplacedAndNewFiles() {
-        Folder folder(false);
-        QCOMPARE(::chmod(QFile::encodeName(folder.database).constData(), 0640), 0);
+    // The backup and the restored diary are for their owner only, whatever the umask and the modes before.
+    void backupAndRestoredDiary_areOwnerOnly() {
+        Folder folder;
+        const mode_t umaskBefore = ::umask(022);
+        QCOMPARE(::chmod(QFile::encodeName(folder.database).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder.backup).constData(), 0644), 0);
         DiaryFiles::takeBackup(folder.diary.folder());
         QCOMPARE(mode(folder.backup), 0600u);
         DiaryFiles::restoreBackup(folder.diary.folder());
-        QCOMPARE(mode(folder.database), 0640u);
+        ::umask(umaskBefore);
+        QCOMPARE(mode(folder.database), 0600u);
     }
 
     void writeProtectedBackup_isNotReplaced() {

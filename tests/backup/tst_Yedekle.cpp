@@ -21,7 +21,9 @@ namespace {
 const QString kNoBackup = QStringLiteral("Daha önce yedek alınmamış!");
 const QString kFirstStamp = QStringLiteral("07.05.2006 - 14:05:09");
 const QString kSecondStamp = QStringLiteral("09.06.2007 - 08:00:01");
-const QString kReloadedMain = QStringLiteral("AnaEkran (yeniden)");
+const QString kBackToLogin = QStringLiteral("GirisEkrani (yeniden)");
+const QString kPassword = QStringLiteral("eski şifre");
+const PasswordCost kQuickCost{PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory};
 
 QStringList entryDates(const DiaryDatabase& database) {
     QStringList dates;
@@ -40,7 +42,10 @@ private slots:
         fakes_ = &fixture_->services;
         navigator_ = &fixture_->navigator;
         backup_ = QDir(diary_->folder()).filePath(DiaryFiles::kBackupFileName);
-        diary_->database().addEntry(QStringLiteral("01.05.2006"), QStringLiteral("10:00:00"), "A");
+        key_ = DiaryKey::random();
+        diary_->database().addPasswordRecord(Vault::createPasswordRecord(kPassword, *key_, kQuickCost));
+        TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("01.05.2006"), QStringLiteral("10:00:00"),
+                                  "A");
     }
 
     void cleanup() { fixture_.reset(); }
@@ -141,7 +146,8 @@ private slots:
         QCOMPARE(screen.LblYzaman->text(), kFirstStamp);
         QVERIFY(screen.Command2->isEnabled());
 
-        diary_->database().addEntry(QStringLiteral("02.05.2006"), QStringLiteral("11:00:00"), "B");
+        TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("02.05.2006"), QStringLiteral("11:00:00"),
+                                  "B");
         const QByteArray diaryBefore = diary_->fileBytes();
         fakes_->clock.moment = QDateTime(QDate(2007, 6, 9), QTime(8, 0, 1));
         QTest::mouseClick(screen.Command1, Qt::LeftButton);
@@ -154,10 +160,12 @@ private slots:
 
     void restore_bringsBackTheBackupsDiary_plusOneRowWithTheShownStamp() {
         CHECKED(backUpAt(kFirstStamp));
-        diary_->database().addEntry(QStringLiteral("02.05.2006"), QStringLiteral("11:00:00"), "B");
+        TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("02.05.2006"), QStringLiteral("11:00:00"),
+                                  "B");
         CHECKED(backUpAt(kSecondStamp));
         const QByteArray backup = read(backup_);
-        diary_->database().addEntry(QStringLiteral("03.05.2006"), QStringLiteral("12:00:00"), "C");
+        TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("03.05.2006"), QStringLiteral("12:00:00"),
+                                  "C");
         diary_->database().deleteEntry(1);
 
         Yedekle& screen = open();
@@ -178,27 +186,81 @@ private slots:
         QCOMPARE(entryDates(diary_->database()), (QStringList{"01.05.2006", "02.05.2006"}));
         QCOMPARE(stamps(diary_->databasePath()), (QStringList{kFirstStamp, kFirstStamp}));
         QCOMPARE(read(backup_), backup);
-        QCOMPARE(navigator_->opened, QStringList{kReloadedMain});
+        QCOMPARE(navigator_->opened, QStringList{kBackToLogin});
         QVERIFY(screen.isUnloaded());
         QVERIFY(!fakes_->end.ended);
     }
 
-    void restore_afterPasswordChange_bringsBackTheOldPassword() {
+    void restore_afterPasswordChange_bringsBackTheOldPasswordAndKey() {
         const DiaryDatabase database = diary_->database();
-        const DiaryKeyPtr key = diary_->setPassword(QStringLiteral("eski şifre"));
-        const qint64 entry = database.addEntry("04.05.2006", "13:00:00", Vault::Kodla(*key, QStringLiteral("günlük")));
+        const qint64 entry = database.addEntry("04.05.2006", "13:00:00", *key_, QStringLiteral("günlük"));
         CHECKED(backUpAt(kFirstStamp));
-        database.rewriteFirstPasswordRecord(Vault::createPasswordRecord(
-            QStringLiteral("yeni şifre"), *key, {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory}));
+        const DiaryKeyPtr newKey = DiaryKey::random();
+        database.replaceDiaryKey(*key_, *newKey,
+                                 Vault::createPasswordRecord(QStringLiteral("yeni şifre"), *newKey, kQuickCost));
 
         fakes_->messages.answerNext(MessageAnswer::Yes);
         open().Command2_Click();
 
         const QByteArray record = database.firstPasswordRecord();
         QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("yeni şifre")));
-        const DiaryKeyPtr restoredKey = Vault::openPasswordRecord(record, QStringLiteral("eski şifre"));
+        const DiaryKeyPtr restoredKey = Vault::openPasswordRecord(record, kPassword);
         QVERIFY(restoredKey);
-        QCOMPARE(Vault::coz(*restoredKey, database.fetchEntry(entry).sealedText), QStringLiteral("günlük"));
+        const Entry restored = database.fetchEntry(entry);
+        QCOMPARE(Vault::coz(*restoredKey, restored.sealedText, restored.place()), QStringLiteral("günlük"));
+        QCOMPARE(navigator_->opened, QStringList{kBackToLogin});
+    }
+
+    // A backup brought from another installation has its own key, even under the same password: it is restored,
+    // and the login opens it with its own record, so nothing in it, nor anything written after, is lost.
+    void backupFromAnotherDiary_isRestored_andItsOwnRecordOpensIt() {
+        backUpAt(kFirstStamp);
+        TestDiary other;
+        const DiaryKeyPtr otherKey = DiaryKey::random();
+        other.database().addPasswordRecord(Vault::createPasswordRecord(kPassword, *otherKey, kQuickCost));
+        const qint64 entry = other.database().addEntry("05.05.2006", "15:00:00", *otherKey, "başka makinede");
+        write(backup_, other.fileBytes());
+
+        fakes_->messages.answerNext(MessageAnswer::Yes);
+        open().Command2_Click();
+
+        QCOMPARE(navigator_->opened, QStringList{kBackToLogin});
+        QVERIFY(!fakes_->end.ended);
+        const DiaryDatabase database = diary_->database();
+        const DiaryKeyPtr restoredKey = Vault::openPasswordRecord(database.firstPasswordRecord(), kPassword);
+        QVERIFY(restoredKey);
+        const Entry restored = database.fetchEntry(entry);
+        QCOMPARE(Vault::coz(*restoredKey, restored.sealedText, restored.place()), QStringLiteral("başka makinede"));
+        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*key_, restored.sealedText, restored.place()));
+    }
+
+    // A backup whose password record no login could open is refused before the diary is touched.
+    void backupWithoutAWellFormedRecord_isRefused_diaryUntouched_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("number");
+        QTest::newRow("empty Admin") << "DELETE FROM Admin" << 3021;
+        QTest::newRow("NULL record") << "UPDATE Admin SET pass = NULL" << 94;
+        QTest::newRow("malformed record") << "UPDATE Admin SET pass = x'54564b3100'" << Vault::kDamagedRecord;
+    }
+    void backupWithoutAWellFormedRecord_isRefused_diaryUntouched() {
+        QFETCH(QString, damage);
+        QFETCH(int, number);
+        backUpAt(kFirstStamp);
+        TestDiary::executeAt(backup_, damage);
+        const QByteArray diary = diary_->fileBytes();
+        const QByteArray backup = read(backup_);
+
+        fakes_->messages.answerNext(MessageAnswer::Yes);
+        open().Command2_Click();
+
+        QCOMPARE(fakes_->messages.shown().size(), 2);
+        const QString report = fakes_->messages.shown().at(1).text;
+        QVERIFY2(report.startsWith(QStringLiteral("Hata Numarası : %1\nHata Tanımı : Yedek dosyası").arg(number)),
+                 qPrintable(report));
+        QVERIFY(fakes_->end.ended);
+        QCOMPARE(diary_->fileBytes(), diary);
+        QCOMPARE(read(backup_), backup);
+        QVERIFY(navigator_->opened.isEmpty());
     }
 
     void answeringNo_changesNothing_andKeepsTheScreenOpen() {
@@ -285,6 +347,7 @@ private:
     TestDiary* diary_ = nullptr;
     TestServices* fakes_ = nullptr;
     RecordingNavigator* navigator_ = nullptr;
+    DiaryKeyPtr key_;
     QString backup_;
     QPointer<Yedekle> screen_;
 };

@@ -431,7 +431,7 @@ private slots:
         const Entry stored = desk.diary.database().fetchEntry(number);
         QCOMPARE(stored.date, date);
         QCOMPARE(stored.time, time);
-        QCOMPARE(Vault::coz(*desk.key, stored.sealedText), text);
+        QCOMPARE(Vault::coz(*desk.key, stored.sealedText, stored.place()), text);
         QCOMPARE(desk.services.pause.count, 1);
         QCOMPARE(items(list1(desk)), QStringList({"01.01.2006", date}));
         QCOMPARE(list2(desk)->item(1)->text(), QString::number(number));
@@ -727,14 +727,18 @@ private slots:
 
     void entries12And112_areToldApart() {
         ScreenFixture desk;
-        const auto sealed = [&](const char* text) {
-            return QString::fromLatin1(Vault::Kodla(*desk.key, QString::fromUtf8(text)).toHex());
+        const auto sealed = [&](qint64 number, const char* date, const char* time, const char* text) {
+            return QString::fromLatin1(Vault::Kodla(*desk.key, QString::fromUtf8(text),
+                                                    {number, QString::fromUtf8(date), QString::fromUtf8(time)})
+                                           .toHex());
         };
         desk.diary.execute(QStringLiteral("INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES "
                                           "(12, '12.12.2012', '12:00:00', x'%1'), "
                                           "(112, '11.02.2012', '11:20:00', x'%2'), "
                                           "(120, '20.01.2012', '01:20:00', x'%3')")
-                               .arg(sealed("on iki"), sealed("yüz on iki"), sealed("yüz yirmi")));
+                               .arg(sealed(12, "12.12.2012", "12:00:00", "on iki"),
+                                    sealed(112, "11.02.2012", "11:20:00", "yüz on iki"),
+                                    sealed(120, "20.01.2012", "01:20:00", "yüz yirmi")));
         QVERIFY(open(desk));
         QCOMPARE(items(list2(desk)), QStringList({"12", "112", "120"}));
         list1(desk)->setCurrentRow(0);

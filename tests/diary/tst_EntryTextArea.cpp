@@ -36,6 +36,27 @@ private slots:
         QCOMPARE(area.entryText(), QStringLiteral("bir\n\tiki\u00A0üç\u2028dört"));
     }
 
+    // A text given over a typed one, or over an empty area, is given exactly; Ctrl+Z brings the typed one back.
+    void givenText_overTypedText_undoBringsTypedBack_data() {
+        QTest::addColumn<QString>("given");
+        QTest::newRow("empty, as Yeni gives") << QString();
+        QTest::newRow("an entry with CR LF") << QStringLiteral("07.05.2006 - 14:05:09\r\n---\r\nmetin");
+        QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b");
+    }
+
+    void givenText_overTypedText_undoBringsTypedBack() {
+        QFETCH(QString, given);
+        EntryTextArea area;
+        area.setFocus();
+        QTest::keyClicks(&area, QStringLiteral("yazilan"));
+        QTest::keyClick(&area, Qt::Key_Return);
+        QTest::keyClicks(&area, QStringLiteral("ikinci satir"));
+        area.setEntryText(given);
+        QCOMPARE(area.entryText(), given);
+        QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(area.entryText(), QStringLiteral("yazilan\nikinci satir"));
+    }
+
     void editedText_isReadFromTheArea() {
         EntryTextArea area;
         area.setEntryText(QStringLiteral("a\r\nb"));

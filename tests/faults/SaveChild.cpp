@@ -33,8 +33,8 @@ void say(const QString& line) {
 void saveInLoop(const QString& folder, const DiaryKey& key, int run, bool cycle) {
     const DiaryDatabase database = DiaryDatabase::inFolder(folder);
     for (int index = 0; index < kMaxEntries; ++index) {
-        const QByteArray sealed = Vault::Kodla(key, SavedEntries::text(run, index));
-        const qint64 number = database.addEntry(SavedEntries::kDate, SavedEntries::kTime, sealed);
+        const qint64 number =
+            database.addEntry(SavedEntries::kDate, SavedEntries::kTime, key, SavedEntries::text(run, index));
         say(QStringLiteral("saved %1 %2").arg(number).arg(index));
         if (!cycle)
             continue;

@@ -102,7 +102,7 @@ QString problemsIn(const QString& path, const DiaryKey& key, const QList<Saved>&
             const Entry entry = database.fetchEntry(summary.number);
             if (entry.date != SavedEntries::kDate || entry.time != SavedEntries::kTime)
                 return QStringLiteral("entry %1 has date %2 and time %3").arg(entry.number).arg(entry.date, entry.time);
-            texts.insert(entry.number, Vault::coz(key, entry.sealedText));
+            texts.insert(entry.number, Vault::coz(key, entry.sealedText, entry.place()));
         }
         for (const Saved& saved : mustHold) {
             if (!texts.contains(saved.number))
@@ -175,6 +175,9 @@ private slots:
         const TestDiary diary;
         const QString backup = QDir(diary.folder()).filePath(DiaryFiles::kBackupFileName);
         const DiaryKeyPtr key = DiaryKey::random();
+        // A restore asks for a password record that a login can open.
+        diary.database().addPasswordRecord(Vault::createPasswordRecord(
+            QStringLiteral("şifre"), *key, {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory}));
         Log log;
         qint64 longestDelayUs = 0;
         for (int run = 0; run < kCycleKills; ++run) {

@@ -54,7 +54,7 @@ private:
 // The failure the store reports when it saves an entry of `size` bytes.
 Failure writeFailure(const TestDiary& diary, qsizetype size) {
     try {
-        diary.database().addEntry(kDate, kTime, QByteArray(size, 'v'));
+        diary.database().addEntry(kDate, kTime, *DiaryKey::random(), QString(size, QLatin1Char('v')));
     } catch (const Failure& failure) {
         return failure;
     }
@@ -68,7 +68,7 @@ bool earlierEntriesKept(const ScreenFixture& fixture) {
         return false;
     for (qsizetype i = 0; i < kEarlier.size(); ++i) {
         const Entry entry = fixture.diary.database().fetchEntry(entries[i].number);
-        if (Vault::coz(*fixture.key, entry.sealedText) != kEarlier[i])
+        if (Vault::coz(*fixture.key, entry.sealedText, entry.place()) != kEarlier[i])
             return false;
     }
     return true;
@@ -115,7 +115,8 @@ private slots:
         save(fixture);
         QCOMPARE(fixture.diary.tableCounts(), (QList<qint64>{1, 4, 1}));
         const qint64 saved = fixture.diary.database().listEntries().back().number;
-        QCOMPARE(Vault::coz(*fixture.key, fixture.diary.database().fetchEntry(saved).sealedText), text);
+        const Entry stored = fixture.diary.database().fetchEntry(saved);
+        QCOMPARE(Vault::coz(*fixture.key, stored.sealedText, stored.place()), text);
     }
 
     void writeProtected_opensAndShows_butRefusesEachWrite_data() {

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const DiaryKeyPtr key = DiaryKey::random();
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
-        Vault::coz(*key, bytes);
+        Vault::coz(*key, bytes, {12, QStringLiteral("07.05.2006"), QStringLiteral("14:05:09")});
     } catch (const Failure&) {
     }
     try {

@@ -3,8 +3,8 @@
 # install keeps the diary that the first one laid (with a row added in between).
 # Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}" OUTPUT_QUIET
-                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND sh -c "umask 022 && \"$0\" --install \"$1\" --prefix \"$2\""
+                        "${CMAKE_COMMAND}" "${BUILD_DIR}" "${PREFIX}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 foreach(file turvuk/turvuk turvuk/DATA.MDB turvuk/d_1.zrv turvuk/H1_.zrv turvuk/translations/qtbase_tr.qm
              share/applications/turvuk.desktop
              share/icons/hicolor/scalable/apps/turvuk.svg)
@@ -12,6 +12,12 @@ foreach(file turvuk/turvuk turvuk/DATA.MDB turvuk/d_1.zrv turvuk/H1_.zrv turvuk/
         message(FATAL_ERROR "missing after install: ${file}")
     endif()
 endforeach()
+# The diary is for its owner only, whatever the umask of the install.
+execute_process(COMMAND stat -c %a "${PREFIX}/turvuk/DATA.MDB" OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+if(NOT mode STREQUAL "600")
+    message(FATAL_ERROR "the installed DATA.MDB has mode ${mode}, not 600")
+endif()
 file(READ "${PREFIX}/share/applications/turvuk.desktop" entry)
 if(NOT entry MATCHES "Exec=\"${PREFIX}/turvuk/turvuk\"")
     message(FATAL_ERROR "the menu entry does not start the installed program:\n${entry}")

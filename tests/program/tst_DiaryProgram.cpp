@@ -77,14 +77,27 @@ private slots:
         CHECKED(writeEntry(fakes, QStringLiteral("Yedekten sonraki yazı")));
         QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 2);
 
-        // The restore brings back the diary, and the password, of the backup's time.
+        // The restore brings back the diary, and the password, of the backup's time: the login asks for it.
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command9"));
         fakes.messages.answerNext(MessageAnswer::Yes);
+        const QSignalSpy programWouldEnd(qApp, &QGuiApplication::lastWindowClosed);
         click(QStringLiteral("Yedekle"), QStringLiteral("Command2"));
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Yedekle")));
-        QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 1);
+        QVERIFY(!ScreenFixture::isOpen(QStringLiteral("AnaEkran")));
+        QCOMPARE(programWouldEnd.count(), 0);
         QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 1")));
         QVERIFY(!Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
+        type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
+        click(QStringLiteral("GirisEkrani"), QStringLiteral("Command1"));
+        QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 1);
+        control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->setCurrentRow(0);
+        QVERIFY(control<QPlainTextEdit>(QStringLiteral("AnaEkran"), QStringLiteral("YaziAlani"))
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("Yedekten önceki yazı")));
+        click(QStringLiteral("AnaEkran"), QStringLiteral("Command4"));
+        writeEntry(fakes, QStringLiteral("Geri yüklemeden sonraki yazı"));
+        expectEveryEntryOpens(diary, QStringLiteral("Parola 1"),
+                              {QStringLiteral("Yedekten önceki yazı"), QStringLiteral("Geri yüklemeden sonraki yazı")});
 
         // The About screen exists once, however often it is asked for.
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command6"));
@@ -197,6 +210,19 @@ private slots:
     }
 
 private:
+    // What a later session sees: every entry opens with the key that `password` gives.
+    void expectEveryEntryOpens(const TestDiary& diary, const QString& password, const QStringList& texts) {
+        const DiaryDatabase database = diary.database();
+        const DiaryKeyPtr key = Vault::openPasswordRecord(database.firstPasswordRecord(), password);
+        QVERIFY(key);
+        QStringList found;
+        for (const EntrySummary& summary : database.listEntries()) {
+            const Entry entry = database.fetchEntry(summary.number);
+            found << Vault::coz(*key, entry.sealedText, entry.place());
+        }
+        QCOMPARE(found, texts);
+    }
+
     void writeEntry(TestServices& fakes, const QString& text) {
         auto* area = control<QPlainTextEdit>(QStringLiteral("AnaEkran"), QStringLiteral("YaziAlani"));
         const int before = control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count();

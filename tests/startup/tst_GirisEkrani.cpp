@@ -122,7 +122,8 @@ private slots:
     void rightPassword_opensMainWithTheDiaryKey_andUnloads() {
         QFETCH(QString, how);
         ScreenFixture login;
-        const QByteArray sealed = Vault::Kodla(*login.diary.setPassword(kPassword), QStringLiteral("ilk kayıt"));
+        const qint64 entry =
+            login.diary.database().addEntry("07.05.2006", "14:05:09", *login.diary.setPassword(kPassword), "ilk kayıt");
         QVERIFY(open(login));
         QTest::keyClicks(box(login), kPassword);
         if (how == QLatin1String("Enter"))
@@ -135,7 +136,8 @@ private slots:
         QTRY_VERIFY(!login.screenIfAny());
         QCOMPARE(login.navigator.opened, QStringList{QStringLiteral("AnaEkran")});
         QVERIFY(login.navigator.mainKey);
-        QCOMPARE(Vault::coz(*login.navigator.mainKey, sealed), QStringLiteral("ilk kayıt"));
+        const Entry stored = login.diary.database().fetchEntry(entry);
+        QCOMPARE(Vault::coz(*login.navigator.mainKey, stored.sealedText, stored.place()), QStringLiteral("ilk kayıt"));
         QVERIFY(login.services.messages.shown().isEmpty());
         QVERIFY(!login.services.end.ended);
     }

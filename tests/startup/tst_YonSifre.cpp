@@ -34,6 +34,7 @@ private slots:
         fakes_ = &fixture_->services;
         key_ = diary_->setPassword(kCurrent);
         record_ = diary_->database().firstPasswordRecord();
+        navigator_ = &fixture_->navigator;
         screen_ = fixture_->open<YonSifre>();
     }
 
@@ -87,9 +88,13 @@ private slots:
         QCOMPARE(diary_->database().firstPasswordRecord(), record_);
     }
 
-    void matchingRepeat_sealsTheSameKeyUnderTheNewPassword_inTheFirstRow() {
+    // The change draws a new diary key: the old password, even with an old copy of the record, opens nothing
+    // written afterwards, while every entry keeps its number, date, time and text under the new one.
+    void matchingRepeat_sealsEveryEntryUnderANewKey_inTheFirstRow() {
         diary_->database().addPasswordRecord("second row stays");
-        const qint64 entry = diary_->database().addEntry("07.05.2006", "14:05:09", Vault::Kodla(*key_, "eski yazı"));
+        const qint64 first = diary_->database().addEntry("07.05.2006", "14:05:09", *key_, "eski yazı");
+        const qint64 second = diary_->database().addEntry("08.05.2006", "09:00:00", *key_, QString());
+        const qint64 damaged = diary_->insertRawEntry(diary_->databasePath(), "09.05.2006", "10:00:00", "bozuk");
         type(*screen_, {kCurrent, QStringLiteral("Yeni Şifre"), QStringLiteral("Yeni Şifre")});
         screen_->Command1_Click();
 
@@ -99,14 +104,71 @@ private slots:
         QCOMPARE(fakes_->messages.shown().first().icon, MessageIcon::Information);
         QVERIFY(screen_->isUnloaded());
         QCOMPARE(diary_->count("Admin"), 2);
+        for (QLineEdit* box : {screen_->Text1, screen_->Text2, screen_->Text3})
+            QVERIFY(box->text().isEmpty());
 
-        const QByteArray record = diary_->database().firstPasswordRecord();
+        const DiaryDatabase database = diary_->database();
+        const QByteArray record = database.firstPasswordRecord();
         QVERIFY(!Vault::openPasswordRecord(record, kCurrent));
         const DiaryKeyPtr key = Vault::openPasswordRecord(record, QStringLiteral("Yeni Şifre"));
         QVERIFY(key);
-        QCOMPARE(Vault::coz(*key, diary_->database().fetchEntry(entry).sealedText), QStringLiteral("eski yazı"));
+        // The session goes on with the new key.
+        QCOMPARE(navigator_->opened, QStringList{QStringLiteral("yeni anahtar")});
+        QVERIFY(navigator_->mainKey);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(navigator_->mainKey->data()), DiaryKey::kSize),
+                 QByteArray(reinterpret_cast<const char*>(key->data()), DiaryKey::kSize));
+
+        const struct {
+            qint64 number;
+            QString date;
+            QString time;
+            QString text;
+        } kept[] = {{first, "07.05.2006", "14:05:09", "eski yazı"}, {second, "08.05.2006", "09:00:00", ""}};
+        for (const auto& expected : kept) {
+            const Entry entry = database.fetchEntry(expected.number);
+            QCOMPARE(entry.place().date, expected.date);
+            QCOMPARE(entry.place().time, expected.time);
+            QCOMPARE(Vault::coz(*key, entry.sealedText, entry.place()), expected.text);
+            QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*key_, entry.sealedText, entry.place()));
+        }
+        // A text that was damaged already stays as it was.
+        QCOMPARE(database.fetchEntry(damaged).sealedText, QByteArray("bozuk"));
+
+        // The record of an earlier copy still opens with the old password, but not what is written now.
+        const DiaryKeyPtr oldKey = Vault::openPasswordRecord(record_, kCurrent);
+        QVERIFY(oldKey);
+        const Entry later = database.fetchEntry(database.addEntry("10.05.2006", "11:00:00", *key, "sonra"));
+        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*oldKey, later.sealedText, later.place()));
+
         diary_->execute("DELETE FROM Admin WHERE rowid = 1");
         QCOMPARE(diary_->database().firstPasswordRecord(), QByteArray("second row stays"));
+    }
+
+    // A cost raised by hand is kept; a record at the minimum gets the default cost.
+    void change_keepsARaisedCost_data() {
+        QTest::addColumn<quint64>("passes");
+        QTest::addColumn<quint64>("mebibytes");
+        QTest::addColumn<quint64>("expectedPasses");
+        QTest::addColumn<quint64>("expectedMebibytes");
+        const PasswordCost standard;
+        QTest::newRow("minimum") << PasswordCost::kMinimumPasses << (PasswordCost::kMinimumMemory >> 20)
+                                 << standard.passes << (standard.memoryBytes >> 20);
+        QTest::newRow("more passes") << quint64(5) << (PasswordCost::kMinimumMemory >> 20) << quint64(5)
+                                     << (standard.memoryBytes >> 20);
+        QTest::newRow("more memory") << PasswordCost::kMinimumPasses << quint64(192) << standard.passes << quint64(192);
+    }
+    void change_keepsARaisedCost() {
+        QFETCH(quint64, passes);
+        QFETCH(quint64, mebibytes);
+        QFETCH(quint64, expectedPasses);
+        QFETCH(quint64, expectedMebibytes);
+        diary_->database().rewriteFirstPasswordRecord(
+            Vault::createPasswordRecord(kCurrent, *key_, {passes, mebibytes << 20}));
+        type(*screen_, {kCurrent, QStringLiteral("Yeni"), QStringLiteral("Yeni")});
+        screen_->Command1_Click();
+        const PasswordCost cost = Vault::passwordRecordCost(diary_->database().firstPasswordRecord());
+        QCOMPARE(cost.passes, expectedPasses);
+        QCOMPARE(cost.memoryBytes, expectedMebibytes << 20);
     }
 
     void vazgec_closesWithoutStoring() {
@@ -144,6 +206,7 @@ private:
     TestServices* fakes_ = nullptr;
     DiaryKeyPtr key_;
     QByteArray record_;
+    RecordingNavigator* navigator_ = nullptr;
     // An unloaded screen deletes itself once the event loop runs; the pointer then reads null.
     QPointer<YonSifre> screen_;
 };

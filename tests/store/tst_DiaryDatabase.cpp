@@ -3,10 +3,13 @@
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "PermissionBits.h"
+#include "SqliteConnection.h"
 #include "TestDiary.h"
 
 #include <QFile>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestDiaryDatabase final : public QObject {
     Q_OBJECT
@@ -71,17 +74,21 @@ private slots:
     void entries_roundTripExactly_andGetNewNumbers() {
         TestDiary diary;
         const DiaryDatabase db = diary.database();
+        const DiaryKeyPtr key = DiaryKey::random();
         const QString hostileDate = QStringLiteral("'; DROP TABLE HAYAT; --");
-        const qint64 first = db.addEntry(hostileDate, QStringLiteral("14:05:09"), QByteArray("\0sealed\xff", 8));
-        const qint64 second = db.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("%_\\"), QByteArray());
+        const QString text = QString(QStringLiteral("\0metin ÿ") + QChar(0) + QStringLiteral("😀"));
+        const qint64 first = db.addEntry(hostileDate, QStringLiteral("14:05:09"), *key, text);
+        const qint64 second = db.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("%_\\"), *key, QString());
         QVERIFY(second > first);
 
         const Entry entry = db.fetchEntry(first);
+        QCOMPARE(entry.number, first);
         QCOMPARE(entry.date, hostileDate);
         QCOMPARE(entry.time, QStringLiteral("14:05:09"));
-        QCOMPARE(entry.sealedText, QByteArray("\0sealed\xff", 8));
-        QCOMPARE(db.fetchEntry(second).time, QStringLiteral("%_\\"));
-        QCOMPARE(db.fetchEntry(second).sealedText, QByteArray());
+        QCOMPARE(Vault::coz(*key, entry.sealedText, entry.place()), text);
+        const Entry empty = db.fetchEntry(second);
+        QCOMPARE(empty.time, QStringLiteral("%_\\"));
+        QCOMPARE(Vault::coz(*key, empty.sealedText, empty.place()), QString());
 
         const std::vector<EntrySummary> list = db.listEntries();
         QCOMPARE(list.size(), 2u);
@@ -106,7 +113,8 @@ private slots:
     void deletingAMissingEntry_isFailure_andNumbersAreNotReused() {
         TestDiary diary;
         const DiaryDatabase db = diary.database();
-        const qint64 number = db.addEntry("d", "t", "v");
+        const DiaryKeyPtr key = DiaryKey::random();
+        const qint64 number = db.addEntry("d", "t", *key, "v");
         db.deleteEntry(number);
         try {
             db.deleteEntry(number);
@@ -114,7 +122,75 @@ private slots:
         } catch (const Failure& failure) {
             QCOMPARE(failure.number(), FailureNumber::kNoCurrentRow);
         }
-        QVERIFY(db.addEntry("d", "t", "v") > number);
+        QVERIFY(db.addEntry("d", "t", *key, "v") > number);
+    }
+
+    // A key change that fails at its last step, the password record, leaves every entry under the old key.
+    void replaceDiaryKey_isAllOrNothing() {
+        TestDiary diary;
+        const DiaryDatabase db = diary.database();
+        const DiaryKeyPtr oldKey = DiaryKey::random();
+        const qint64 number = db.addEntry("07.05.2006", "14:05:09", *oldKey, "metin");
+        const QByteArray before = db.fetchEntry(number).sealedText;
+        QVERIFY_THROWS_EXCEPTION(Failure, db.replaceDiaryKey(*oldKey, *DiaryKey::random(), "kayıt"));
+        QCOMPARE(db.fetchEntry(number).sealedText, before);
+        QCOMPARE(diary.count("Admin"), 0);
+    }
+
+    // A restore needs a record a login can open: refused without one, and with a malformed one.
+    void verifyRestorableDiary_asksForAWellFormedRecord_data() {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<int>("number");
+        QTest::newRow("empty Admin") << QString() << FailureNumber::kNoCurrentRow;
+        QTest::newRow("NULL record") << "INSERT INTO Admin (pass) VALUES (NULL)" << FailureNumber::kNullValue;
+        QTest::newRow("malformed record")
+            << "INSERT INTO Admin (pass) VALUES (x'54564b31')" << FailureNumber::kDamagedRecord;
+    }
+    void verifyRestorableDiary_asksForAWellFormedRecord() {
+        QFETCH(QString, setUp);
+        QFETCH(int, number);
+        TestDiary diary;
+        if (!setUp.isEmpty())
+            diary.execute(setUp);
+        try {
+            DiaryDatabase::verifyRestorableDiary(diary.databasePath());
+            QFAIL("a diary without a well-formed record must not pass");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.number(), number);
+            QVERIFY2(failure.description().contains(diary.databasePath()), qPrintable(failure.description()));
+        }
+        diary.execute("DELETE FROM Admin");
+        diary.setPassword("şifre");
+        DiaryDatabase::verifyRestorableDiary(diary.databasePath());
+    }
+
+    // A deleted entry's sealed bytes are zeroed in the file, whatever the SQLite build's default.
+    void deletedEntry_leavesNoBytesInTheFile() {
+        TestDiary diary;
+        const DiaryDatabase db = diary.database();
+        const DiaryKeyPtr key = DiaryKey::random();
+        const qint64 kept = db.addEntry("07.05.2006", "14:05:09", *key, "kalan");
+        const qint64 deleted = db.addEntry("08.05.2006", "09:00:00", *key, QStringLiteral("silinen ").repeated(50));
+        const QByteArray sealed = db.fetchEntry(deleted).sealedText;
+        QVERIFY(diary.fileBytes().contains(sealed));
+        db.deleteEntry(deleted);
+        QVERIFY(!diary.fileBytes().contains(sealed.mid(1 + 24, 64)));
+        QVERIFY(diary.fileBytes().contains(db.fetchEntry(kept).sealedText));
+    }
+
+    // The journal of a write is as private as the diary it belongs to, whatever the umask.
+    void journal_isOwnerOnly() {
+        TestDiary diary;
+        QVERIFY(QFile::setPermissions(diary.databasePath(), QFile::ReadOwner | QFile::WriteOwner));
+        const mode_t umaskBefore = ::umask(022);
+        SqliteConnection connection(diary.databasePath());
+        SqliteTransaction transaction(connection);
+        SqliteStatement(connection, "INSERT INTO YEDEK (YTARIHI) VALUES ('07.05.2006 - 14:05:09')").run();
+        ::umask(umaskBefore);
+        const QFileInfo journal(diary.databasePath() + QStringLiteral("-journal"));
+        QVERIFY(journal.exists());
+        QCOMPARE(journal.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
     }
 
     void backupStamps_firstRowIsShown() {
@@ -138,7 +214,7 @@ private slots:
         const PermissionBitsEnforced enforced;
         QVERIFY(!canWrite(diary.databasePath()));
         QVERIFY(diary.database().listEntries().empty());
-        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().addEntry("d", "t", "v"));
+        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().addEntry("d", "t", *DiaryKey::random(), "v"));
     }
 };
 

@@ -5,6 +5,10 @@
 
 #include <QtTest>
 
+namespace {
+const EntryPlace kPlace{12, QStringLiteral("07.05.2006"), QStringLiteral("14:05:09")};
+}
+
 class TestVault final : public QObject {
     Q_OBJECT
 private slots:
@@ -23,32 +27,40 @@ private slots:
     }
     void text_roundTripsExactly() {
         QFETCH(QString, text);
-        const QByteArray sealed = Vault::Kodla(*key_, text);
-        QCOMPARE(Vault::coz(*key_, sealed), text);
+        const QByteArray sealed = Vault::Kodla(*key_, text, kPlace);
+        QCOMPARE(Vault::coz(*key_, sealed, kPlace), text);
         if (!text.isEmpty())
             QVERIFY(!sealed.contains(text.toUtf8()));
     }
 
-    void sameText_sealsDifferentlyEachTime() { QVERIFY(Vault::Kodla(*key_, "aynı") != Vault::Kodla(*key_, "aynı")); }
+    void sameText_sealsDifferentlyEachTime() {
+        QVERIFY(Vault::Kodla(*key_, "aynı", kPlace) != Vault::Kodla(*key_, "aynı", kPlace));
+    }
 
     void damagedOrForeignText_isFailure_data() {
         QTest::addColumn<QByteArray>("sealed");
-        const QByteArray good = Vault::Kodla(*DiaryKey::random(), "gizli");
-        QByteArray flipped = Vault::Kodla(*key_, "gizli");
+        const QByteArray good = Vault::Kodla(*DiaryKey::random(), "gizli", kPlace);
+        QByteArray flipped = Vault::Kodla(*key_, "gizli", kPlace);
         flipped[flipped.size() - 3] = char(flipped[flipped.size() - 3] ^ 0x01);
-        QByteArray wrongVersion = Vault::Kodla(*key_, "gizli");
-        wrongVersion[0] = 0x02;
+        QByteArray wrongVersion = Vault::Kodla(*key_, "gizli", kPlace);
+        wrongVersion[0] = 0x01;
         QTest::newRow("other key") << good;
         QTest::newRow("flipped byte") << flipped;
         QTest::newRow("wrong version") << wrongVersion;
-        QTest::newRow("truncated") << Vault::Kodla(*key_, "gizli").left(20);
+        QTest::newRow("truncated") << Vault::Kodla(*key_, "gizli", kPlace).left(20);
+        // Sealed for another row: another number, date or time, or a date and time whose bytes run together.
+        QTest::newRow("other number") << Vault::Kodla(*key_, "gizli", {13, kPlace.date, kPlace.time});
+        QTest::newRow("other date") << Vault::Kodla(*key_, "gizli", {kPlace.number, "08.05.2006", kPlace.time});
+        QTest::newRow("other time") << Vault::Kodla(*key_, "gizli", {kPlace.number, kPlace.date, "14:05:10"});
+        QTest::newRow("date and time shifted")
+            << Vault::Kodla(*key_, "gizli", {kPlace.number, "07.05.200", "614:05:09"});
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("old scrambled text") << QByteArray("\x8f\x9a\x9b");
     }
     void damagedOrForeignText_isFailure() {
         QFETCH(QByteArray, sealed);
         try {
-            Vault::coz(*key_, sealed);
+            Vault::coz(*key_, sealed, kPlace);
             QFAIL("a damaged text must not open");
         } catch (const Failure& failure) {
             QCOMPARE(failure.number(), Vault::kDamagedText);
@@ -64,6 +76,24 @@ private slots:
         QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("gizli Şifre")));
         QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("Gizli Şifre ")));
         QVERIFY(!Vault::openPasswordRecord(record, QString()));
+    }
+
+    // Composed and decomposed forms of the same letters are one password, whichever form set it.
+    void passwordRecord_opensWithEitherNormalForm_data() {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("typed");
+        const QString composed = QStringLiteral("Şifré ğüzel");
+        const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+        QTest::newRow("set composed, typed decomposed") << composed << decomposed;
+        QTest::newRow("set decomposed, typed composed") << decomposed << composed;
+    }
+    void passwordRecord_opensWithEitherNormalForm() {
+        QFETCH(QString, set);
+        QFETCH(QString, typed);
+        QVERIFY(set != typed);
+        const QByteArray record =
+            Vault::createPasswordRecord(set, *key_, {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory});
+        QVERIFY(Vault::openPasswordRecord(record, typed));
     }
 
     void passwordRecord_keepsYDiaeresisAndEmoji() {
@@ -111,7 +141,7 @@ private slots:
         const QString password = QStringLiteral("ParolaİşaretiQX7");
         const DiaryKeyPtr key = diary.setPassword(password);
         const QString text = QStringLiteral("GünlükİşaretiZK9 çok gizli");
-        diary.database().addEntry("07.05.2006", "14:05:09", Vault::Kodla(*key, text));
+        diary.database().addEntry("07.05.2006", "14:05:09", *key, text);
 
         const QByteArray file = diary.fileBytes();
         for (const QString& secret : {password, text, QStringLiteral("İşareti")}) {

@@ -47,7 +47,7 @@ QString ScreenFixture::focused() {
 }
 
 qint64 ScreenFixture::addEntry(const QString& date, const QString& time, const QString& text) const {
-    return diary.database().addEntry(date, time, Vault::Kodla(*key, text));
+    return diary.database().addEntry(date, time, *key, text);
 }
 
 QWidget& ScreenFixture::window(const QString& name) {

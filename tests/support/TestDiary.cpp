@@ -61,8 +61,32 @@ QList<qint64> TestDiary::tableCounts() const {
     return {count(QStringLiteral("Admin")), count(QStringLiteral("HAYAT")), count(QStringLiteral("YEDEK"))};
 }
 
-void TestDiary::execute(const QString& sql) const {
-    run(databasePath(), sql.toUtf8(), SQLITE_OPEN_READWRITE);
+qint64 TestDiary::insertRawEntry(const QString& path, const QString& date, const QString& time,
+                                 const QByteArray& value) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "INSERT INTO HAYAT (TARIH, SAAT, VERI) VALUES (?, ?, ?)", -1, &insert, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray dateUtf8 = date.toUtf8();
+        const QByteArray timeUtf8 = time.toUtf8();
+        sqlite3_bind_text(insert, 1, dateUtf8.constData(), int(dateUtf8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, timeUtf8.constData(), int(timeUtf8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(insert, 3, value.isEmpty() ? "" : value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    const std::string error = sqlite3_errmsg(db);
+    const qint64 number = sqlite3_last_insert_rowid(db);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error(error);
+    return number;
+}
+
+void TestDiary::executeAt(const QString& path, const QString& sql) {
+    run(path, sql.toUtf8(), SQLITE_OPEN_READWRITE);
 }
 
 qint64 TestDiary::count(const QString& table) const {

@@ -23,9 +23,13 @@ public:
     void addPlaceholderPassword() const;
     // That password row and one backup stamp, so that every table holds something to be seen kept.
     void addPlaceholderRows() const;
+    // Adds an entry row with `value` as its stored text, as it is, behind the vault's back; returns its number.
+    static qint64 insertRawEntry(const QString& path, const QString& date, const QString& time,
+                                 const QByteArray& value);
 
     // Runs a statement straight on the file, as a test's own look behind the store.
-    void execute(const QString& sql) const;
+    void execute(const QString& sql) const { executeAt(databasePath(), sql); }
+    static void executeAt(const QString& path, const QString& sql);
     qint64 count(const QString& table) const;
     // The rows of Admin, HAYAT and YEDEK.
     QList<qint64> tableCounts() const;

@@ -13,6 +13,11 @@ MessageAnswer ScriptedMessageBoxes::show(QWidget*, const Message& message) {
     return answers_.isEmpty() ? MessageAnswer::No : answers_.dequeue();
 }
 
+std::optional<int> ScriptedMessageBoxes::askNumber(QWidget*, const NumberQuestion& question) {
+    numberQuestions_.append(question);
+    return numbers_.isEmpty() ? std::nullopt : numbers_.dequeue();
+}
+
 QStringList ScriptedMessageBoxes::texts() const {
     QStringList all;
     for (const Message& message : shown_)

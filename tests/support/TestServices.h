@@ -13,8 +13,12 @@
 class ScriptedMessageBoxes final : public MessageBoxes {
 public:
     MessageAnswer show(QWidget* parent, const Message& message) override;
+    // Records the question and gives the next queued number (a cancel when nothing is queued).
+    std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) override;
 
     void answerNext(MessageAnswer answer) { answers_.enqueue(answer); }
+    void answerNextNumber(std::optional<int> number) { numbers_.enqueue(number); }
+    const QList<NumberQuestion>& numberQuestions() const { return numberQuestions_; }
     const QList<Message>& shown() const { return shown_; }
     QStringList texts() const;
     QStringList titles() const;
@@ -23,6 +27,8 @@ public:
 private:
     QQueue<MessageAnswer> answers_;
     QList<Message> shown_;
+    QQueue<std::optional<int>> numbers_;
+    QList<NumberQuestion> numberQuestions_;
 };
 
 class FixedClock final : public Clock {
@@ -85,13 +91,27 @@ public:
         mainKey = std::move(key);
         opened << QStringLiteral("AnaEkran");
     }
-    void reloadMain() override { opened << QStringLiteral("AnaEkran (yeniden)"); }
+    void replaceSessionKey(DiaryKeyPtr key) override {
+        mainKey = std::move(key);
+        opened << QStringLiteral("yeni anahtar");
+    }
+    void returnToLogin() override {
+        mainKey.reset();
+        opened << QStringLiteral("GirisEkrani (yeniden)");
+    }
     void openPasswordChange() override { opened << QStringLiteral("YonSifre"); }
     void openBackup() override { opened << QStringLiteral("Yedekle"); }
     void openAbout() override { opened << QStringLiteral("Hakkinda"); }
     void openCredits() override { opened << QStringLiteral("Zevrat"); }
+    void openSearch() override { opened << QStringLiteral("GunlukteAra"); }
+    void lock() override { opened << (holds > 0 ? QStringLiteral("kilit (bekliyor)") : QStringLiteral("kilit")); }
+    void changeLockDelay() override { opened << QStringLiteral("kilit süresi"); }
+    void holdLockBack() override { ++holds; }
+    void releaseLockHold() override { --holds; }
 
     QStringList opened;
     DiaryKeyPtr mainKey;
     int failingLogins = 0;
+    // How many handlers hold the lock back now.
+    int holds = 0;
 };

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writes the draft of the main screen a moment after typing pauses, and on request (a lock, a quit, leaving the
+// text for another entry).
+#pragma once
+
+#include "DiaryDatabase.h"
+#include "Vault.h"
+
+#include <QObject>
+#include <functional>
+
+class QTimer;
+
+class DraftKeeper final : public QObject {
+    Q_OBJECT
+public:
+    // How long typing must pause before the draft is written.
+    static constexpr int kPauseMs = 2000;
+
+    // `unsavedText` gives the typed text that is not saved yet, or an empty text when there is none to keep;
+    // `key` gives the session's diary key at the moment of writing.
+    DraftKeeper(DiaryDatabase database, std::function<QString()> unsavedText, std::function<DiaryKeyPtr()> key,
+                QObject* parent = nullptr);
+
+    // The text changed: the draft is written once the pause has passed without another change.
+    void typed();
+    // Writes the unsaved text as the draft now, when there is one. False when writing failed (failed() tells why).
+    bool keepNow();
+    // The text was saved or cleared on purpose: nothing waits to be written and the stored draft goes.
+    void discard();
+    // The stored draft, nothing when there is none. A store failure, or a draft that does not open, throws.
+    std::optional<QString> stored() const;
+
+signals:
+    // A draft was written.
+    void kept();
+    void failed(const QString& description);
+
+private:
+    DiaryDatabase database_;
+    std::function<QString()> unsavedText_;
+    std::function<DiaryKeyPtr()> key_;
+    QTimer* pause_;
+};

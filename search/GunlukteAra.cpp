@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GunlukteAra.h"
+
+#include "Controls.h"
+#include "DiaryDatabase.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+namespace {
+enum Column { DateColumn, TimeColumn, ExcerptColumn };
+
+QString describeTally(const SearchTally& tally) {
+    if (tally.searched == 0)
+        return QStringLiteral("Günlükte hiç kayıt yok");
+    QString text = tally.found == 0 ? QStringLiteral("Hiçbir kayıtta bulunamadı")
+                                    : QStringLiteral("%1 kayıt bulundu").arg(tally.found);
+    if (tally.unopened > 0)
+        text += QStringLiteral(", %1 kayıt açılamadı").arg(tally.unopened);
+    return text;
+}
+} // namespace
+
+GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry,
+                         const QWidget* owner)
+    : Screen(services)
+    , key_(std::move(key))
+    , showEntry_(std::move(showEntry)) {
+    // A tool window, so that it stays in sight beside the main screen that shows the chosen entry.
+    setWindowFlags(Qt::Tool);
+    setWindowTitle(QStringLiteral("Günlükte Ara"));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
+    resize(720, 440);
+
+    Label1 = Controls::place<QLabel>(this, "Label1", {});
+    Label1->setText(QStringLiteral("&Aranacak sözcükler :"));
+    TxtAra = Controls::place<QLineEdit>(this, "TxtAra", {});
+    TxtAra->setPlaceholderText(QStringLiteral("sözcükler ya da \"tırnak içinde bir söz\""));
+    TxtAra->setClearButtonEnabled(true);
+    Label1->setBuddy(TxtAra);
+    ChkIsaret = Controls::place<QCheckBox>(this, "ChkIsaret", {});
+    ChkIsaret->setText(QStringLiteral("Türkçe harfleri a&yırt et (ş ile s, ü ile u ayrı sayılır)"));
+    LstSonuc = Controls::place<QTreeWidget>(this, "LstSonuc", {});
+    LstSonuc->setHeaderLabels({QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Geçtiği yer")});
+    LstSonuc->setRootIsDecorated(false);
+    LstSonuc->setUniformRowHeights(true);
+    LstSonuc->setAllColumnsShowFocus(true);
+    LstSonuc->setSelectionMode(QAbstractItemView::SingleSelection);
+    LstSonuc->header()->setStretchLastSection(true);
+    LstSonuc->header()->resizeSection(DateColumn, 90);
+    LstSonuc->header()->resizeSection(TimeColumn, 70);
+    PrgArama = Controls::place<QProgressBar>(this, "PrgArama", {});
+    PrgArama->setRange(0, 1);
+    PrgArama->setValue(0);
+    LblDurum = Controls::place<QLabel>(this, "LblDurum", {});
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0);
+    layout->addWidget(TxtAra, 0, 1);
+    layout->addWidget(ChkIsaret, 1, 1);
+    layout->addWidget(LstSonuc, 2, 0, 1, 2);
+    layout->addWidget(PrgArama, 3, 0);
+    layout->addWidget(LblDurum, 3, 1);
+
+    connect(TxtAra, &QLineEdit::textChanged, this, &GunlukteAra::TxtAra_Change);
+    connect(ChkIsaret, &QCheckBox::toggled, this, &GunlukteAra::TxtAra_Change);
+    connect(LstSonuc, &QTreeWidget::itemDoubleClicked, this, &GunlukteAra::LstSonuc_DblClick);
+    TxtAra->installEventFilter(this);
+    LstSonuc->installEventFilter(this);
+    connect(&worker_, &SearchWorker::found, this, &GunlukteAra::addHit);
+    connect(&worker_, &SearchWorker::progressed, this, &GunlukteAra::showProgress);
+    connect(&worker_, &SearchWorker::finished, this, &GunlukteAra::showTally);
+    connect(&worker_, &SearchWorker::failed, this, &GunlukteAra::showFailure);
+
+    if (owner)
+        Controls::centreOver(this, *owner);
+    else
+        Controls::centreOnScreen(this);
+}
+
+void GunlukteAra::focusSearchBox() {
+    activateWindow();
+    TxtAra->setFocus();
+    TxtAra->selectAll();
+}
+
+void GunlukteAra::replaceDiaryKey(DiaryKeyPtr key) {
+    key_ = std::move(key);
+    if (worker_.isRunning())
+        TxtAra_Change();
+}
+
+void GunlukteAra::TxtAra_Change() {
+    worker_.cancel();
+    LstSonuc->clear();
+    PrgArama->setRange(0, 1);
+    PrgArama->setValue(0);
+    const QString typed = TxtAra->text();
+    if (!key_ || TextMatcher(typed).isEmpty()) {
+        LblDurum->clear();
+        return;
+    }
+    LblDurum->setText(QStringLiteral("Aranıyor…"));
+    // A busy bar until the first progress report tells how many entries there are.
+    PrgArama->setRange(0, 0);
+    worker_.start(DiaryDatabase::inFolder(programFolder()).path(), key_, typed,
+                  ChkIsaret->isChecked() ? MarkRule::Respect : MarkRule::Ignore);
+}
+
+void GunlukteAra::LstSonuc_DblClick() {
+    const QTreeWidgetItem* item = LstSonuc->currentItem();
+    if (!item)
+        return;
+    if (!showEntry_(item->data(DateColumn, Qt::UserRole).toLongLong()))
+        LblDurum->setText(QStringLiteral("Bu kayıt günlükte artık yok"));
+}
+
+bool GunlukteAra::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == LstSonuc && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            LstSonuc_DblClick();
+            return true;
+        }
+        // Down from the text box goes on to the results.
+        if (watched == TxtAra && key == Qt::Key_Down && LstSonuc->topLevelItemCount() > 0) {
+            if (!LstSonuc->currentItem())
+                LstSonuc->setCurrentItem(LstSonuc->topLevelItem(0));
+            LstSonuc->setFocus();
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void GunlukteAra::closeEvent(QCloseEvent* event) {
+    worker_.cancel();
+    key_.reset();
+    Screen::closeEvent(event);
+}
+
+void GunlukteAra::addHit(const SearchHit& hit) {
+    auto* item = new QTreeWidgetItem({hit.date, hit.time, hit.excerpt});
+    item->setData(DateColumn, Qt::UserRole, hit.number);
+    item->setToolTip(ExcerptColumn, hit.excerpt);
+    LstSonuc->addTopLevelItem(item);
+}
+
+void GunlukteAra::showProgress(qint64 done, qint64 total) {
+    // The bar counts in thousandths, so a diary of any size fits its int range.
+    PrgArama->setRange(0, 1000);
+    PrgArama->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+}
+
+void GunlukteAra::showTally(const SearchTally& tally) {
+    PrgArama->setRange(0, 1000);
+    PrgArama->setValue(1000);
+    LblDurum->setText(describeTally(tally));
+}
+
+void GunlukteAra::showFailure(int number, const QString& description) {
+    PrgArama->setRange(0, 1);
+    PrgArama->setValue(0);
+    LblDurum->setText(QStringLiteral("Arama yapılamadı: %1 (Hata Numarası : %2)").arg(description).arg(number));
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The search screen "Günlükte Ara": typed words find the entries that hold them, the latest written first; a chosen
+// result is shown in the main screen as choosing it in the entry list does.
+#pragma once
+
+#include "Screen.h"
+#include "SearchWorker.h"
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class GunlukteAra final : public Screen {
+    Q_OBJECT
+public:
+    // `key` opens the entries of this session. `showEntry` shows an entry in the main screen by its number; it
+    // answers false when the diary no longer holds it. The screen opens over the middle of `owner`.
+    GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry,
+                const QWidget* owner = nullptr);
+
+    // Puts the focus in the text box with its text selected, so that typing starts a new search.
+    void focusSearchBox();
+    // The session goes on with another diary key (after a password change); a running search starts again with it.
+    void replaceDiaryKey(DiaryKeyPtr key);
+
+public slots:
+    // Every change of the text or of the mark rule cancels the running search and starts a new one.
+    void TxtAra_Change();
+    // Shows the chosen result in the main screen.
+    void LstSonuc_DblClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing cancels the search and lets go of the key at once.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void addHit(const SearchHit& hit);
+    void showProgress(qint64 done, qint64 total);
+    void showTally(const SearchTally& tally);
+    void showFailure(int number, const QString& description);
+
+    QLabel* Label1;
+    QLineEdit* TxtAra;
+    QCheckBox* ChkIsaret;
+    QTreeWidget* LstSonuc;
+    QProgressBar* PrgArama;
+    QLabel* LblDurum;
+
+    DiaryKeyPtr key_;
+    std::function<bool(qint64)> showEntry_;
+    SearchWorker worker_;
+};

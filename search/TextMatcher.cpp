@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TextMatcher.h"
+
+#include "Vault.h"
+
+#include <QStringView>
+#include <algorithm>
+
+namespace {
+using Form = TurkishFolding::Form;
+
+bool isQuote(QChar c) {
+    return c == u'"' || c == u'\u201C' || c == u'\u201D';
+}
+
+// Where marks count, a letter followed by a mark of its own (one with no precomposed form) is another letter: "kus"
+// is not found in "kus̈".
+bool endsALetter(const std::u16string& haystack, std::size_t end, Form form) {
+    return form == Form::CaseAndMarks || end == haystack.size() ||
+           QChar::category(char32_t(haystack[end])) != QChar::Mark_NonSpacing;
+}
+// A blank, a line break, a tab or another control character: shown as one blank in an excerpt.
+bool isGap(QChar c) {
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+} // namespace
+
+namespace {
+// Where two units meet in the shift table; units that share a place share the smallest shift, which is safe.
+std::size_t pairPlace(char16_t first, char16_t second) {
+    return ((std::size_t(first) << 5) ^ std::size_t(second)) & (TextMatcher::kPairPlaces - 1);
+}
+} // namespace
+
+TextMatcher::Term::Term(std::u16string text, Form form)
+    : folded(std::move(text))
+    , form(form) {
+    // Horspool's search by pairs of units: a window moves on by how far the pair at its end is from the end of the
+    // term; most pairs of a text are not in the term, so the window mostly moves by the term's length less one.
+    const std::size_t size = folded.size();
+    const auto longest = std::uint8_t(std::min<std::size_t>(size > 1 ? size - 1 : 1, 255));
+    shifts.fill(longest);
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        const std::size_t shift = size - 2 - i;
+        std::uint8_t& place = shifts[pairPlace(folded[i], folded[i + 1])];
+        place = std::uint8_t(std::min<std::size_t>({place, shift, 255}));
+    }
+}
+
+qsizetype TextMatcher::Term::findIn(const std::u16string& haystack) const {
+    const std::size_t size = folded.size();
+    const std::size_t length = haystack.size();
+    if (length < size)
+        return -1;
+    const char16_t* text = haystack.data();
+    if (size == 1) {
+        for (std::size_t at = 0; at < length; ++at)
+            if (text[at] == folded[0] && endsALetter(haystack, at + 1, form))
+                return qsizetype(at);
+        return -1;
+    }
+    for (std::size_t at = 0; at + size <= length;) {
+        const std::size_t shift = shifts[pairPlace(text[at + size - 2], text[at + size - 1])];
+        if (shift != 0) {
+            at += shift;
+            continue;
+        }
+        if (std::equal(folded.begin(), folded.end(), text + at) && endsALetter(haystack, at + size, form))
+            return qsizetype(at);
+        ++at;
+    }
+    return -1;
+}
+
+TextMatcher::TextMatcher(const QString& typed, MarkRule marks) {
+    const Form wordForm = marks == MarkRule::Ignore ? Form::CaseAndMarks : Form::Case;
+    for (qsizetype i = 0; i < typed.size();) {
+        if (isQuote(typed[i])) {
+            qsizetype close = i + 1;
+            while (close < typed.size() && !isQuote(typed[close]))
+                ++close;
+            addTerm(typed.mid(i + 1, close - i - 1), Form::Case);
+            i = close + 1;
+        } else if (typed[i].isSpace()) {
+            ++i;
+        } else {
+            qsizetype end = i;
+            while (end < typed.size() && !typed[end].isSpace() && !isQuote(typed[end]))
+                ++end;
+            addTerm(typed.mid(i, end - i), wordForm);
+            i = end;
+        }
+    }
+}
+
+void TextMatcher::addTerm(const QString& typed, Form form) {
+    const QString source = form == Form::Case ? TurkishFolding::composed(typed) : typed;
+    std::u16string folded = folding_.fold(source, form);
+    // A word of marks alone folds to nothing; it would match every text.
+    if (folded.empty())
+        return;
+    usesCaseForm_ = usesCaseForm_ || form == Form::Case;
+    terms_.emplace_back(std::move(folded), form);
+}
+
+QString TextMatcher::composed(const QString& text) const {
+    return usesCaseForm_ ? TurkishFolding::composed(text) : text;
+}
+
+TextMatcher::~TextMatcher() {
+    for (std::u16string& buffer : buffers_) {
+        // Also what shorter texts left beyond the end of the last one.
+        buffer.resize(buffer.capacity());
+        Vault::wipe(buffer.data(), buffer.size() * sizeof(char16_t));
+    }
+}
+
+template <class Fold> bool TextMatcher::allTermsIn(Fold fold) {
+    if (terms_.empty())
+        return false;
+    bool ready[2] = {false, false};
+    for (const Term& term : terms_) {
+        const int slot = int(term.form);
+        if (!ready[slot]) {
+            fold(term.form, buffers_[slot]);
+            ready[slot] = true;
+        }
+        if (term.findIn(buffers_[slot]) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool TextMatcher::matches(const QString& text) {
+    const QString source = composed(text);
+    return allTermsIn([&](Form form, std::u16string& out) { folding_.fold(source, form, out); });
+}
+
+bool TextMatcher::matches(QByteArrayView utf8) {
+    // Where marks count the text must be composed first; the rare one that is not takes the way through QString.
+    if (usesCaseForm_ && !TurkishFolding::isComposed(utf8))
+        return matches(QString::fromUtf8(utf8));
+    return allTermsIn([&](Form form, std::u16string& out) { folding_.fold(utf8, form, out); });
+}
+
+std::optional<TextMatcher::Span> TextMatcher::firstMatch(const QString& text) {
+    if (terms_.empty())
+        return std::nullopt;
+    const QString source = composed(text);
+    std::vector<qsizetype> origins[2];
+    bool ready[2] = {false, false};
+    std::optional<Span> first;
+    for (const Term& term : terms_) {
+        const int slot = int(term.form);
+        if (!ready[slot]) {
+            folding_.fold(source, term.form, buffers_[slot], &origins[slot]);
+            ready[slot] = true;
+        }
+        const std::vector<qsizetype>& from = origins[slot];
+        const qsizetype at = term.findIn(buffers_[slot]);
+        if (at < 0)
+            return std::nullopt;
+        const qsizetype last = from[std::size_t(at) + term.folded.size() - 1];
+        Span span{from[std::size_t(at)], last + (source[last].isHighSurrogate() ? 2 : 1)};
+        // The marks of the last letter belong to the match, also where the folding dropped them.
+        while (span.end < source.size() && source[span.end].category() == QChar::Mark_NonSpacing)
+            ++span.end;
+        if (!first || span.start < first->start || (span.start == first->start && span.end > first->end))
+            first = span;
+    }
+    return first;
+}
+
+QString TextMatcher::excerpt(const QString& text) {
+    const std::optional<Span> span = firstMatch(text);
+    return span ? excerptAround(composed(text), *span) : QString();
+}
+
+QString excerptAround(const QString& text, TextMatcher::Span span) {
+    qsizetype from = std::max<qsizetype>(0, span.start - kExcerptBefore);
+    qsizetype to = std::min(text.size(), span.end + kExcerptAfter);
+    // Whole words where the cut falls inside the text.
+    if (from > 0 && !isGap(text[from - 1])) {
+        qsizetype gap = from;
+        while (gap < span.start && !isGap(text[gap]))
+            ++gap;
+        if (gap < span.start)
+            from = gap + 1;
+    }
+    if (to < text.size()) {
+        qsizetype gap = to;
+        while (gap > span.end && !isGap(text[gap]))
+            --gap;
+        if (gap > span.end)
+            to = gap;
+    }
+    // Never half of a character outside the basic plane.
+    if (from > 0 && text[from].isLowSurrogate())
+        --from;
+    if (to < text.size() && text[to].isLowSurrogate())
+        ++to;
+
+    QString line;
+    line.reserve(to - from + 2);
+    if (from > 0)
+        line += QChar(u'…');
+    bool gapPending = false;
+    for (qsizetype i = from; i < to; ++i) {
+        if (isGap(text[i])) {
+            gapPending = true;
+            continue;
+        }
+        if (gapPending && !line.isEmpty() && line != QStringLiteral("…"))
+            line += QLatin1Char(' ');
+        gapPending = false;
+        line += text[i];
+    }
+    if (to < text.size())
+        line += QChar(u'…');
+    return line;
+}

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a search looks for, and whether an entry text has it: every word and every quoted phrase must appear, with
+// letter case folded by the Turkish rules and, unless asked otherwise, the marks on letters ignored.
+#pragma once
+
+#include "TurkishFolding.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class MarkRule {
+    // "gunes" finds "Güneş" and "şık" finds "sık": a keyboard without Turkish letters finds everything.
+    Ignore,
+    // "kuş" and "kus" are different words; only the case is folded.
+    Respect,
+};
+
+class TextMatcher final {
+public:
+    // Places of the shift table of a term's search.
+    static constexpr std::size_t kPairPlaces = 4096;
+
+    // A span of the entry text, in UTF-16 units.
+    struct Span {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+
+    // Words are separated by blanks. A part in double quotes ("…" or “…”) is one phrase that matches as written, its
+    // blanks and marks counting, with only the case folded; a quote left open runs to the end, so a phrase being
+    // typed searches already. A word may appear anywhere, also inside a longer word ("istanbul" finds
+    // "İstanbul'da").
+    explicit TextMatcher(const QString& typed, MarkRule marks = MarkRule::Ignore);
+    // Wipes the folded copies of the last text it looked at.
+    ~TextMatcher();
+    TextMatcher(const TextMatcher&) = delete;
+    TextMatcher& operator=(const TextMatcher&) = delete;
+
+    // True when the typed text holds nothing to look for; such a matcher matches no text.
+    bool isEmpty() const { return terms_.empty(); }
+
+    // Whether every word and phrase appears in `text`.
+    bool matches(const QString& text);
+    // The same answer for the UTF-8 bytes of a text, without making it a QString first: a search looks at every entry
+    // and turns only the ones that match into text.
+    bool matches(QByteArrayView utf8);
+    // Where the first word or phrase appears in `text` (the earliest of them), when all of them appear. The span is
+    // in composed(text), which is `text` itself for every text typed on a keyboard.
+    std::optional<Span> firstMatch(const QString& text);
+    // One line of `text` around its first match, its line breaks and tabs shown as blanks, with "…" where it is cut;
+    // empty when the text does not match.
+    QString excerpt(const QString& text);
+
+    // The text the spans of firstMatch refer to.
+    QString composed(const QString& text) const;
+
+private:
+    struct Term {
+        Term(std::u16string text, TurkishFolding::Form form);
+        // The first place of the term in a folded text, or -1.
+        qsizetype findIn(const std::u16string& haystack) const;
+
+        std::u16string folded;
+        TurkishFolding::Form form;
+        std::array<std::uint8_t, kPairPlaces> shifts;
+    };
+
+    void addTerm(const QString& typed, TurkishFolding::Form form);
+    // Whether every term appears in the text that `fold(form, out)` folds, each form folded at most once.
+    template <class Fold> bool allTermsIn(Fold fold);
+
+    TurkishFolding folding_;
+    std::vector<Term> terms_;
+    bool usesCaseForm_ = false;
+    std::u16string buffers_[2];
+};
+
+// One line of `text` around [span.start, span.end): up to kExcerptBefore characters before and kExcerptAfter after,
+// cut at blanks where it can be, line breaks and runs of blanks shown as one blank, "…" where text was left out.
+QString excerptAround(const QString& text, TextMatcher::Span span);
+inline constexpr qsizetype kExcerptBefore = 40;
+inline constexpr qsizetype kExcerptAfter = 80;

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Turkish-aware folding of text for search: letter case by the Turkish rules (İ and i, I and ı), and optionally the
+// marks on letters too (ç, ğ, ı, ö, ş, ü, â, î, û as c, g, i, o, s, u, a, i, u), so that two texts that differ only
+// there fold to the same form.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TurkishFolding final {
+public:
+    enum class Form {
+        // Case folded with the Turkish rules; marks count ("kus" and "kuş" differ).
+        Case,
+        // Case folded, then every mark removed and ı taken as i ("gunes" and "GÜNEŞ" agree).
+        CaseAndMarks,
+    };
+
+    TurkishFolding();
+
+    // The text in the form the Case folding starts from (Unicode NFC), so that a letter typed as a base letter and a
+    // combining mark folds as the precomposed one; the same text when it is NFC already, as nearly every text is.
+    static QString composed(const QString& text);
+    static bool isComposed(QByteArrayView utf8);
+
+    // Replaces `out` with the folded form of `text`. With `origins`, also gives for each unit of `out` the index in
+    // `text` of the character it came from. The Case form expects a composed() text.
+    void fold(QStringView text, Form form, std::u16string& out, std::vector<qsizetype>* origins = nullptr);
+    std::u16string fold(QStringView text, Form form);
+    // The same fold of a UTF-8 text, straight from its bytes; a byte that is not UTF-8 folds as U+FFFD.
+    void fold(QByteArrayView utf8, Form form, std::u16string& out);
+
+private:
+    // What one character folds to, as ICU says, kept once asked: the folded form of a character does not depend on
+    // its neighbours, and asking ICU for every character of every entry would make a search of a large diary several
+    // times slower than opening its entries. Each value is kUnknown, or a length (top 8 bits) with either the one
+    // UTF-16 unit (length 1) or an offset into `expansions` (lower 24 bits).
+    struct Table {
+        std::vector<quint32> bmp;
+        // For UTF-8 text, by a byte and the one after it: kWrites and the one unit the character starting at the
+        // byte folds to, 0 for the second byte of a two-byte character (it writes nothing), or kLongWay.
+        std::vector<quint32> pairs;
+        std::unordered_map<char32_t, quint32> astral;
+        std::u16string expansions;
+    };
+    static constexpr quint32 kUnknown = 0xFFFFFFFFu;
+    // The entry of a lead surrogate: never one unit, so the pair it starts takes the long way.
+    static constexpr quint32 kPairLead = 0xFE000000u;
+    static constexpr quint32 kWrites = 0x10000u;
+    static constexpr quint32 kLongWay = 0x80000000u;
+    // Free room kept in the output while folding.
+    static constexpr qsizetype kRoom = 16;
+
+    Table& tableFor(Form form);
+    // Fills the entry of `pairs` for a byte and the one after it, where it can; returns it.
+    quint32 learnPair(Table& table, Form form, uint32_t first, uint32_t second);
+    // Folds the character that is not folded one for one in `table`; keeps `out` roomy enough for the `left` units
+    // or bytes of the text that follow.
+    char16_t* foldSlowly(Table& table, char32_t c, Form form, std::u16string& out, char16_t* written, qsizetype left);
+    template <bool kWithOrigins>
+    void foldLoop(Table& table, QStringView text, Form form, std::u16string& out, std::vector<qsizetype>* origins);
+    quint32 entryFor(char32_t c, Form form);
+    quint32 remember(Table& table, const std::u16string& folded);
+    static std::u16string foldWithIcu(char32_t c, Form form);
+
+    Table tables_[2];
+};

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CrashStore.h"
+
+#include "Failure.h"
+
+QByteArray CrashStore::passwordRecord(const QString& password, const DiaryKey& key) {
+    return Vault::createPasswordRecord(password, key, {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory});
+}
+
+qint64 CrashStore::saveEntry(const DiaryDatabase& database, const DiaryKey& key, const QString& date,
+                             const QString& time, const QString& text) {
+    return database.addEntry(date, time, key, text);
+}
+
+QByteArray CrashStore::sealEntry(const DiaryKey& key, qint64 number, const QString& date, const QString& time,
+                                 const QString& text) {
+    return Vault::Kodla(key, text, {number, date, time});
+}
+
+QString CrashStore::openEntry(const DiaryKey& key, const Entry& entry) {
+    return Vault::coz(key, entry.sealedText, entry.place());
+}
+
+void CrashStore::changePassword(const DiaryDatabase& database, const QString& oldPassword, const QString& newPassword) {
+    const DiaryKeyPtr oldKey = Vault::openPasswordRecord(database.firstPasswordRecord(), oldPassword);
+    if (!oldKey)
+        throw Failure(Vault::kDamagedRecord, QStringLiteral("the old password does not open the diary"));
+    database.changePassword(*oldKey, newPassword);
+}

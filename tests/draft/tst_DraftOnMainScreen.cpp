@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The draft on the main screen: written once typing pauses and when typed text gives way, offered back at the next
+// login, deleted by a save or a confirmed clearing, and kept recoverable by "Yeni" and a choice in the list.
+#include "DiaryDraft.h"
+#include "EntryTextArea.h"
+#include "AnaEkran.h"
+#include "MainScreen.h"
+#include "Typing.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QString kOffer = QStringLiteral("Kaydedilmemiş bir yazınız var. Geri getirilsin mi?");
+const QString kTyped = QStringLiteral("Bugün çok güzel bir gün, İzmir'de ılık rüzgâr 😀");
+
+std::optional<QString> storedDraft(const ScreenFixture& fixture) {
+    return DiaryDraft::read(fixture.diary.database(), *fixture.key);
+}
+
+// Opens the screen afresh, as the next login does, and lets it offer a draft.
+void reopen(ScreenFixture& fixture) {
+    delete fixture.registry.find<AnaEkran>();
+    QVERIFY(MainScreen::open(fixture));
+    fixture.registry.find<AnaEkran>()->offerDraft();
+}
+} // namespace
+
+class TestDraftOnMainScreen final : public QObject {
+    Q_OBJECT
+private slots:
+    void typing_writesTheDraftOnceTypingPauses() {
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        QVERIFY(MainScreen::open(fixture));
+        auto* pause = fixture.registry.find<AnaEkran>()->findChild<QTimer*>(QStringLiteral("TaslakZamanlayici"));
+        QVERIFY(pause);
+        QCOMPARE(pause->interval(), 2000);
+        QVERIFY(pause->isSingleShot());
+        pause->setInterval(10);
+        Typing::enter(MainScreen::area(fixture), kTyped);
+        // The key events went straight to the area: no pause has passed yet.
+        QCOMPARE(storedDraft(fixture), std::nullopt);
+        QTRY_COMPARE(storedDraft(fixture), std::optional(kTyped));
+        QCOMPARE(fixture.diary.count(QStringLiteral("HAYAT")), 0);
+    }
+
+    void nextLogin_offersTheDraft_data() {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<QString>("areaAfter");
+        QTest::addColumn<bool>("draftStays");
+        QTest::newRow("Yes puts it back for writing") << MessageAnswer::Yes << kTyped << true;
+        QTest::newRow("No deletes it") << MessageAnswer::No << QString() << false;
+    }
+
+    void nextLogin_offersTheDraft() {
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QString, areaAfter);
+        QFETCH(bool, draftStays);
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        fixture.addEntry(QStringLiteral("01.05.2006"), QStringLiteral("09:00:00"), QStringLiteral("eski"));
+        DiaryDraft::write(fixture.diary.database(), *fixture.key, kTyped);
+        fixture.services.messages.answerNext(answer);
+        reopen(fixture);
+        QCOMPARE(fixture.services.messages.texts(), QStringList{kOffer});
+        const Message offer = fixture.services.messages.shown().first();
+        QCOMPARE(offer.title, kApplicationTitle);
+        QCOMPARE(offer.buttons, MessageButtons::YesNo);
+        QCOMPARE(offer.icon, MessageIcon::None);
+        QCOMPARE(MainScreen::area(fixture)->entryText(), areaAfter);
+        QCOMPARE(storedDraft(fixture).has_value(), draftStays);
+        QVERIFY(fixture.control("Command1")->isEnabled());
+        if (answer != MessageAnswer::Yes)
+            return;
+        // Put back for writing: it saves as a new entry, and the draft goes with the save.
+        MainScreen::save(fixture);
+        QCOMPARE(qobject_cast<QLabel*>(fixture.control("LblDurum"))->text(), QStringLiteral("Kayıt Başarıyla Eklendi"));
+        const Entry saved = fixture.diary.database().fetchEntry(fixture.diary.database().listEntries().back().number);
+        QCOMPARE(Vault::coz(*fixture.key, saved.sealedText, saved.place()), kTyped);
+        QCOMPARE(storedDraft(fixture), std::nullopt);
+    }
+
+    void noDraft_nothingIsOffered() {
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        reopen(fixture);
+        QVERIFY(fixture.services.messages.shown().isEmpty());
+        QVERIFY(MainScreen::area(fixture)->entryText().isEmpty());
+    }
+
+    // Saving and a confirmed clearing delete the draft; a clearing answered No, and a refused save, keep it.
+    void saveAndClearing_decideTheDraft_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<bool>("draftStays");
+        QTest::newRow("Kaydet, Yes") << QStringLiteral("Command1") << MessageAnswer::Yes << false;
+        QTest::newRow("Kaydet, No") << QStringLiteral("Command1") << MessageAnswer::No << true;
+        QTest::newRow("Temizle, Yes") << QStringLiteral("Command2") << MessageAnswer::Yes << false;
+        QTest::newRow("Temizle, No") << QStringLiteral("Command2") << MessageAnswer::No << true;
+    }
+
+    void saveAndClearing_decideTheDraft() {
+        QFETCH(QString, button);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(bool, draftStays);
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        QVERIFY(MainScreen::open(fixture));
+        Typing::enter(MainScreen::area(fixture), kTyped);
+        fixture.registry.find<AnaEkran>()->keepDraft();
+        QCOMPARE(storedDraft(fixture), std::optional(kTyped));
+        fixture.services.messages.answerNext(answer);
+        fixture.click(button.toLatin1().constData());
+        QCOMPARE(storedDraft(fixture).has_value(), draftStays);
+        // Once the draft is deleted, nothing typed before waits to write it again.
+        if (!draftStays)
+            QVERIFY(!fixture.registry.find<AnaEkran>()
+                         ->findChild<QTimer*>(QStringLiteral("TaslakZamanlayici"))
+                         ->isActive());
+    }
+
+    // Typed text that gives way to "Yeni" or to an entry chosen in the list is written as the draft at that moment
+    // and comes back with Ctrl+Z.
+    void typedText_givingWay_staysRecoverable_data() {
+        QTest::addColumn<bool>("byList");
+        QTest::newRow("Yeni") << false;
+        QTest::newRow("a click in List1") << true;
+    }
+
+    void typedText_givingWay_staysRecoverable() {
+        QFETCH(bool, byList);
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        fixture.addEntry(QStringLiteral("01.05.2006"), QStringLiteral("09:00:00"), QStringLiteral("kayıtlı yazı"));
+        QVERIFY(MainScreen::open(fixture));
+        Typing::enter(MainScreen::area(fixture), kTyped);
+        QCOMPARE(storedDraft(fixture), std::nullopt);
+        if (byList)
+            MainScreen::clickItem(fixture, 0);
+        else
+            fixture.click("Command4");
+        QCOMPARE(MainScreen::area(fixture)->entryText(),
+                 byList ? MainScreen::shownEntry(QStringLiteral("01.05.2006"), QStringLiteral("09:00:00"),
+                                                 QStringLiteral("kayıtlı yazı"))
+                        : QString());
+        QCOMPARE(storedDraft(fixture), std::optional(kTyped));
+        QTest::keyClick(MainScreen::area(fixture), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(MainScreen::area(fixture)->entryText(), kTyped);
+    }
+
+    // Quitting, and closing the window, write what was typed at once, without waiting for the pause.
+    void quitting_writesTheDraftAtOnce_data() {
+        QTest::addColumn<bool>("byCloseBox");
+        QTest::newRow("Çıkış, Yes") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void quitting_writesTheDraftAtOnce() {
+        QFETCH(bool, byCloseBox);
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        QVERIFY(MainScreen::open(fixture));
+        Typing::enter(MainScreen::area(fixture), kTyped);
+        if (byCloseBox) {
+            fixture.registry.find<AnaEkran>()->close();
+        } else {
+            fixture.services.messages.answerNext(MessageAnswer::Yes);
+            fixture.click("Command7");
+            QVERIFY(fixture.services.end.ended);
+        }
+        QCOMPARE(storedDraft(fixture), std::optional(kTyped));
+    }
+
+    // Text shown from the list is no draft: reading it and quitting writes nothing.
+    void shownEntry_isNoDraft() {
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        fixture.addEntry(QStringLiteral("01.05.2006"), QStringLiteral("09:00:00"), QStringLiteral("kayıtlı yazı"));
+        QVERIFY(MainScreen::open(fixture));
+        MainScreen::clickItem(fixture, 0);
+        fixture.registry.find<AnaEkran>()->keepDraft();
+        QCOMPARE(storedDraft(fixture), std::nullopt);
+        QCOMPARE(fixture.diary.count(QStringLiteral("HAYAT")), 1);
+    }
+
+    // A diary whose draft cannot be written (here: not writable) says so in the status line; typing goes on.
+    void failedDraftWrite_isShownInTheStatusLine() {
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        QVERIFY(MainScreen::open(fixture));
+        Typing::enter(MainScreen::area(fixture), kTyped);
+        QFile::remove(fixture.diary.databasePath());
+        fixture.registry.find<AnaEkran>()->keepDraft();
+        QVERIFY(
+            qobject_cast<QLabel*>(fixture.control("LblDurum"))->text().startsWith(QStringLiteral("Taslak yazılamadı")));
+        QCOMPARE(MainScreen::area(fixture)->entryText(), kTyped);
+        QVERIFY(!QFile::exists(fixture.diary.databasePath()));
+    }
+};
+
+QTEST_MAIN(TestDraftOnMainScreen)
+#include "tst_DraftOnMainScreen.moc"

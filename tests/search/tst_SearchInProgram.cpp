@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The search as the program opens it: Ctrl+F and the context menu of the main screen, one search screen at a time,
+// the session's key after a password change, and nothing left holding the key once the session ends.
+#include "DiaryProgram.h"
+#include "TestDiary.h"
+#include "TestServices.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+QWidgetList visibleScreens(const QString& name) {
+    QWidgetList found;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->isWindow() && widget->isVisible() && widget->objectName() == name)
+            found << widget;
+    return found;
+}
+
+QWidget* screen(const QString& name) {
+    const QWidgetList found = visibleScreens(name);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+QString status() {
+    QWidget* search = screen(QStringLiteral("GunlukteAra"));
+    return search ? search->findChild<QLabel*>(QStringLiteral("LblDurum"))->text() : QString();
+}
+
+bool searchFor(const QString& text) {
+    QWidget* search = screen(QStringLiteral("GunlukteAra"));
+    if (!search)
+        return false;
+    search->findChild<QLineEdit*>(QStringLiteral("TxtAra"))->setText(text);
+    return QTest::qWaitFor([] { return !status().isEmpty() && status() != QStringLiteral("Aranıyor…"); });
+}
+
+// A point of the main screen where no control stands.
+QPoint freeBackground(QWidget* main) {
+    for (int y = main->height() - 1; y > 0; y -= 7)
+        for (int x = 1; x < main->width(); x += 7)
+            if (!main->childAt(x, y))
+                return {x, y};
+    return {};
+}
+} // namespace
+
+class TestSearchInProgram final : public QObject {
+    Q_OBJECT
+private slots:
+    // The screens outlive the program object that opened them; each test starts without windows.
+    void cleanup() {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            windows << window;
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
+    }
+
+    void ctrlF_opensTheSearchScreenOnce_withTheFocusInItsBox() {
+        TestDiary diary;
+        TestServices fakes(diary.folder());
+        DiaryProgram program(fakes.services());
+        program.openMain(DiaryKey::random());
+        QWidget* main = screen(QStringLiteral("AnaEkran"));
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
+        QWidget* search = screen(QStringLiteral("GunlukteAra"));
+        QVERIFY(search);
+        QTRY_COMPARE(QApplication::activeWindow(), search);
+        QTRY_COMPARE(QApplication::focusWidget(), search->findChild<QLineEdit*>(QStringLiteral("TxtAra")));
+
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(visibleScreens(QStringLiteral("GunlukteAra")).size(), 1);
+        QCOMPARE(screen(QStringLiteral("GunlukteAra")), search);
+    }
+
+    void contextMenu_ofTheListAndTheBackground_opensTheSearch_data() {
+        QTest::addColumn<bool>("onList");
+        QTest::newRow("entry list") << true;
+        QTest::newRow("free background") << false;
+    }
+
+    void contextMenu_ofTheListAndTheBackground_opensTheSearch() {
+        QFETCH(bool, onList);
+        TestDiary diary;
+        TestServices fakes(diary.folder());
+        DiaryProgram program(fakes.services());
+        program.openMain(DiaryKey::random());
+        QWidget* main = screen(QStringLiteral("AnaEkran"));
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+
+        QWidget* target = onList ? main->findChild<QListWidget*>(QStringLiteral("List1"))->viewport() : main;
+        const QPoint at = onList ? QPoint(10, 10) : freeBackground(main);
+        QVERIFY(!at.isNull());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+
+        auto* menu = main->findChild<QMenu*>(QStringLiteral("AnaEkranMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QStringList captions;
+        for (const QAction* action : menu->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(),
+                                        QStringLiteral("&Kilitle\tCtrl+L"), QStringLiteral("Kilitleme &süresi...")}));
+        QAction* item = menu->actions().first();
+        QCOMPARE(item->text(), QStringLiteral("Günlükte &Ara\tCtrl+F"));
+        QVERIFY(!screen(QStringLiteral("GunlukteAra")));
+        item->trigger();
+        menu->close();
+        QVERIFY(screen(QStringLiteral("GunlukteAra")));
+    }
+
+    void passwordChange_theOpenSearchGoesOnWithTheNewKey() {
+        TestDiary diary;
+        const DiaryKeyPtr oldKey = diary.setPassword(QStringLiteral("eski şifre"));
+        for (const QString& text : {QStringLiteral("Güneş"), QStringLiteral("güneşli"), QStringLiteral("kar")})
+            diary.database().addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), *oldKey, text);
+        TestServices fakes(diary.folder());
+        DiaryProgram program(fakes.services());
+        program.openMain(oldKey);
+        program.openSearch();
+        QVERIFY(searchFor(QStringLiteral("gunes")));
+        QCOMPARE(status(), QStringLiteral("2 kayıt bulundu"));
+
+        program.replaceSessionKey(diary.database().changePassword(*oldKey, QStringLiteral("yeni şifre")));
+        QVERIFY(searchFor(QStringLiteral("güneş")));
+        QCOMPARE(status(), QStringLiteral("2 kayıt bulundu"));
+    }
+
+    void returnToLogin_closesTheSearch_andNothingKeepsTheKey() {
+        TestDiary diary;
+        DiaryKeyPtr key = diary.setPassword(QStringLiteral("şifre"));
+        diary.database().addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), *key,
+                                  QStringLiteral("güneş"));
+        const std::weak_ptr<const DiaryKey> held = key;
+        TestServices fakes(diary.folder());
+        DiaryProgram program(fakes.services());
+        program.openMain(std::move(key));
+        program.openSearch();
+        QVERIFY(searchFor(QStringLiteral("güneş")));
+        // A search still running when the session ends lets go of the key too.
+        screen(QStringLiteral("GunlukteAra"))
+            ->findChild<QLineEdit*>(QStringLiteral("TxtAra"))
+            ->setText(QStringLiteral("gün"));
+
+        program.returnToLogin();
+        QVERIFY(!screen(QStringLiteral("GunlukteAra")));
+        QTRY_VERIFY(held.expired());
+        QVERIFY(screen(QStringLiteral("GirisEkrani")));
+    }
+};
+
+QTEST_MAIN(TestSearchInProgram)
+#include "tst_SearchInProgram.moc"

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The matching rules of the search: Turkish case, Turkish marks, several words, quoted phrases, and the excerpt.
+#include "TextMatcher.h"
+
+#include <QtTest>
+#include <random>
+
+Q_DECLARE_METATYPE(MarkRule)
+
+class TestTextMatcher final : public QObject {
+    Q_OBJECT
+private slots:
+    void matches_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ignoringMarks");
+        QTest::addColumn<bool>("respectingMarks");
+
+        // Turkish case pairs: İ with i, I with ı, both ways, in either rule.
+        QTest::newRow("i finds İ") << "istanbul"
+                                   << "İSTANBUL'A GİDİYORUM" << true << true;
+        QTest::newRow("İ finds i") << "İstanbul"
+                                   << "istanbul'a gidiyorum" << true << true;
+        QTest::newRow("ı finds I") << "ırmak"
+                                   << "IRMAK KENARI" << true << true;
+        QTest::newRow("I finds ı") << "IRMAK"
+                                   << "ırmak kenarı" << true << true;
+        // Where marks count, I is the capital of ı, not of i.
+        QTest::newRow("i and I differ by Turkish case") << "irmak"
+                                                        << "IRMAK" << true << false;
+        QTest::newRow("I and i differ by Turkish case") << "ISTANBUL"
+                                                        << "istanbul" << true << false;
+        QTest::newRow("marked capitals") << "çğöşü"
+                                         << "ÇĞÖŞÜ" << true << true;
+        QTest::newRow("circumflex capitals") << "âîû"
+                                             << "ÂÎÛ" << true << true;
+        QTest::newRow("full case folding") << "strasse"
+                                           << "Straße" << true << true;
+
+        // Each mark pair: the plain letter finds the marked one and back, unless marks count.
+        const char* pairs[][2] = {{"ç", "c"}, {"ğ", "g"}, {"ı", "i"}, {"ö", "o"}, {"ş", "s"},
+                                  {"ü", "u"}, {"â", "a"}, {"î", "i"}, {"û", "u"}};
+        for (const auto& pair : pairs) {
+            const QString marked = QString::fromUtf8(pair[0]);
+            const QString plain = QString::fromUtf8(pair[1]);
+            const QString word = QStringLiteral("k%1r");
+            QTest::addRow("%s finds %s", pair[1], pair[0]) << word.arg(plain) << word.arg(marked) << true << false;
+            QTest::addRow("%s finds %s", pair[0], pair[1]) << word.arg(marked) << word.arg(plain) << true << false;
+            QTest::addRow("%s finds itself", pair[0]) << word.arg(marked) << word.arg(marked) << true << true;
+        }
+        QTest::newRow("gunes finds Güneş") << "gunes"
+                                           << "Bugün Güneş doğdu" << true << false;
+        QTest::newRow("GUNES finds güneş") << "GUNES"
+                                           << "güneş" << true << false;
+        QTest::newRow("sik finds şık") << "sik"
+                                       << "çok şık" << true << false;
+        // Letters typed as a base letter and a combining mark are the precomposed letters.
+        QTest::newRow("decomposed ü and ş") << "güneş"
+                                            << "Gu\u0308nes\u0327" << true << true;
+        QTest::newRow("decomposed İ") << "istanbul"
+                                      << "I\u0307STANBUL" << true << true;
+        QTest::newRow("a letter with a mark of its own is another letter") << "kus"
+                                                                           << "kus\u0308" << true << false;
+
+        // Words: anywhere, also inside longer words, in any order; all of them must appear.
+        QTest::newRow("inside a word") << "istanbul"
+                                       << "İstanbul'dayız" << true << true;
+        QTest::newRow("several words, any order") << "deniz güneş"
+                                                  << "Güneşli bir gün, deniz" << true << true;
+        QTest::newRow("several words, one missing") << "deniz güneş kar"
+                                                    << "Güneşli bir gün, deniz" << false << false;
+        QTest::newRow("blanks between words") << "  deniz \t  gün  "
+                                              << "deniz ve gün" << true << true;
+        QTest::newRow("no match") << "elma"
+                                  << "armut ve ayva" << false << false;
+        QTest::newRow("empty text") << "elma"
+                                    << "" << false << false;
+
+        // A phrase: as written, its blanks and its marks counting, only case folded.
+        QTest::newRow("phrase as written") << "\"deniz kenarı\""
+                                           << "Deniz kenarında oturduk" << true << true;
+        QTest::newRow("phrase case folded") << "\"DENİZ KENARI\""
+                                            << "deniz kenarı" << true << true;
+        QTest::newRow("phrase words reversed") << "\"deniz kenarı\""
+                                               << "kenarı deniz" << false << false;
+        QTest::newRow("phrase words apart") << "\"deniz kenarı\""
+                                            << "deniz ve kenarı" << false << false;
+        QTest::newRow("phrase blanks count") << "\"deniz kenarı\""
+                                             << "deniz  kenarı" << false << false;
+        QTest::newRow("phrase marks count") << "\"sık sık\""
+                                            << "şık şık giyindi" << false << false;
+        QTest::newRow("phrase with its marks") << "\"şık şık\""
+                                               << "ŞIK ŞIK giyindi" << true << true;
+        QTest::newRow("phrase and word") << "yağmur \"deniz kenarı\""
+                                         << "Deniz kenarında yagmur" << true << false;
+        QTest::newRow("phrase and missing word") << "kar \"deniz kenarı\""
+                                                 << "deniz kenarı" << false << false;
+        QTest::newRow("typographic quotes") << "“deniz kenarı”"
+                                            << "deniz kenarı" << true << true;
+        QTest::newRow("quote still open") << "\"deniz ke"
+                                          << "deniz kenarı" << true << true;
+        QTest::newRow("quote still open, no match") << "\"deniz ka"
+                                                    << "deniz kenarı" << false << false;
+
+        QTest::newRow("emoji") << "☕ kahve"
+                               << "sabah ☕ ve kahve" << true << true;
+        QTest::newRow("case outside the basic plane") << "\U00010428"
+                                                      << "x\U00010400y" << true << true;
+    }
+
+    void matches() {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(bool, ignoringMarks);
+        QFETCH(bool, respectingMarks);
+        TextMatcher ignoring(typed, MarkRule::Ignore);
+        TextMatcher respecting(typed, MarkRule::Respect);
+        QCOMPARE(ignoring.matches(text), ignoringMarks);
+        QCOMPARE(respecting.matches(text), respectingMarks);
+        // The same answers straight from the UTF-8 bytes, as a search reads an entry.
+        const QByteArray utf8 = text.toUtf8();
+        QCOMPARE(ignoring.matches(QByteArrayView(utf8)), ignoringMarks);
+        QCOMPARE(respecting.matches(QByteArrayView(utf8)), respectingMarks);
+        // The first match is there exactly when the text matches.
+        QCOMPARE(ignoring.firstMatch(text).has_value(), ignoringMarks);
+        QCOMPARE(respecting.firstMatch(text).has_value(), respectingMarks);
+    }
+
+    void oneMatcher_manyTexts_answersEachOnItsOwn() {
+        TextMatcher matcher(QStringLiteral("güneş \"deniz kenarı\""));
+        const QList<std::pair<QString, bool>> texts = {
+            {QStringLiteral("Güneş ve deniz kenarı"), true}, {QStringLiteral("yalnız güneş"), false},
+            {QStringLiteral("deniz kenarı, gunes"), true},   {QString(), false},
+            {QStringLiteral("DENİZ KENARI GÜNEŞ"), true},
+        };
+        for (const auto& [text, expected] : texts)
+            QVERIFY2(matcher.matches(text) == expected, qPrintable(text));
+    }
+
+    // The search in the folded text against a plain search, on many texts of few letters, where near misses,
+    // overlaps and repeats are common; terms of every length up to longer than a shift can say.
+    void search_findsWhatAPlainSearchFinds() {
+        const QString letters = QStringLiteral("abşsIı ");
+        std::mt19937 random(10);
+        TurkishFolding folding;
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int textSize = int(random() % 60);
+            for (int i = 0; i < textSize; ++i)
+                text += letters[qsizetype(random() % letters.size())];
+            const int wordSize = round % 50 == 0 ? 300 : 1 + int(random() % 6);
+            QString word;
+            for (int i = 0; i < wordSize; ++i)
+                word += letters[qsizetype(random() % (letters.size() - 1))];
+            if (round % 50 == 0)
+                text += word;
+            const bool expected =
+                folding.fold(text, TurkishFolding::Form::CaseAndMarks)
+                    .find(folding.fold(word, TurkishFolding::Form::CaseAndMarks)) != std::u16string::npos;
+            TextMatcher matcher(word);
+            QVERIFY2(matcher.matches(text) == expected, qPrintable(word + QStringLiteral(" in ") + text));
+        }
+    }
+
+    void nothingToLookFor_matchesNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "  \t ";
+        QTest::newRow("empty quotes") << "\"\"";
+        QTest::newRow("a lone quote") << "\"";
+        QTest::newRow("a lone combining mark") << "\u0308";
+    }
+
+    void nothingToLookFor_matchesNothing() {
+        QFETCH(QString, typed);
+        TextMatcher matcher(typed);
+        QVERIFY(matcher.isEmpty());
+        QVERIFY(!matcher.matches(QStringLiteral("her metin")));
+        QVERIFY(matcher.excerpt(QStringLiteral("her metin")).isEmpty());
+    }
+
+    void firstMatch_isTheEarliestWord_asWrittenInTheText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("matched");
+        QTest::newRow("marked letters") << "gunes"
+                                        << "Bir GÜNEŞ gördüm"
+                                        << "GÜNEŞ";
+        QTest::newRow("earliest of two words") << "kedi deniz"
+                                               << "deniz kenarında bir kedi"
+                                               << "deniz";
+        QTest::newRow("dotted capital") << "istanbul"
+                                        << "Dün İstanbul'a vardık"
+                                        << "İstanbul";
+        QTest::newRow("decomposed letters keep their marks") << "gunes"
+                                                             << "bir gu\u0308nes\u0327 var"
+                                                             << "gu\u0308nes\u0327";
+        QTest::newRow("after an emoji") << "çay"
+                                        << "🍵🍵 Çay saati"
+                                        << "Çay";
+        QTest::newRow("expanded letter") << "strasse"
+                                         << "die Straße"
+                                         << "Straße";
+    }
+
+    void firstMatch_isTheEarliestWord_asWrittenInTheText() {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, matched);
+        TextMatcher matcher(typed);
+        const std::optional<TextMatcher::Span> span = matcher.firstMatch(text);
+        QVERIFY(span);
+        QCOMPARE(text.mid(span->start, span->end - span->start), matched);
+    }
+
+    void excerpt_isOneLine_aroundTheFirstMatch() {
+        TextMatcher matcher(QStringLiteral("güneş"));
+        QCOMPARE(matcher.excerpt(QStringLiteral("Bugün\r\n\tGüneş  doğdu\n")), QStringLiteral("Bugün Güneş doğdu"));
+
+        QString longText;
+        for (int i = 0; i < 40; ++i)
+            longText += QStringLiteral("kelime%1 ").arg(i);
+        const qsizetype at = longText.size();
+        longText += QStringLiteral("GÜNEŞLİ\nbir gün ");
+        for (int i = 40; i < 80; ++i)
+            longText += QStringLiteral("kelime%1 ").arg(i);
+
+        const QString line = matcher.excerpt(longText);
+        QVERIFY2(line.startsWith(QChar(u'…')) && line.endsWith(QChar(u'…')), qPrintable(line));
+        QVERIFY(line.contains(QStringLiteral("GÜNEŞLİ bir gün")));
+        QVERIFY(!line.contains(QLatin1Char('\n')));
+        QVERIFY(line.size() <= kExcerptBefore + kExcerptAfter + 7 + 2);
+        // Cut at whole words: every word of the excerpt is a word of the text.
+        const QStringList words = line.mid(1, line.size() - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList textWords =
+            QString(longText).replace(QLatin1Char('\n'), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& word : words)
+            QVERIFY2(textWords.contains(word), qPrintable(word));
+        QVERIFY(longText.mid(at - kExcerptBefore, kExcerptBefore).contains(words.first()));
+    }
+
+    void excerpt_ofATextThatDoesNotMatch_isEmpty() {
+        TextMatcher matcher(QStringLiteral("kar"));
+        QVERIFY(matcher.excerpt(QStringLiteral("yağmur yağdı")).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextMatcher)
+#include "tst_TextMatcher.moc"

@@ -58,16 +58,16 @@ void AnaEkranControls::build(QWidget* window) {
     window->setFont(ClassicFont::make(kDefaultFamily, 8.25));
     fillBackground(window, kScrollBarColour);
 
-    YaziAlani = Controls::place<EntryTextArea>(window, "YaziAlani", fromTwips(240, 600, 6615, 5655));
-    YaziAlani->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setColour(YaziAlani, QPalette::Base, Qt::black);
-    setColour(YaziAlani, QPalette::Text, kAreaTextColour);
-
     Label1 = filledLabel(window, "Label1", QStringLiteral("Tarih :"), fromTwips(240, 240, 975, 255));
     TxtTarih = field(window, "TxtTarih", fromTwips(960, 240, 975, 195));
     Label2 = filledLabel(window, "Label2", QStringLiteral("Saat :"), fromTwips(2400, 240, 855, 375));
     TxtSaat = field(window, "TxtSaat", fromTwips(3240, 240, 855, 195));
     lblverisay = filledLabel(window, "lblverisay", QString(), fromTwips(4560, 240, 1455, 255));
+    // Made after the labels so that it lies above them: "Saat :" reaches one pixel into its top edge.
+    YaziAlani = Controls::place<EntryTextArea>(window, "YaziAlani", fromTwips(240, 600, 6615, 5655));
+    YaziAlani->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setColour(YaziAlani, QPalette::Base, Qt::black);
+    setColour(YaziAlani, QPalette::Text, kAreaTextColour);
 
     Command1 = button(window, "Command1", QStringLiteral("&Kaydet"), fromTwips(240, 6720, 1575, 375));
     Command2 = button(window, "Command2", QStringLiteral("&Temizle"), fromTwips(2040, 6720, 1575, 375));

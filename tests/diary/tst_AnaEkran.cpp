@@ -134,6 +134,16 @@ private slots:
         QCOMPARE(desk.screen().findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 22);
     }
 
+    // The "Saat :" label reaches one pixel into the text area; the area's edge is drawn over it, as boxes always lie
+    // above labels.
+    void textArea_liesAboveTheTimeLabel() {
+        ScreenFixture desk;
+        desk.build<AnaEkran>();
+        const QWidget* area = desk.control("YaziAlani");
+        const QWidget* shown = desk.screen().childAt(170, 40);
+        QVERIFY(shown == area || area->isAncestorOf(shown));
+    }
+
     void window_opensMaximised_withItsCaptionIconAndPictures() {
         ScreenFixture desk;
         QVERIFY(open(desk));

@@ -3,6 +3,8 @@
 // into the dictionary's own encoding and back.
 #pragma once
 
+#include "FailureNumbers.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -27,7 +29,7 @@ public:
     // The Turkish dictionary's file name without its extension, as Debian's hunspell-tr lays it.
     static inline const QString kTurkish = QStringLiteral("tr_TR");
     // The failure number when a dictionary cannot be opened.
-    static constexpr int kUnreadable = 9201;
+    static constexpr int kUnreadable = FailureNumber::kDictionaryUnreadable;
 
     // Reads the dictionary; takes a while (a third of a second for the Turkish one), so the program does it off the
     // user interface thread. Throws Failure when a file cannot be read or its encoding is not known.

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "DiaryDatabase.h"
+#include "FailureNumbers.h"
 #include "Vault.h"
 
 #include <QStringList>
 
 namespace SpellingStore {
 // The failure number of a text that is no single word.
-constexpr int kNotAWord = 9202;
+using FailureNumber::kNotAWord;
 
 // The personal words, sorted; none in a diary that keeps none. A dictionary that does not open with `key` throws.
 QStringList personalWords(const DiaryDatabase& database, const DiaryKey& key);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the spelling check keeps in the diary: the personal words sealed with the diary key (never readable in the
 // file, carried over a password change, absent from older diaries), and the switch.
+#include "DiaryFiles.h"
 #include "Failure.h"
 #include "SpellingStore.h"
 #include "TestDiary.h"
@@ -106,6 +107,23 @@ private slots:
         const DiaryKeyPtr newKey = diary.database().changePassword(*oldKey, QStringLiteral("yeni"));
         QCOMPARE(diary.database().sealedPersonalWords(), std::nullopt);
         QCOMPARE(SpellingStore::personalWords(diary.database(), *newKey), QStringList());
+    }
+
+    // The personal words live in DATA.MDB, so a backup keeps them as they were, and a restore brings exactly those
+    // back, opened with the key of the backup's time as the restored entries are.
+    void backupAndRestore_carryThePersonalWords() {
+        TestDiary diary;
+        const DiaryKeyPtr oldKey = diary.setPassword(QStringLiteral("eski"));
+        SpellingStore::addPersonalWord(diary.database(), *oldKey, QStringLiteral("Korvanis"));
+        DiaryFiles::takeBackup(diary.folder());
+        const DiaryKeyPtr newKey = diary.database().changePassword(*oldKey, QStringLiteral("yeni"));
+        SpellingStore::addPersonalWord(diary.database(), *newKey, QStringLiteral("Zırtapoz"));
+        QCOMPARE(SpellingStore::personalWords(diary.database(), *newKey),
+                 (QStringList{QStringLiteral("Korvanis"), QStringLiteral("Zırtapoz")}));
+
+        DiaryFiles::restoreBackup(diary.folder());
+        QCOMPARE(SpellingStore::personalWords(diary.database(), *oldKey), QStringList{QStringLiteral("Korvanis")});
+        QVERIFY_THROWS_EXCEPTION(Failure, SpellingStore::personalWords(diary.database(), *newKey));
     }
 
     void switch_isOnUnlessSwitchedOff() {

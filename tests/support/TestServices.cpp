@@ -2,6 +2,7 @@
 #include "TestServices.h"
 
 #include "Failure.h"
+#include "FailureNumbers.h"
 
 #include <QPrinter>
 
@@ -24,6 +25,13 @@ QStringList ScriptedMessageBoxes::texts() const {
     return all;
 }
 
+QStringList ScriptedMessageBoxes::titles() const {
+    QStringList all;
+    for (const Message& message : shown_)
+        all << message.title;
+    return all;
+}
+
 bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*) {
     ++dialogCount;
     if (!pdfOutput.isEmpty()) {
@@ -39,7 +47,7 @@ TestServices::TestServices(const QString& programFolder)
 void RecordingNavigator::openLogin() {
     if (failingLogins > 0) {
         --failingLogins;
-        throw Failure(14, QStringLiteral("unable to open database file (DATA.MDB)"));
+        throw Failure(FailureNumber::kSqliteCantOpen, QStringLiteral("unable to open database file (DATA.MDB)"));
     }
     opened << QStringLiteral("GirisEkrani");
 }

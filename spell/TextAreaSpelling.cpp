@@ -157,7 +157,9 @@ void TextAreaSpelling::showMenu(const QContextMenuEvent& event, bool fromViewpor
 
 void TextAreaSpelling::findSuggestions(const QString& word) {
     // The dictionary's search for suggestions takes up to a second or more; the menu opens at once and the
-    // suggestions come into it when found.
+    // suggestions come into it when found. A word asked for again meanwhile waits for the same search.
+    if (std::exchange(searching_[word], true))
+        return;
     QThreadPool::globalInstance()->start(
         [dictionary = checker_->sharedDictionary(), word, receiver = QPointer<TextAreaSpelling>(this)] {
             const QStringList found = SpellChecker::suggestions(*dictionary, word, kMostSuggestions);
@@ -173,6 +175,7 @@ void TextAreaSpelling::findSuggestions(const QString& word) {
 }
 
 void TextAreaSpelling::fillSuggestions(const QString& word, const QStringList& suggestions) {
+    searching_.remove(word);
     suggestions_.insert(word, suggestions);
     if (!menu_ || menuWord_ != word || !menuPlaceholder_)
         return;

@@ -74,6 +74,8 @@ private:
     bool loading_ = false;
     bool unavailableTold_ = false;
     QHash<QString, QStringList> suggestions_;
+    // Words whose suggestions are being searched for.
+    QHash<QString, bool> searching_;
     // The open menu of a marked word, and the place of its suggestions.
     QPointer<QMenu> menu_;
     QString menuWord_;

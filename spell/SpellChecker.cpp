@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpellChecker.h"
 
+#include <QList>
+#include <algorithm>
 #include <array>
+#include <bit>
 
 namespace {
 // More verdicts than any diary entry needs; past it they are forgotten and judged again when met.
@@ -22,6 +25,43 @@ QString turkishUpper(QString text) {
 
 QString turkishTitle(const QString& word) {
     return turkishUpper(word.left(1)) + turkishLower(word.mid(1));
+}
+
+// The Turkish letter that a keyboard without Turkish letters types as `typed`, if any: ç as c, ğ as g, ı as i and
+// so on, with their capitals.
+QChar markedLetter(QChar typed) {
+    static const QString plain = QStringLiteral("cgiosuCGIOSU");
+    static const QString marked = QStringLiteral("çğıöşüÇĞİÖŞÜ");
+    const qsizetype at = plain.indexOf(typed);
+    return at < 0 ? QChar() : marked.at(at);
+}
+
+// More places than this in one word would mean too many spellings to try.
+constexpr int kMostMarkablePlaces = 10;
+
+// The spellings of `word` with Turkish marks on some of its plain letters that the dictionary knows, those with
+// fewer marks first: "gunes" gives "güneş", which Hunspell's own suggestions miss.
+QStringList withTurkishMarks(SpellDictionary::Access& access, const QString& word) {
+    QList<qsizetype> places;
+    for (qsizetype at = 0; at < word.size(); ++at)
+        if (!markedLetter(word.at(at)).isNull())
+            places << at;
+    if (places.isEmpty() || places.size() > kMostMarkablePlaces)
+        return {};
+    QList<std::pair<int, QString>> known;
+    for (quint32 marks = 1; marks < (1u << places.size()); ++marks) {
+        QString candidate = word;
+        for (qsizetype place = 0; place < places.size(); ++place)
+            if (marks & (1u << place))
+                candidate[places[place]] = markedLetter(word.at(places[place]));
+        if (access.spell(candidate))
+            known.append({std::popcount(marks), candidate});
+    }
+    std::stable_sort(known.begin(), known.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList spellings;
+    for (const auto& [count, spelling] : known)
+        spellings << spelling;
+    return spellings;
 }
 
 bool isAllCapitals(const QString& word) {
@@ -152,7 +192,8 @@ bool SpellChecker::isCorrect(QStringView word) {
 }
 
 QStringList SpellChecker::suggestions(SpellDictionary& dictionary, const QString& word, int most) {
-    QStringList found = dictionary.access().suggest(word);
+    SpellDictionary::Access access = dictionary.access();
+    QStringList found = withTurkishMarks(access, word) + access.suggest(word);
     found.removeAll(word);
     found.removeDuplicates();
     return found.mid(0, most);

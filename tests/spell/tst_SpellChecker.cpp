@@ -144,6 +144,10 @@ private slots:
         QTest::newRow("missing Turkish letter") << QStringLiteral("günes") << QStringLiteral("güneş");
         QTest::newRow("missing apostrophe") << QStringLiteral("İstanbulda") << QStringLiteral("İstanbul'da");
         QTest::newRow("one letter too many") << QStringLiteral("kitaplarımızdann") << QStringLiteral("kitaplarımızdan");
+        // Typed on a keyboard without Turkish letters.
+        QTest::newRow("no Turkish letters") << QStringLiteral("gunes") << QStringLiteral("güneş");
+        QTest::newRow("no Turkish letters, capital") << QStringLiteral("Cocuklar") << QStringLiteral("Çocuklar");
+        QTest::newRow("dotless i") << QStringLiteral("kisin") << QStringLiteral("kışın");
     }
 
     void suggestions() {
@@ -152,6 +156,7 @@ private slots:
         const QStringList found = SpellChecker::suggestions(*turkishDictionary(), word, 5);
         QVERIFY2(found.contains(expected), qPrintable(found.join(u", ")));
         QVERIFY(found.size() <= 5);
+        QCOMPARE(found.count(expected), 1);
         QVERIFY(!found.contains(word));
         QCOMPARE(SpellChecker::suggestions(*turkishDictionary(), word, 1), found.mid(0, 1));
     }

@@ -557,7 +557,7 @@ private slots:
         FileMovingPause pause(desk.diary.databasePath(), movedPath);
         Services services = desk.services.services();
         Services moving{services.programFolder, services.messages, services.clock, pause,
-                        services.programEnd,    services.printing};
+                        services.programEnd,    services.printing, services.files};
         QVERIFY(desk.open(&moving));
         QTest::keyClicks(desk.area(), QStringLiteral("saklandi"));
         desk.services.messages.answerNext(MessageAnswer::Yes);

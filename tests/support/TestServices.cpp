@@ -33,8 +33,21 @@ bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*) {
     return dialogAccepts;
 }
 
+std::optional<QString> ScriptedFileDialogs::askFileToWrite(QWidget*, const FileQuestion& question) {
+    return answer(question);
+}
+
+std::optional<QString> ScriptedFileDialogs::askFileToRead(QWidget*, const FileQuestion& question) {
+    return answer(question);
+}
+
+std::optional<QString> ScriptedFileDialogs::answer(const FileQuestion& question) {
+    asked_.append(question);
+    return answers_.isEmpty() ? std::nullopt : answers_.dequeue();
+}
+
 TestServices::TestServices(const QString& programFolder)
-    : services_{programFolder, messages, clock, pause, end, printing} {}
+    : services_{programFolder, messages, clock, pause, end, printing, files} {}
 
 void RecordingNavigator::openLogin() {
     if (failingLogins > 0) {

@@ -65,6 +65,22 @@ public:
     QString pdfOutput;
 };
 
+// Answers file questions from a queue (a cancel when nothing is queued) and records them.
+class ScriptedFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> askFileToWrite(QWidget* parent, const FileQuestion& question) override;
+    std::optional<QString> askFileToRead(QWidget* parent, const FileQuestion& question) override;
+
+    void answerNext(std::optional<QString> path) { answers_.enqueue(std::move(path)); }
+    const QList<FileQuestion>& asked() const { return asked_; }
+
+private:
+    std::optional<QString> answer(const FileQuestion& question);
+
+    QQueue<std::optional<QString>> answers_;
+    QList<FileQuestion> asked_;
+};
+
 // All fakes together, handed to screens as Services.
 class TestServices final {
 public:
@@ -76,6 +92,7 @@ public:
     RecordingPause pause;
     RecordingProgramEnd end;
     FakePrinting printing;
+    ScriptedFileDialogs files;
 
 private:
     Services services_;

@@ -162,8 +162,7 @@ void AnaEkran::showEntryAt(int row) {
     try {
         const Entry entry = database().fetchEntry(entryNumberAt(row));
         const QString text = Vault::coz(*key_, entry.sealedText, entry.place());
-        ui_.YaziAlani->setEntryText(entry.date + QStringLiteral(" - ") + entry.time + QLatin1Char('\n') +
-                                    QString(35, QLatin1Char('-')) + QLatin1Char('\n') + text);
+        ui_.YaziAlani->setEntryText(DiaryText::shownEntry(entry.date, entry.time, text));
     } catch (const Failure& failure) {
         showMessage({QStringLiteral("Hata Tanımı : ") + failure.description() + QStringLiteral("\n") +
                      QStringLiteral("Hata Numarası : ") + QString::number(failure.number())});

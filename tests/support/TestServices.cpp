@@ -43,6 +43,8 @@ std::optional<QString> ScriptedFileDialogs::askFileToRead(QWidget*, const FileQu
 
 std::optional<QString> ScriptedFileDialogs::answer(const FileQuestion& question) {
     asked_.append(question);
+    if (whileAsked)
+        whileAsked();
     return answers_.isEmpty() ? std::nullopt : answers_.dequeue();
 }
 

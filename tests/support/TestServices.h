@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 // Records every box shown and answers Yes/No boxes from a queue (No when nothing is queued).
 class ScriptedMessageBoxes final : public MessageBoxes {
@@ -73,6 +74,8 @@ public:
 
     void answerNext(std::optional<QString> path) { answers_.enqueue(std::move(path)); }
     const QList<FileQuestion>& asked() const { return asked_; }
+    // Runs while a question is open, as a user's other doings would.
+    std::function<void()> whileAsked;
 
 private:
     std::optional<QString> answer(const FileQuestion& question);
@@ -120,6 +123,9 @@ public:
     void openAbout() override { opened << QStringLiteral("Hakkinda"); }
     void openCredits() override { opened << QStringLiteral("Zevrat"); }
     void openSearch() override { opened << QStringLiteral("GunlukteAra"); }
+    void openExport() override { opened << QStringLiteral("DisaAktar"); }
+    void openImport() override { opened << QStringLiteral("IceAktar"); }
+    void refreshEntryList() override { opened << QStringLiteral("liste yenilendi"); }
     void lock() override { opened << (holds > 0 ? QStringLiteral("kilit (bekliyor)") : QStringLiteral("kilit")); }
     void changeLockDelay() override { opened << QStringLiteral("kilit süresi"); }
     void holdLockBack() override { ++holds; }

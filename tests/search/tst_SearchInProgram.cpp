@@ -111,8 +111,10 @@ private slots:
         QStringList captions;
         for (const QAction* action : menu->actions())
             captions << action->text();
-        QCOMPARE(captions, (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(),
-                                        QStringLiteral("&Kilitle\tCtrl+L"), QStringLiteral("Kilitleme &süresi...")}));
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(),
+                              QStringLiteral("&Dışa aktar...\tCtrl+E"), QStringLiteral("İçe ak&tar...\tCtrl+I"),
+                              QString(), QStringLiteral("&Kilitle\tCtrl+L"), QStringLiteral("Kilitleme &süresi...")}));
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Günlükte &Ara\tCtrl+F"));
         QVERIFY(!screen(QStringLiteral("GunlukteAra")));

@@ -18,6 +18,10 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The whole file; its bytes are wiped by the caller.
 QByteArray readWhole(const QString& path) {
+    // A folder, a device or a pipe is no file to bring in; a pipe would not even open without a writer.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw systemFailure(info.isDir() ? EISDIR : EINVAL, QStringLiteral("Bu bir dosya değil"), path);
     const FileDescriptor descriptor = FileDescriptor::openForReading(path);
     QFile file;
     if (!file.open(descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))

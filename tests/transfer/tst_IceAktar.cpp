@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 using DiaryEntries::Written;
 
 namespace {
@@ -140,13 +143,28 @@ private slots:
         QCOMPARE(desk.fixture.diary.fileBytes(), before);
     }
 
+    void fileThatCannotBeRead_isReportedWithItsReason_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing") << "yok.txt" << ENOENT;
+        QTest::newRow("a folder") << "klasör" << EISDIR;
+        QTest::newRow("a pipe") << "boru" << EINVAL;
+    }
+
     void fileThatCannotBeRead_isReportedWithItsReason() {
+        QFETCH(QString, name);
+        QFETCH(int, number);
         Desk desk;
-        desk.fixture.services.files.answerNext(desk.out.filePath(QStringLiteral("yok.txt")));
+        const QString path = desk.out.filePath(name);
+        if (name == QLatin1String("klasör"))
+            QVERIFY(QDir().mkdir(path));
+        if (name == QLatin1String("boru"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        desk.fixture.services.files.answerNext(path);
         desk.fixture.click("Command1");
         const QString shown = boxes(desk.fixture.services.messages).value(0);
         QVERIFY2(shown.startsWith(kTitle + QStringLiteral(" | Dosya okunamadı: ")), qPrintable(shown));
-        QVERIFY2(shown.contains(QStringLiteral("Hata Numarası : 2\n")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Hata Numarası : %1\n").arg(number)), qPrintable(shown));
         QVERIFY(!desk.importOffered());
     }
 

@@ -72,13 +72,17 @@ std::vector<bool> markStored(const SqliteConnection& connection, const DiaryKey&
     std::vector<bool> stored(entries.size(), false);
     if (entries.empty())
         return stored;
-    // Only stored entries with the date and time of one of `entries` are opened.
+    // Only stored entries with the date and time of one of `entries` are opened. The index of them is made when the
+    // diary turns out to hold an entry at all.
     QHash<std::pair<QString, QString>, std::vector<std::size_t>> byPlace;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        byPlace[{entries[i].date, entries[i].time}].push_back(i);
     SqliteStatement rows(connection, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY");
     QByteArray plain;
     while (rows.step()) {
+        if (byPlace.isEmpty()) {
+            byPlace.reserve(qsizetype(entries.size()));
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                byPlace[{entries[i].date, entries[i].time}].push_back(i);
+        }
         const EntryPlace place{rows.integer(0), rows.text(1), rows.text(2)};
         const auto candidates = byPlace.constFind({place.date, place.time});
         if (candidates == byPlace.cend())
@@ -274,6 +278,7 @@ std::optional<AddedEntries> DiaryDatabase::addEntries(const DiaryKey& key, const
     qint64 number = nextEntryNumber(connection);
     SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
     AddedEntries tally;
+    QByteArray sealed;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (progress && i % kProgressEvery == 0 && !progress(qint64(i), total))
             return std::nullopt;
@@ -286,7 +291,8 @@ std::optional<AddedEntries> DiaryDatabase::addEntries(const DiaryKey& key, const
         insert.bind(1, number);
         insert.bind(2, entry.date);
         insert.bind(3, entry.time);
-        insert.bind(4, Vault::KodlaUtf8(key, entry.text, {number, entry.date, entry.time}));
+        sealed = Vault::KodlaUtf8(key, entry.text, {number, entry.date, entry.time});
+        insert.bindUnowned(4, sealed);
         insert.run();
         ++number;
         ++tally.added;

@@ -3,34 +3,13 @@
 
 #include "DiaryText.h"
 #include "Failure.h"
-#include "FileDescriptor.h"
-#include "Vault.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-// The whole file; its bytes are wiped by the caller.
-QByteArray readWhole(const QString& path) {
-    // A folder, a device or a pipe is no file to bring in; a pipe would not even open without a writer.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw systemFailure(info.isDir() ? EISDIR : EINVAL, QStringLiteral("Bu bir dosya değil"), path);
-    const FileDescriptor descriptor = FileDescriptor::openForReading(path);
-    QFile file;
-    if (!file.open(descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw systemFailure(EIO, QStringLiteral("Dosya okunamadı"), path);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw systemFailure(EIO, QStringLiteral("Dosya okunamadı"), path);
-    return bytes;
-}
 
 qint64 lineOf(QByteArrayView text, qsizetype at) {
     return 1 + std::count(text.begin(), text.begin() + at, '\n');
@@ -45,29 +24,31 @@ std::vector<NewEntry> readPlainText(const QString& path, QByteArrayView bytes) {
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
         throw RefusedFile(lineOf(bytes, nul), QStringLiteral("NUL karakteri var; bu bir metin dosyası değil."));
     const QDateTime changed = QFileInfo(path).lastModified();
-    return {NewEntry{DiaryText::date(changed), DiaryText::time(changed), bytes.toByteArray()}};
+    return {NewEntry{DiaryText::date(changed), DiaryText::time(changed),
+                     QByteArray::fromRawData(bytes.data(), bytes.size())}};
 }
 } // namespace
 
-ImportedEntries::ImportedEntries(Kind kind, std::vector<NewEntry> entries)
+ImportedEntries::ImportedEntries(Kind kind, FileBytes file, std::vector<NewEntry> entries)
     : kind_(kind)
+    , file_(std::move(file))
     , entries_(std::move(entries)) {}
 
 ImportedEntries::~ImportedEntries() {
-    for (NewEntry& entry : entries_)
-        Vault::wipe(entry.text.data(), std::size_t(entry.text.size()));
+    // The entries point into the file's bytes; they go first.
+    entries_.clear();
 }
 
 ImportedEntries DiaryImport::read(const QString& path) {
-    QByteArray bytes = readWhole(path);
-    // The file's text must not linger in memory once read, whatever happens.
-    const auto wipe = qScopeGuard([&bytes] { Vault::wipe(bytes.data(), std::size_t(bytes.size())); });
+    FileBytes bytes(path);
     // Editors on some systems put a byte order mark before UTF-8 text; it is no part of the text. The line numbers
     // stay as they were, as it stands on line 1.
-    QByteArrayView text = bytes;
+    QByteArrayView text = bytes.view();
     if (text.startsWith(QByteArrayView(kByteOrderMark)))
         text = text.sliced(3);
-    if (ExportFormat::looksLikeExport(text))
-        return ImportedEntries(ImportedEntries::Kind::Export, ExportFormat::read(text));
-    return ImportedEntries(ImportedEntries::Kind::PlainText, readPlainText(path, text));
+    const ImportedEntries::Kind kind =
+        ExportFormat::looksLikeExport(text) ? ImportedEntries::Kind::Export : ImportedEntries::Kind::PlainText;
+    std::vector<NewEntry> entries =
+        kind == ImportedEntries::Kind::Export ? ExportFormat::read(text) : readPlainText(path, text);
+    return ImportedEntries(kind, std::move(bytes), std::move(entries));
 }

@@ -4,16 +4,17 @@
 
 #include "DiaryDatabase.h"
 #include "ExportFormat.h"
+#include "FileBytes.h"
 
 #include <QString>
 #include <vector>
 
-// The entries a file holds. Their texts are wiped when it goes.
+// The entries a file holds, with the file's bytes that their texts point into, which are wiped when it goes.
 class ImportedEntries final {
 public:
     enum class Kind { Export, PlainText };
 
-    ImportedEntries(Kind kind, std::vector<NewEntry> entries);
+    ImportedEntries(Kind kind, FileBytes file, std::vector<NewEntry> entries);
     ~ImportedEntries();
     ImportedEntries(ImportedEntries&&) = default;
     ImportedEntries& operator=(ImportedEntries&&) = default;
@@ -25,6 +26,7 @@ public:
 
 private:
     Kind kind_;
+    FileBytes file_;
     std::vector<NewEntry> entries_;
 };
 

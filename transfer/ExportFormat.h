@@ -50,10 +50,13 @@ QByteArray closing(qint64 count);
 
 // Whether `file` starts as an export of any layout does.
 bool looksLikeExport(QByteArrayView file);
-// The entries of an export, in the file's order. A file that is damaged, cut short, of another layout, or holds
-// anything but UTF-8 throws RefusedFile.
+// The entries of an export, in the file's order; their texts point into `file`, which must outlive them. A file that
+// is damaged, cut short, of another layout, or holds anything but UTF-8 throws RefusedFile.
 std::vector<NewEntry> read(QByteArrayView file);
 
+// Whether `bytes` are UTF-8 as RFC 3629 defines it: no overlong forms, no surrogates, nothing past U+10FFFF. Qt's own
+// check decodes byte by byte; texts are mostly ASCII, which this one passes over eight bytes at a time.
+bool isUtf8(QByteArrayView bytes);
 // The line (from 1) of the first byte of `text` that is not UTF-8, counted from `firstLine`; 0 when it is all UTF-8.
 qint64 firstLineNotUtf8(QByteArrayView text, qint64 firstLine = 1);
 } // namespace ExportFormat

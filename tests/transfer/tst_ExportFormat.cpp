@@ -96,6 +96,15 @@ private slots:
         QTest::newRow("Latin-5 on line 2") << QByteArray("ilk\nG\xFCne\xFE\n") << qint64(2);
         QTest::newRow("a character cut at the end") << QByteArray("a\nb\n\xC3") << qint64(3);
         QTest::newRow("an encoded surrogate") << QByteArray("\xED\xA0\x80") << qint64(1);
+        QTest::newRow("long ASCII, then two-byte letters") << QByteArray(37, 'a') + "ğüşöçı\n" << qint64(0);
+        QTest::newRow("four-byte letters across eight-byte runs") << QByteArray(6, 'a') + "😀😀\n🇹🇷" << qint64(0);
+        QTest::newRow("the last character, U+10FFFF") << QByteArray("\xF4\x8F\xBF\xBF") << qint64(0);
+        QTest::newRow("past the last character") << QByteArray("ok\n\xF4\x90\x80\x80") << qint64(2);
+        QTest::newRow("an overlong NUL") << QByteArray("\xC0\x80") << qint64(1);
+        QTest::newRow("an overlong three-byte slash") << QByteArray("a\n\n\xE0\x80\xAF") << qint64(3);
+        QTest::newRow("a continuation byte alone, after a long run")
+            << QByteArray(40, 'x') + "\n" + QByteArray(9, 'y') + "\x80" << qint64(2);
+        QTest::newRow("a lead byte without its continuation") << QByteArray("\xC3x") << qint64(1);
     }
 
     void firstLineNotUtf8_namesTheLineOfTheFirstBadByte() {

@@ -156,7 +156,7 @@ private slots:
         QFETCH(int, number);
         Desk desk;
         const QString path = desk.out.filePath(name);
-        if (name == QLatin1String("klasör"))
+        if (name == QStringLiteral("klasör"))
             QVERIFY(QDir().mkdir(path));
         if (name == QLatin1String("boru"))
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);

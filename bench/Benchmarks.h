@@ -15,6 +15,7 @@ void registerSealBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerPasswordBenchmark(RatioReporter& ratios, BenchData& data);
 void registerPasswordChangeBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSearchBenchmarks(RatioReporter& ratios, BenchData& data);
+void registerTransferBenchmarks(RatioReporter& ratios, BenchData& data);
 
 // The time of one login's key derivation and unseal next to the record's Argon2id cost.
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     registerPasswordBenchmark(ratios, data);
     registerPasswordChangeBenchmarks(ratios, data);
     registerSearchBenchmarks(ratios, data);
+    registerTransferBenchmarks(ratios, data);
     benchmark::RunSpecifiedBenchmarks(&ratios);
 
     ratios.printRatios();

@@ -136,6 +136,8 @@ void DisaAktar::Command1_Click() {
                QDir::home().filePath(pdf ? QStringLiteral("Türvük günlüğü.pdf") : QStringLiteral("Türvük günlüğü.txt")),
                pdf ? QStringLiteral("PDF dosyası (*.pdf)") : QStringLiteral("Metin dosyası (*.txt)"),
                pdf ? QStringLiteral("pdf") : QStringLiteral("txt")});
+    // The window manager may give the keyboard to another window once the dialog is gone.
+    activateWindow();
     if (!target)
         return;
     const ExportRequest request{pdf ? ExportRequest::Kind::Pdf : ExportRequest::Kind::Text, *target, range,

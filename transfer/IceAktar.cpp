@@ -78,6 +78,8 @@ void IceAktar::Command1_Click() {
     const std::optional<QString> path =
         services_.files.askFileToRead(this, {QStringLiteral("İçe aktarılacak dosya"), QDir::homePath(),
                                              QStringLiteral("Metin dosyaları (*.txt);;Bütün dosyalar (*)"), QString()});
+    // The window manager may give the keyboard to another window once the dialog is gone.
+    activateWindow();
     if (!path)
         return;
     clearPreview();
@@ -175,11 +177,9 @@ void IceAktar::showPreview(qint64 stored) {
                                               "%1 - %2 tarihiyle eklenecek.")
                                    .arg(entry.date, entry.time);
     } else {
-        preview = QStringLiteral("Türvük dışa aktarımı, %1 kayıt: %2 kayıt eklenecek, günlükte zaten olan %3 kayıt "
-                                 "atlanacak.")
-                      .arg(entries.size())
-                      .arg(adding)
-                      .arg(stored);
+        preview = QStringLiteral("Türvük dışa aktarımı, %1 kayıt: %2 kayıt eklenecek").arg(entries.size()).arg(adding);
+        preview +=
+            stored > 0 ? QStringLiteral(", günlükte zaten olan %1 kayıt atlanacak.").arg(stored) : QStringLiteral(".");
     }
     LblOnizleme->setText(preview);
     Command2->setEnabled(adding > 0);

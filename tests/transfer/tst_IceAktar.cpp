@@ -97,6 +97,13 @@ private slots:
         QVERIFY(!desk.importOffered());
     }
 
+    void allNew_previewSaysNothingIsSkipped() {
+        Desk desk({kA});
+        desk.choose(exportOf({kB, kC}));
+        QCOMPARE(desk.preview(), QStringLiteral("Türvük dışa aktarımı, 2 kayıt: 2 kayıt eklenecek."));
+        QVERIFY(desk.importOffered());
+    }
+
     void plainTextFile_isPreviewedWithItsFileTime_andComesInAsOneEntry() {
         Desk desk;
         const QString path = desk.out.filePath(QStringLiteral("not.txt"));

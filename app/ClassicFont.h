@@ -5,6 +5,7 @@
 #include <QFont>
 
 namespace ClassicFont {
-// `family` when the system has it, otherwise a sans serif of similar width, so that texts fit their given places.
+// `family` when the system has it, otherwise a font of similar width and the same kind (Times New Roman's metric
+// twins for it, sans serifs for the others), so that texts fit their given places.
 QFont make(const QString& family, qreal points, bool bold = false, bool italic = false);
 } // namespace ClassicFont

@@ -2,7 +2,11 @@
 // How one screen opens another, without knowing the other screen's class.
 #pragma once
 
-#include "Vault.h"
+#include <memory>
+
+// The diary key of the session (Vault.h): screens pass it on without reaching into the store.
+class DiaryKey;
+using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;
 
 class Navigator {
 public:

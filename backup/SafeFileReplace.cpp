@@ -36,7 +36,8 @@ SafeFileReplace::SafeFileReplace(QString target, CopyObserver observer)
 
     struct stat targetStat {};
     const bool targetExists = ::stat(encodedTarget.constData(), &targetStat) == 0;
-    if (targetExists && ::access(encodedTarget.constData(), W_OK) != 0)
+    // Asked as the write itself would be checked: with the effective IDs and capabilities, not the real ones.
+    if (targetExists && ::faccessat(AT_FDCWD, encodedTarget.constData(), W_OK, AT_EACCESS) != 0)
         throw systemFailure(errno, QStringLiteral("Dosya yazmaya karşı korumalı"), target_);
 
     removeLeftovers(folder, info.fileName());

@@ -1,33 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Yedekle.h"
 
-#include "Accessibility.h"
+#include "ClassicFont.h"
+#include "Controls.h"
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
 #include "DiaryText.h"
 #include "FailureReport.h"
-#include "Placement.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+
+using namespace Controls;
 
 namespace {
 const QString kSuccessTitle = QStringLiteral("Yedekleme Başarılı");
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    auto* button = placeControl<QPushButton>(parent, name, place);
-    button->setText(caption);
-    button->setAccessibleName(Accessibility::spokenCaption(caption));
-    return button;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* label = placeControl<QLabel>(parent, name, place);
-    label->setText(text);
-    return label;
-}
 } // namespace
 
 Yedekle::Yedekle(Services& services, Navigator& navigator)
@@ -37,15 +24,14 @@ Yedekle::Yedekle(Services& services, Navigator& navigator)
     setWindowTitle(QStringLiteral("Korvanis Türvük Yedekleme Ekranı"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(fromTwips(0, 0, 4590, 3090).size());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 
-    Command1 = makeButton(this, "Command1", QStringLiteral("&Y E D E K L E"), fromTwips(240, 1200, 1815, 1215));
-    Command2 = makeButton(this, "Command2", QStringLiteral("YE&DEKTEN ÇAĞIR"), fromTwips(2400, 1200, 1935, 1215));
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Son yedek zamanı :"), fromTwips(240, 360, 1575, 255));
-    LblYzaman = makeLabel(this, "LblYzaman", QString(), fromTwips(1800, 360, 2655, 255));
-    LblYzaman->setFont(QFont(QStringLiteral("Times New Roman"), 9, QFont::Bold));
-    Command3 = makeButton(this, "Command3", QStringLiteral("&Ç I K I Ş"), fromTwips(240, 2520, 4095, 495));
+    Command1 = button(this, "Command1", QStringLiteral("&Y E D E K L E"), fromTwips(240, 1200, 1815, 1215));
+    Command2 = button(this, "Command2", QStringLiteral("YE&DEKTEN ÇAĞIR"), fromTwips(2400, 1200, 1935, 1215));
+    Label1 = label(this, "Label1", QStringLiteral("Son yedek zamanı :"), fromTwips(240, 360, 1575, 255));
+    LblYzaman = label(this, "LblYzaman", QString(), fromTwips(1800, 360, 2655, 255));
+    LblYzaman->setFont(ClassicFont::make(QStringLiteral("Times New Roman"), 9, true));
+    Command3 = button(this, "Command3", QStringLiteral("&Ç I K I Ş"), fromTwips(240, 2520, 4095, 495));
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);

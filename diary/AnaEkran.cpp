@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkran.h"
 
+#include "Controls.h"
 #include "DiaryDatabase.h"
 #include "DiaryText.h"
 #include "DraftKeeper.h"
@@ -9,6 +10,7 @@
 #include "EntryPrinter.h"
 #include "EntryTextArea.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "FailureReport.h"
 #include "Navigator.h"
 
@@ -24,10 +26,8 @@
 #include <QPushButton>
 
 namespace {
-// The failure number of a list item that holds no entry number (a type mismatch).
-constexpr int kNotANumber = 13;
-// The failure number of a printer that is asked for while the system has none.
-constexpr int kNoPrinter = 484;
+using FailureNumber::kNoPrinter;
+using FailureNumber::kTypeMismatch;
 
 // An action of the main screen's window with a Ctrl shortcut, for its context menu.
 QAction* makeAction(QWidget* screen, const char* name, const QString& caption, Qt::Key key) {
@@ -127,7 +127,7 @@ void AnaEkran::Form_Load() {
 void AnaEkran::Form_Resize() {
     if (isMinimized())
         return;
-    ui_.applyLayoutRule(frameGeometry().height() * AnaEkranControls::kTwipsPerPixel);
+    ui_.applyLayoutRule(frameGeometry().height() * Controls::kTwipsPerPixel);
 }
 
 void AnaEkran::ListeYenile() {
@@ -246,7 +246,7 @@ void AnaEkran::Command2_Click() {
 }
 
 void AnaEkran::Command3_Click() {
-    openScreen(&Navigator::openPasswordChange);
+    navigator_.openPasswordChange();
 }
 
 void AnaEkran::Command4_Click() {
@@ -275,7 +275,7 @@ void AnaEkran::Command5_Click() {
 }
 
 void AnaEkran::Command6_Click() {
-    openScreen(&Navigator::openAbout);
+    navigator_.openAbout();
 }
 
 void AnaEkran::Command7_Click() {
@@ -313,23 +313,23 @@ void AnaEkran::Command8_Click() {
 }
 
 void AnaEkran::Command9_Click() {
-    openScreen(&Navigator::openBackup);
+    navigator_.openBackup();
 }
 
 void AnaEkran::Image2_DblClick() {
-    openScreen(&Navigator::openCredits);
+    navigator_.openCredits();
 }
 
 void AnaEkran::GunlukteAra_Click() {
-    openScreen(&Navigator::openSearch);
+    navigator_.openSearch();
 }
 
 void AnaEkran::DisaAktar_Click() {
-    openScreen(&Navigator::openExport);
+    navigator_.openExport();
 }
 
 void AnaEkran::IceAktar_Click() {
-    openScreen(&Navigator::openImport);
+    navigator_.openImport();
 }
 
 void AnaEkran::Kilitle_Click() {
@@ -494,14 +494,10 @@ qint64 AnaEkran::entryNumberAt(int row) const {
     bool isNumber = false;
     const qint64 number = text.toLongLong(&isNumber);
     if (!isNumber)
-        throw Failure(kNotANumber, QStringLiteral("Kayıt numarası okunamadı: \"%1\"").arg(text));
+        throw Failure(kTypeMismatch, QStringLiteral("Kayıt numarası okunamadı: \"%1\"").arg(text));
     return number;
 }
 
 DiaryDatabase AnaEkran::database() const {
     return DiaryDatabase::inFolder(programFolder());
-}
-
-void AnaEkran::openScreen(void (Navigator::*open)()) {
-    runReportingFailures(services_, this, [&] { (navigator_.*open)(); });
 }

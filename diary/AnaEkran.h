@@ -47,6 +47,8 @@ public slots:
     void Command1_Click();
     // Clears the text area after a confirmation and switches saving on.
     void Command2_Click();
+    // The buttons and the banner that open the other screens. The program object opens them, and reports a screen
+    // that fails while it loads.
     void Command3_Click();
     // Starts a new entry: an empty text area, saving switched on.
     void Command4_Click();
@@ -101,8 +103,6 @@ private:
     // The number of the entry at `row` of List2; a text that is no number is a failure, never a crash.
     qint64 entryNumberAt(int row) const;
     DiaryDatabase database() const;
-    // Opens another screen; a failure while it loads is reported and ends the program.
-    void openScreen(void (Navigator::*open)());
 
     Navigator& navigator_;
     DiaryKeyPtr key_;

@@ -13,9 +13,6 @@ class QWidget;
 
 class AnaEkranControls final {
 public:
-    // Places are designed in twips; 15 twips are one pixel.
-    static constexpr int kTwipsPerPixel = 15;
-
     // Makes every control a child of `window`, named, captioned and placed as designed, in the tab order.
     void build(QWidget* window);
 

@@ -2,6 +2,8 @@
 // The printed page of an entry: a header line with the moment of printing, a line of hyphens, then the text.
 #pragma once
 
+#include "FailureNumbers.h"
+
 #include <QDateTime>
 #include <QPainter>
 #include <QString>
@@ -11,7 +13,7 @@ class QPrinter;
 
 namespace EntryPrinter {
 // The failure number of every printing failure.
-constexpr int kPrintFailure = 482;
+using FailureNumber::kPrintFailure;
 
 // Prints `text` on portrait A4 under the header naming `moment`. Long lines wrap and long texts run onto further
 // pages. Throws Failure when the printer refuses the page settings or cannot print.

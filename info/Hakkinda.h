@@ -17,7 +17,7 @@ public slots:
     void Command1_Click();
 
 private:
-    QLabel* addLabel(const QString& name, const QString& text, const QRect& place);
+    QLabel* addLabel(const char* name, const QString& text, const QRect& place);
 
     QSvgWidget* Image1;
     QLabel* Label1;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Zevrat.h"
 
-#include "Placement.h"
+#include "ClassicFont.h"
+#include "Controls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <utility>
@@ -19,46 +19,43 @@ const QColor kInactiveBorder(212, 208, 200);
 const QString kMovieFile = QStringLiteral("H1_.zrv");
 } // namespace
 
+using namespace Controls;
+
 Zevrat::Zevrat(Services& services)
     : Screen(services) {
     setObjectName(QStringLiteral("Zevrat"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Yelkovan_Tim"));
     setFixedSize(fromTwips(0, 0, 6780, 5760).size());
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
+    fillBackground(this, Qt::black);
 
-    Label1 = addLabel(QStringLiteral("Label1"),
+    Label1 = addLabel("Label1",
                       QStringLiteral("Bu program bir gün bize sorulan bir soruya cevap olarak hazırlandı. "
                                      "Soruyu kimin sorduğu ise aramızda kalsın..."),
                       kLightGrey, fromTwips(120, 120, 4215, 1215));
-    Label2 = addLabel(QStringLiteral("Label2"),
+    Label2 = addLabel("Label2",
                       // Short lines keep the text left of the movie, which is drawn over the label's right half.
                       QStringLiteral("Programı beğendiyseniz,\ndaha iyisini isterseniz\nbize yazın:\n"
                                      "bilgi@korvanis.example\nwww.korvanis.example"),
                       kLightGrey, fromTwips(120, 1560, 4095, 1215));
-    Label3 = addLabel(QStringLiteral("Label3"),
+    Label3 = addLabel("Label3",
                       QStringLiteral("Masaüstü uygulamaları, veri tabanı sistemleri ve veri güvenliği üzerine "
                                      "çalışıyoruz. Küçük işletmelere yazılım desteği veriyor, kendi araçlarımızı "
                                      "geliştiriyoruz."),
                       kLightGrey, fromTwips(120, 2760, 6375, 855));
-    Label4 = addLabel(QStringLiteral("Label4"),
+    Label4 = addLabel("Label4",
                       QStringLiteral("Programcı dostlarımıza: Öğrendiklerinizi saklamayın, paylaşın. Bir soruya "
                                      "verilen her cevap, bir başkasının yolunu kısaltır."),
                       kLightGrey, fromTwips(120, 3720, 6495, 855));
-    Label5 = addLabel(QStringLiteral("Label5"), QStringLiteral("Bilgi (Gerçekten) Paylaştıkça Çoğalır..."), kLightGrey,
+    Label5 = addLabel("Label5", QStringLiteral("Bilgi (Gerçekten) Paylaştıkça Çoğalır..."), kLightGrey,
                       fromTwips(120, 4560, 3375, 375));
-    Label6 = addLabel(QStringLiteral("Label6"), QStringLiteral("Korvanis Yazılım Destek ve Geliştirme Ekibi"),
-                      kInactiveBorder, fromTwips(120, 5280, 3735, 255));
+    Label6 = addLabel("Label6", QStringLiteral("Korvanis Yazılım Destek ve Geliştirme Ekibi"), kInactiveBorder,
+                      fromTwips(120, 5280, 3735, 255));
 
     // The movie stands above the labels it overlaps; its right edge runs past the window and is cut there.
-    F1 = new QSvgWidget(this);
-    F1->setObjectName(QStringLiteral("F1"));
-    F1->setGeometry(fromTwips(2280, 840, 4545, 1815));
+    F1 = place<QSvgWidget>(this, "F1", fromTwips(2280, 840, 4545, 1815));
 
-    move(screen()->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void Zevrat::Form_Load() {
@@ -121,22 +118,9 @@ QString Zevrat::clickHandlerAt(const QPoint& position) const {
     return {}; // The movie has no click handler.
 }
 
-QLabel* Zevrat::addLabel(const QString& name, const QString& text, const QColor& colour, const QRect& place) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Where Times New Roman is missing, its metric twins keep the texts within their labels.
-    QFont font;
-    font.setFamilies(
-        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")});
-    font.setStyleHint(QFont::Serif);
-    font.setPointSize(9);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
+QLabel* Zevrat::addLabel(const char* name, const QString& text, const QColor& colour, const QRect& place) {
+    QLabel* added = label(this, name, text, place, colour);
+    added->setWordWrap(true);
+    added->setFont(ClassicFont::make(QStringLiteral("Times New Roman"), 9, true));
+    return added;
 }

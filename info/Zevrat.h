@@ -30,7 +30,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QLabel* addLabel(const QString& name, const QString& text, const QColor& colour, const QRect& place);
+    QLabel* addLabel(const char* name, const QString& text, const QColor& colour, const QRect& place);
     // The click handler of the control at `position`: the background's, a label's, or none for the movie.
     QString clickHandlerAt(const QPoint& position) const;
 

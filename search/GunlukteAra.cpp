@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GunlukteAra.h"
 
+#include "Controls.h"
 #include "DiaryDatabase.h"
 
 #include <QCheckBox>
@@ -12,17 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTreeWidget>
 
 namespace {
 enum Column { DateColumn, TimeColumn, ExcerptColumn };
-
-template <class W> W* makeControl(QWidget* screen, const char* name) {
-    auto* control = new W(screen);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 
 QString describeTally(const SearchTally& tally) {
     if (tally.searched == 0)
@@ -46,15 +40,15 @@ GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(720, 440);
 
-    Label1 = makeControl<QLabel>(this, "Label1");
+    Label1 = Controls::place<QLabel>(this, "Label1", {});
     Label1->setText(QStringLiteral("&Aranacak sözcükler :"));
-    TxtAra = makeControl<QLineEdit>(this, "TxtAra");
+    TxtAra = Controls::place<QLineEdit>(this, "TxtAra", {});
     TxtAra->setPlaceholderText(QStringLiteral("sözcükler ya da \"tırnak içinde bir söz\""));
     TxtAra->setClearButtonEnabled(true);
     Label1->setBuddy(TxtAra);
-    ChkIsaret = makeControl<QCheckBox>(this, "ChkIsaret");
+    ChkIsaret = Controls::place<QCheckBox>(this, "ChkIsaret", {});
     ChkIsaret->setText(QStringLiteral("Türkçe harfleri a&yırt et (ş ile s, ü ile u ayrı sayılır)"));
-    LstSonuc = makeControl<QTreeWidget>(this, "LstSonuc");
+    LstSonuc = Controls::place<QTreeWidget>(this, "LstSonuc", {});
     LstSonuc->setHeaderLabels({QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Geçtiği yer")});
     LstSonuc->setRootIsDecorated(false);
     LstSonuc->setUniformRowHeights(true);
@@ -63,10 +57,10 @@ GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool
     LstSonuc->header()->setStretchLastSection(true);
     LstSonuc->header()->resizeSection(DateColumn, 90);
     LstSonuc->header()->resizeSection(TimeColumn, 70);
-    PrgArama = makeControl<QProgressBar>(this, "PrgArama");
+    PrgArama = Controls::place<QProgressBar>(this, "PrgArama", {});
     PrgArama->setRange(0, 1);
     PrgArama->setValue(0);
-    LblDurum = makeControl<QLabel>(this, "LblDurum");
+    LblDurum = Controls::place<QLabel>(this, "LblDurum", {});
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0);
@@ -86,8 +80,10 @@ GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool
     connect(&worker_, &SearchWorker::finished, this, &GunlukteAra::showTally);
     connect(&worker_, &SearchWorker::failed, this, &GunlukteAra::showFailure);
 
-    const QRect area = owner ? owner->geometry() : screen()->availableGeometry();
-    move(area.center() - rect().center());
+    if (owner)
+        Controls::centreOver(this, *owner);
+    else
+        Controls::centreOnScreen(this);
 }
 
 void GunlukteAra::focusSearchBox() {

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form1.h"
 
+#include "Controls.h"
 #include "DiaryDatabase.h"
 #include "Failure.h"
 #include "IntroMovie.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSvgWidget>
 #include <QTimer>
 
@@ -21,23 +20,20 @@ const Message kDamagedFiles{QStringLiteral("Sistem dosyalarından bir yada birka
 Form1::Form1(Services& services, Navigator& navigator)
     : Screen(services)
     , Timer1(new QTimer(this))
-    , ShockwaveFlash1(new QSvgWidget(this))
     , navigator_(navigator) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setFixedSize(409, 141);
-    setStyleSheet(QStringLiteral("Form1 { background: black; }"));
-    setAttribute(Qt::WA_StyledBackground);
-    move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
+    setFixedSize(Controls::fromTwips(0, 0, 6135, 2115).size());
+    Controls::fillBackground(this, Qt::black);
+    Controls::centreOnScreen(this);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
 
     // The movie overhangs the window by 140 twips at the top and 160 at the bottom.
-    ShockwaveFlash1->setObjectName(QStringLiteral("ShockwaveFlash1"));
-    ShockwaveFlash1->setGeometry(0, -140 / 15, 409, 2415 / 15);
+    ShockwaveFlash1 = Controls::place<QSvgWidget>(this, "ShockwaveFlash1", Controls::fromTwips(0, -140, 6135, 2415));
 }
 
 void Form1::Form_Load() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GirisEkrani.h"
 
-#include "Accessibility.h"
 #include "ClassicFont.h"
+#include "Controls.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
 #include "PasswordBox.h"
@@ -13,23 +13,27 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
+
+using namespace Controls;
 
 namespace {
 // The banner picture is one pixel wider than the window; the window shows its left 424 pixels.
 constexpr QRect kBannerRect(0, 0, 425, 142);
+
+PictureButton* picture(QWidget* screen, const char* name, const QString& path, const QString& spokenName,
+                       const QRect& where) {
+    auto* button = place<PictureButton>(screen, name, where);
+    button->setPicture(path);
+    button->setAccessibleName(spokenName);
+    return button;
+}
 } // namespace
 
 GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
     : Screen(services)
     , navigator_(navigator)
     , banner_(QStringLiteral(":/assets/login_banner.svg"))
-    , Text1(new PasswordBox(this))
-    , Image1(new PictureButton(QStringLiteral(":/assets/check.svg"), this))
-    , Image2(new PictureButton(QStringLiteral(":/assets/cancel.svg"), this))
-    , Command1(new QPushButton(QStringLiteral("&G i r i ş"), this))
-    , Command2(new QPushButton(QStringLiteral("X"), this))
     , startMove_([this] {
         if (QWindow* window = windowHandle())
             window->startSystemMove();
@@ -39,38 +43,30 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
     // restore, this screen is the one left, and the program must not end with the main screen.
     setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(QStringLiteral("Giriş Ekranı"));
-    setFixedSize(424, 142);
-    move(screen()->availableGeometry().center() - rect().center());
+    setFixedSize(fromTwips(0, 0, 6360, 2130).size());
+    centreOnScreen(this);
 
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(144, 80, 121, 16);
+    Text1 = place<PasswordBox>(this, "Text1", fromTwips(2160, 1200, 1815, 240));
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setFrame(false);
     Text1->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
     // Its label "Şifre :" is painted in the banner.
     Text1->setAccessibleName(QStringLiteral("Şifre"));
 
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(272, 72, 29, 29);
-    Image1->setAccessibleName(QStringLiteral("Giriş"));
+    Image1 = picture(this, "Image1", QStringLiteral(":/assets/check.svg"), QStringLiteral("Giriş"),
+                     fromTwips(4080, 1080, 435, 435));
     connect(Image1, &PictureButton::clicked, this, &GirisEkrani::Image1_Click);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(304, 72, 29, 29);
-    Image2->setAccessibleName(QStringLiteral("Vazgeç"));
+    Image2 = picture(this, "Image2", QStringLiteral(":/assets/cancel.svg"), QStringLiteral("Vazgeç"),
+                     fromTwips(4560, 1080, 435, 435));
     connect(Image2, &PictureButton::clicked, this, &GirisEkrani::Image2_Click);
 
     // Both buttons lie just below the window's bottom edge: never seen, there for Enter, Esc and Alt+G.
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(248, 144, 33, 25);
+    Command1 = button(this, "Command1", QStringLiteral("&G i r i ş"), fromTwips(3720, 2160, 495, 375));
     Command1->setFont(ClassicFont::make(QStringLiteral("Arial"), 15.75, false, true));
-    QPalette black = Command1->palette();
-    black.setColor(QPalette::Button, Qt::black);
-    Command1->setPalette(black);
+    setColour(Command1, QPalette::Button, Qt::black);
     Command1->setDefault(true);
-    Command1->setAccessibleName(Accessibility::spokenCaption(Command1->text()));
     connect(Command1, &QPushButton::clicked, this, &GirisEkrani::Command1_Click);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(192, 144, 25, 25);
+    Command2 = button(this, "Command2", QStringLiteral("X"), fromTwips(2880, 2160, 375, 375));
     Command2->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25, true));
     // Its caption "X" says nothing; it closes, as the red picture does.
     Command2->setAccessibleName(QStringLiteral("Vazgeç"));

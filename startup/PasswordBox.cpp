@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PasswordBox.h"
 
+#include "Controls.h"
+
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -33,4 +35,10 @@ void PasswordBox::markRefused() {
     QPalette refused = palette();
     refused.setColor(QPalette::Base, QColor(255, 0, 0));
     setPalette(refused);
+}
+
+PasswordBox* placePasswordBox(QWidget* screen, const char* name, const QRect& place) {
+    auto* box = Controls::place<PasswordBox>(screen, name, place);
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return box;
 }

@@ -12,3 +12,7 @@ public:
     // Paints the box pure red; it stays red for as long as the box lives.
     void markRefused();
 };
+
+// A password box of `screen` with its given name at `place` that takes no input method, as password boxes on the
+// platform the screens were designed for take none.
+PasswordBox* placePasswordBox(QWidget* screen, const char* name, const QRect& place);

@@ -3,9 +3,8 @@
 
 #include <QPainter>
 
-PictureButton::PictureButton(const QString& picturePath, QWidget* parent)
+PictureButton::PictureButton(QWidget* parent)
     : QAbstractButton(parent) {
-    setIcon(QIcon(picturePath));
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -7,7 +7,9 @@
 class PictureButton final : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit PictureButton(const QString& picturePath, QWidget* parent = nullptr);
+    explicit PictureButton(QWidget* parent = nullptr);
+
+    void setPicture(const QString& picturePath) { setIcon(QIcon(picturePath)); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,52 +3,36 @@
 
 #include "Accessibility.h"
 #include "ClassicFont.h"
+#include "Controls.h"
 #include "DiaryDatabase.h"
 #include "PasswordBox.h"
-#include "Placement.h"
 #include "Vault.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+
+using namespace Controls;
 
 namespace {
 const QString kFailureText = QStringLiteral("HATAAA VARRRR");
 // Qt's palette has no inactive caption role; this is the colour Windows gives it by default.
 constexpr QColor kInactiveCaption(191, 205, 219);
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry, const QColor& colour) {
-    auto* label = placeControl<QLabel>(parent, name, geometry);
-    label->setText(text);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
+// A label whose text is centred and wrapped within its width.
+QLabel* centredLabel(QWidget* screen, const char* name, const QString& text, const QRect& place, const QColor& colour) {
+    QLabel* centred = label(screen, name, text, place, colour);
+    centred->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    centred->setWordWrap(true);
+    return centred;
 }
 
-// A label on a filled background of the system's button text colour.
-void fillWithButtonText(QLabel* label) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::ButtonText));
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
-}
-
-PasswordBox* makeBox(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* box = placeControl<PasswordBox>(parent, name, geometry);
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return box;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* button = placeControl<QPushButton>(parent, name, geometry);
-    button->setText(text);
-    button->setAccessibleName(Accessibility::spokenCaption(text));
-    return button;
+// The same on a background of the system's button text colour.
+QLabel* bannerLabel(QWidget* screen, const char* name, const QString& text, const QRect& place, const QColor& colour) {
+    QLabel* banner = centredLabel(screen, name, text, place, colour);
+    fillBackground(banner, QApplication::palette().color(QPalette::ButtonText));
+    return banner;
 }
 } // namespace
 
@@ -57,33 +41,26 @@ Sifreilk::Sifreilk(Services& services, Navigator& navigator)
     , navigator_(navigator) {
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Şifre Belirleyin.."));
-    setFixedSize(291, 179);
+    setFixedSize(fromTwips(0, 0, 4365, 2685).size());
     setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
-    move(screen()->availableGeometry().center() - rect().center());
+    fillBackground(this, Qt::black);
+    centreOnScreen(this);
 
-    Label1 = makeLabel(this, "Label1",
-                       QStringLiteral("Bu ekran, program ilk kullanıldığında çıkan bir şifre belirleme ekranıdır."),
-                       {0, 8, 289, 33}, kInactiveCaption);
-    fillWithButtonText(Label1);
-    Label2 = makeLabel(this, "Label2",
-                       QStringLiteral("Belirleyeceğiniz şifre veri tabanınıza bir algoritmayla kayıt edilmektedir."),
-                       {0, 48, 289, 25}, kInactiveCaption);
-    Label3 = makeLabel(this, "Label3", QStringLiteral("Lütfen Şifrenizi kimseye söylemeyiniz."), {0, 80, 289, 17},
-                       QColor(255, 255, 0));
-    fillWithButtonText(Label3);
+    Label1 = bannerLabel(this, "Label1",
+                         QStringLiteral("Bu ekran, program ilk kullanıldığında çıkan bir şifre belirleme ekranıdır."),
+                         fromTwips(0, 120, 4335, 495), kInactiveCaption);
+    Label2 = centredLabel(this, "Label2",
+                          QStringLiteral("Belirleyeceğiniz şifre veri tabanınıza bir algoritmayla kayıt edilmektedir."),
+                          fromTwips(0, 720, 4335, 375), kInactiveCaption);
+    Label3 = bannerLabel(this, "Label3", QStringLiteral("Lütfen Şifrenizi kimseye söylemeyiniz."),
+                         fromTwips(0, 1200, 4335, 255), QColor(255, 255, 0));
     Label3->setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25, true));
-    Text1 = makeBox(this, "Text1", {120, 104, 145, 19});
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Şifreniz :"), {16, 104, 81, 17}, Qt::white);
-    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Text2 = makeBox(this, "Text2", {120, 128, 145, 19});
-    Label5 = makeLabel(this, "Label5", QStringLiteral("Şifreniz Tekrar :"), {16, 128, 81, 17}, Qt::white);
-    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Command1 = makeButton(this, "Command1", QStringLiteral("&T a m a m"), {16, 152, 113, 17});
-    Command2 = makeButton(this, "Command2", QStringLiteral("Vazgeç"), {144, 152, 121, 17});
+    Text1 = placePasswordBox(this, "Text1", fromTwips(1800, 1560, 2175, 285));
+    Label4 = label(this, "Label4", QStringLiteral("Şifreniz :"), fromTwips(240, 1560, 1215, 255), Qt::white);
+    Text2 = placePasswordBox(this, "Text2", fromTwips(1800, 1920, 2175, 285));
+    Label5 = label(this, "Label5", QStringLiteral("Şifreniz Tekrar :"), fromTwips(240, 1920, 1215, 255), Qt::white);
+    Command1 = button(this, "Command1", QStringLiteral("&T a m a m"), fromTwips(240, 2280, 1695, 255));
+    Command2 = button(this, "Command2", QStringLiteral("Vazgeç"), fromTwips(2160, 2280, 1815, 255));
 
     Accessibility::nameAfterLabel(Text1, Label4);
     Accessibility::nameAfterLabel(Text2, Label5);

@@ -3,11 +3,11 @@
 
 #include "Accessibility.h"
 #include "ClassicFont.h"
+#include "Controls.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
 #include "Navigator.h"
 #include "PasswordBox.h"
-#include "Placement.h"
 #include "Vault.h"
 #include "WaitingWork.h"
 
@@ -15,27 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* label = placeControl<QLabel>(parent, name, place);
-    label->setText(text);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    return label;
-}
-
-QLineEdit* makePasswordBox(QWidget* parent, const char* name, QRect place) {
-    auto* box = placeControl<PasswordBox>(parent, name, place);
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return box;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    auto* button = placeControl<QPushButton>(parent, name, place);
-    button->setText(caption);
-    button->setAccessibleName(Accessibility::spokenCaption(caption));
-    return button;
-}
-} // namespace
+using namespace Controls;
 
 YonSifre::YonSifre(Services& services, Navigator& navigator, const QWidget* owner)
     : Screen(services)
@@ -45,25 +25,24 @@ YonSifre::YonSifre(Services& services, Navigator& navigator, const QWidget* owne
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(fromTwips(0, 0, 3960, 2430).size());
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
-    setStyleSheet(QStringLiteral("YonSifre { background: black; }"));
-    setAttribute(Qt::WA_StyledBackground);
+    fillBackground(this, Qt::black);
     if (owner)
-        move(owner->geometry().center() - rect().center());
+        centreOver(this, *owner);
 
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Şu Anki Şifreniz:"), fromTwips(240, 360, 1455, 255));
-    Text1 = makePasswordBox(this, "Text1", fromTwips(1800, 360, 1935, 285));
-    Label2 = makeLabel(this, "Label2", QStringLiteral("Yeni Şifreniz :"), fromTwips(240, 720, 1335, 255));
-    Text2 = makePasswordBox(this, "Text2", fromTwips(1800, 720, 1935, 285));
-    Label3 = makeLabel(this, "Label3", QStringLiteral("Yeni Şifreniz Tekrar :"), fromTwips(240, 1080, 1575, 255));
-    Text3 = makePasswordBox(this, "Text3", fromTwips(1800, 1080, 1935, 285));
-    Command1 = makeButton(this, "Command1", QStringLiteral("&Değiştir"), fromTwips(240, 1560, 1455, 255));
-    Command2 = makeButton(this, "Command2", QStringLiteral("&Vazgeç"), fromTwips(2160, 1560, 1575, 255));
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Şu anki şifrenizi yanlış yazarsanız, program kapatılacaktır."),
-                       fromTwips(120, 1920, 3735, 495));
+    Label1 = label(this, "Label1", QStringLiteral("Şu Anki Şifreniz:"), fromTwips(240, 360, 1455, 255), Qt::white);
+    Text1 = placePasswordBox(this, "Text1", fromTwips(1800, 360, 1935, 285));
+    Label2 = label(this, "Label2", QStringLiteral("Yeni Şifreniz :"), fromTwips(240, 720, 1335, 255), Qt::white);
+    Text2 = placePasswordBox(this, "Text2", fromTwips(1800, 720, 1935, 285));
+    Label3 =
+        label(this, "Label3", QStringLiteral("Yeni Şifreniz Tekrar :"), fromTwips(240, 1080, 1575, 255), Qt::white);
+    Text3 = placePasswordBox(this, "Text3", fromTwips(1800, 1080, 1935, 285));
+    Command1 = button(this, "Command1", QStringLiteral("&Değiştir"), fromTwips(240, 1560, 1455, 255));
+    Command2 = button(this, "Command2", QStringLiteral("&Vazgeç"), fromTwips(2160, 1560, 1575, 255));
+    Label4 = label(this, "Label4", QStringLiteral("Şu anki şifrenizi yanlış yazarsanız, program kapatılacaktır."),
+                   fromTwips(120, 1920, 3735, 495), QColor(255, 0, 0));
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setWordWrap(true);
     Label4->setFont(ClassicFont::make(QStringLiteral("Tahoma"), 8.25, true));
-    Label4->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); background: black;"));
 
     Accessibility::nameAfterLabel(Text1, Label1);
     Accessibility::nameAfterLabel(Text2, Label2);

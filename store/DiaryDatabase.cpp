@@ -2,6 +2,7 @@
 #include "DiaryDatabase.h"
 
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "SqliteConnection.h"
 
 #include <QDir>
@@ -10,10 +11,9 @@
 #include <limits>
 
 namespace {
-// The numbers the old data layer used for these two faults, so the messages stay familiar.
-constexpr int kNoCurrentRow = 3021;
-constexpr int kNullValue = 94;
-constexpr int kNotADiary = 26;
+using FailureNumber::kNoCurrentRow;
+using FailureNumber::kNullValue;
+constexpr int kNotADiary = FailureNumber::kSqliteNotADatabase;
 
 [[noreturn]] void throwNoRow(const QString& table) {
     throw Failure(kNoCurrentRow, QStringLiteral("%1 tablosunda istenen kayıt yok.").arg(table));

@@ -2,6 +2,8 @@
 // The vault: the password record that seals the diary key, and sealing of entry texts with that key.
 #pragma once
 
+#include "FailureNumbers.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
@@ -51,9 +53,9 @@ struct PasswordCost {
 
 namespace Vault {
 // Numbers of the vault's failures, as messages show them.
-constexpr int kDamagedRecord = 9101;
-constexpr int kDamagedText = 9102;
-constexpr int kOutOfMemory = 9103;
+using FailureNumber::kDamagedRecord;
+using FailureNumber::kDamagedText;
+using FailureNumber::kOutOfMemory;
 
 // Passwords are taken in Unicode NFC wherever they are typed, so that a letter typed precomposed or decomposed
 // by another input method opens the same diary.

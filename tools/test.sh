@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sets everything up on Debian 12, builds the diary and runs every test: once as shipped,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets everything up on Debian 12, checks that every C++ file is as clang-format writes it, builds the diary and
+# runs every test: once as shipped, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup-debian.sh"
+
+# The tracked sources, or in a copy without git every source outside the build folders.
+cd "$root"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z -- '*.cpp' '*.h'
+else
+    find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+fi | xargs -0 clang-format --dry-run -Werror
 
 "$root/tools/build.sh" "$root/build"
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)")

@@ -6,6 +6,7 @@
 #include "ExportFile.h"
 #include "ExportFormat.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "SingleInstance.h"
 
 #include <QDir>
@@ -157,9 +158,10 @@ void DiaryExport::checkTarget(const QString& programFolder, const QString& targe
         return;
     // Names in the program folder are compared without regard to letter case, as the program has always done.
     if (kProgramFiles.contains(resolved.fileName(), Qt::CaseInsensitive))
-        throw Failure(kProgramFile, QStringLiteral("%1 günlüğün kendi dosyalarından biri; dışa aktarılan yazılar onun "
-                                                   "yerine yazılamaz. Başka bir dosya adı seçin.")
-                                        .arg(QDir::toNativeSeparators(target)));
+        throw Failure(FailureNumber::kProgramFile,
+                      QStringLiteral("%1 günlüğün kendi dosyalarından biri; dışa aktarılan yazılar onun "
+                                     "yerine yazılamaz. Başka bir dosya adı seçin.")
+                          .arg(QDir::toNativeSeparators(target)));
 }
 
 std::optional<ExportTally> DiaryExport::run(const DiaryDatabase& database, const DiaryKey& key,

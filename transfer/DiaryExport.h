@@ -36,9 +36,6 @@ struct ExportTally {
 };
 
 namespace DiaryExport {
-// The failure number of a target that is one of the diary's own files.
-constexpr int kProgramFile = 9201;
-
 // Throws Failure when `target` is one of the files the program keeps in `programFolder` (the diary, its journal,
 // its backup, the movies, the lock file), so that an export can never put text in place of the diary.
 void checkTarget(const QString& programFolder, const QString& target);

@@ -2,6 +2,7 @@
 #include "DisaAktar.h"
 
 #include "Accessibility.h"
+#include "Controls.h"
 #include "Failure.h"
 #include "WaitingWork.h"
 
@@ -14,25 +15,22 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
 const QString kTitle = QStringLiteral("Dışa Aktar");
 const QString kDateShape = QStringLiteral("dd.MM.yyyy");
 
-template <class W> W* makeControl(QWidget* parent, const char* name, const QString& caption = QString()) {
-    auto* control = new W(parent);
-    control->setObjectName(QLatin1String(name));
-    if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_base_of_v<QLabel, W>)
-        control->setText(caption);
-    if constexpr (std::is_base_of_v<QAbstractButton, W>)
-        control->setAccessibleName(Accessibility::spokenCaption(caption));
+// An option of the screen with its caption, named for screen readers as the caption is said.
+QRadioButton* option(QWidget* parent, const char* name, const QString& caption) {
+    auto* control = Controls::place<QRadioButton>(parent, name, {});
+    control->setText(caption);
+    control->setAccessibleName(Accessibility::spokenCaption(caption));
     return control;
 }
 
 QDateEdit* makeDateField(QWidget* parent, const char* name, const QDate& date) {
-    auto* field = makeControl<QDateEdit>(parent, name);
+    auto* field = Controls::place<QDateEdit>(parent, name, {});
     field->setDisplayFormat(kDateShape);
     field->setCalendarPopup(true);
     field->setDate(date);
@@ -60,10 +58,10 @@ DisaAktar::DisaAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, 
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
 
     auto* which = new QGroupBox(QStringLiteral("Hangi kayıtlar"), this);
-    OptTumu = makeControl<QRadioButton>(which, "OptTumu", QStringLiteral("Bütün &günlük"));
-    OptAralik = makeControl<QRadioButton>(which, "OptAralik", QStringLiteral("Tarih a&ralığı"));
-    Label1 = makeControl<QLabel>(which, "Label1", QStringLiteral("&Başlangıç :"));
-    Label2 = makeControl<QLabel>(which, "Label2", QStringLiteral("Bi&tiş :"));
+    OptTumu = option(which, "OptTumu", QStringLiteral("Bütün &günlük"));
+    OptAralik = option(which, "OptAralik", QStringLiteral("Tarih a&ralığı"));
+    Label1 = Controls::label(which, "Label1", QStringLiteral("&Başlangıç :"), {});
+    Label2 = Controls::label(which, "Label2", QStringLiteral("Bi&tiş :"), {});
     const QDate today = services_.clock.now().date();
     TxtBaslangic = makeDateField(which, "TxtBaslangic", QDate(today.year(), 1, 1));
     TxtBitis = makeDateField(which, "TxtBitis", today);
@@ -79,22 +77,22 @@ DisaAktar::DisaAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, 
     whichLayout->addWidget(TxtBitis, 2, 3);
 
     auto* kind = new QGroupBox(QStringLiteral("Dosya türü"), this);
-    OptMetin = makeControl<QRadioButton>(kind, "OptMetin", QStringLiteral("&Metin dosyası (.txt), geri alınabilir"));
-    OptPdf = makeControl<QRadioButton>(kind, "OptPdf", QStringLiteral("&PDF dosyası (.pdf), yazdırılmış gibi"));
+    OptMetin = option(kind, "OptMetin", QStringLiteral("&Metin dosyası (.txt), geri alınabilir"));
+    OptPdf = option(kind, "OptPdf", QStringLiteral("&PDF dosyası (.pdf), yazdırılmış gibi"));
     OptMetin->setChecked(true);
     auto* kindLayout = new QVBoxLayout(kind);
     kindLayout->addWidget(OptMetin);
     kindLayout->addWidget(OptPdf);
 
-    LblUyari = makeControl<QLabel>(this, "LblUyari",
-                                   QStringLiteral("Dışa aktarılan dosya şifrelenmez: dosyayı açabilen herkes "
-                                                  "yazılarınızı okuyabilir."));
+    LblUyari = Controls::label(
+        this, "LblUyari",
+        QStringLiteral("Dışa aktarılan dosya şifrelenmez: dosyayı açabilen herkes yazılarınızı okuyabilir."), {});
     LblUyari->setWordWrap(true);
-    Command1 = makeControl<QPushButton>(this, "Command1", QStringLiteral("&Dışa aktar..."));
-    Command2 = makeControl<QPushButton>(this, "Command2", QStringLiteral("&Kapat"));
+    Command1 = Controls::button(this, "Command1", QStringLiteral("&Dışa aktar..."), {});
+    Command2 = Controls::button(this, "Command2", QStringLiteral("&Kapat"), {});
     Command1->setDefault(true);
     setCancelButton(Command2);
-    LblDurum = makeControl<QLabel>(this, "LblDurum");
+    LblDurum = Controls::label(this, "LblDurum", QString(), {});
     LblDurum->setWordWrap(true);
 
     auto* layout = new QGridLayout(this);
@@ -111,8 +109,10 @@ DisaAktar::DisaAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, 
     OptAralik_Click();
 
     adjustSize();
-    const QRect area = owner ? owner->geometry() : screen()->availableGeometry();
-    move(area.center() - rect().center());
+    if (owner)
+        Controls::centreOver(this, *owner);
+    else
+        Controls::centreOnScreen(this);
 }
 
 void DisaAktar::OptAralik_Click() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IceAktar.h"
 
-#include "Accessibility.h"
+#include "Controls.h"
 #include "Failure.h"
 #include "WaitingWork.h"
 
@@ -11,21 +11,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
 namespace {
 const QString kTitle = QStringLiteral("İçe Aktar");
-
-template <class W> W* makeControl(QWidget* parent, const char* name, const QString& caption = QString()) {
-    auto* control = new W(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setText(caption);
-    if constexpr (std::is_base_of_v<QPushButton, W>)
-        control->setAccessibleName(Accessibility::spokenCaption(caption));
-    return control;
-}
 } // namespace
 
 IceAktar::IceAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, const QWidget* owner)
@@ -37,18 +27,18 @@ IceAktar::IceAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, co
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     setMinimumWidth(460);
 
-    Label1 =
-        makeControl<QLabel>(this, "Label1",
-                            QStringLiteral("Türvük'ün dışa aktardığı bir metin dosyası, ya da tek bir kayıt olarak "
-                                           "eklenecek UTF-8 düz metin dosyası seçin."));
+    Label1 = Controls::label(this, "Label1",
+                             QStringLiteral("Türvük'ün dışa aktardığı bir metin dosyası, ya da tek bir kayıt olarak "
+                                            "eklenecek UTF-8 düz metin dosyası seçin."),
+                             {});
     Label1->setWordWrap(true);
-    LblDosya = makeControl<QLabel>(this, "LblDosya");
+    LblDosya = Controls::label(this, "LblDosya", QString(), {});
     LblDosya->setWordWrap(true);
-    LblOnizleme = makeControl<QLabel>(this, "LblOnizleme");
+    LblOnizleme = Controls::label(this, "LblOnizleme", QString(), {});
     LblOnizleme->setWordWrap(true);
-    Command1 = makeControl<QPushButton>(this, "Command1", QStringLiteral("&Dosya seç..."));
-    Command2 = makeControl<QPushButton>(this, "Command2", QStringLiteral("İçe &aktar"));
-    Command3 = makeControl<QPushButton>(this, "Command3", QStringLiteral("&Kapat"));
+    Command1 = Controls::button(this, "Command1", QStringLiteral("&Dosya seç..."), {});
+    Command2 = Controls::button(this, "Command2", QStringLiteral("İçe &aktar"), {});
+    Command3 = Controls::button(this, "Command3", QStringLiteral("&Kapat"), {});
     Command1->setDefault(true);
     setCancelButton(Command3);
 
@@ -66,8 +56,10 @@ IceAktar::IceAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, co
     clearPreview();
 
     adjustSize();
-    const QRect area = owner ? owner->geometry() : screen()->availableGeometry();
-    move(area.center() - rect().center());
+    if (owner)
+        Controls::centreOver(this, *owner);
+    else
+        Controls::centreOnScreen(this);
 }
 
 void IceAktar::Command1_Click() {

@@ -1,40 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The screens as a screen reader reads them through Qt's accessibility interfaces: every control that takes the
 // focus has a name a person would say, and the tree holds exactly the controls the screen shows.
-#include "AnaEkran.h"
-#include "Form1.h"
-#include "GirisEkrani.h"
-#include "Hakkinda.h"
-#include "ScreenFixture.h"
-#include "Sifreilk.h"
-#include "Yedekle.h"
-#include "YonSifre.h"
-#include "Zevrat.h"
+#include "ScreensByName.h"
 
 #include <QAccessible>
 #include <QtTest>
 
 namespace {
 using Names = QMap<QString, QString>;
-
-Screen* open(ScreenFixture& fixture, const QString& name) {
-    fixture.diary.execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')"));
-    if (name == QLatin1String("AnaEkran"))
-        return fixture.open<AnaEkran>();
-    if (name == QLatin1String("YonSifre"))
-        return fixture.open<YonSifre>();
-    if (name == QLatin1String("Yedekle"))
-        return fixture.open<Yedekle>();
-    if (name == QLatin1String("Hakkinda"))
-        return fixture.open<Hakkinda>();
-    if (name == QLatin1String("Zevrat"))
-        return fixture.open<Zevrat>();
-    if (name == QLatin1String("GirisEkrani"))
-        return fixture.open<GirisEkrani>();
-    if (name == QLatin1String("Form1"))
-        return fixture.open<Form1>();
-    return fixture.open<Sifreilk>();
-}
 
 QString spokenName(QObject* control) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
@@ -97,6 +70,19 @@ private slots:
         QTest::newRow("Hakkinda") << "Hakkinda" << Names{{"Command1", "Tamam"}};
         QTest::newRow("Zevrat") << "Zevrat" << Names{};
         QTest::newRow("Form1") << "Form1" << Names{};
+        QTest::newRow("DisaAktar") << "DisaAktar"
+                                   << Names{{"OptTumu", "Bütün günlük"},
+                                            {"OptAralik", "Tarih aralığı"},
+                                            {"TxtBaslangic", "Başlangıç"},
+                                            {"TxtBitis", "Bitiş"},
+                                            {"OptMetin", "Metin dosyası (.txt), geri alınabilir"},
+                                            {"OptPdf", "PDF dosyası (.pdf), yazdırılmış gibi"},
+                                            {"Command1", "Dışa aktar..."},
+                                            {"Command2", "Kapat"}};
+        QTest::newRow("IceAktar") << "IceAktar"
+                                  << Names{{"Command1", "Dosya seç..."},
+                                           {"Command2", "İçe aktar"},
+                                           {"Command3", "Kapat"}};
     }
 
     // Named controls that take no focus (the login's pictures) are in the table too; every control that takes
@@ -105,12 +91,15 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(Names, names);
         ScreenFixture fixture;
-        QVERIFY(open(fixture, screen));
+        QVERIFY(openScreen(fixture, screen));
         Screen& shown = fixture.screen();
 
+        // The editor inside a composite control (a date field's text) hands its focus to that control, which is
+        // the one named.
         QStringList focusable;
         for (QWidget* control : shown.findChildren<QWidget*>())
-            if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(&shown))
+            if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(&shown) &&
+                control->focusProxy() != control->parentWidget())
                 focusable << control->objectName();
         for (const QString& control : focusable)
             QVERIFY2(names.contains(control), qPrintable(control + QStringLiteral(" takes the focus but has no name")));

@@ -1,32 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Enter, or the keypad's Enter, on a focused button presses that button, on every screen that has buttons.
-#include "AnaEkran.h"
-#include "GirisEkrani.h"
-#include "Hakkinda.h"
-#include "ScreenFixture.h"
-#include "Sifreilk.h"
-#include "Yedekle.h"
-#include "YonSifre.h"
+#include "ScreensByName.h"
 
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
-// Opens the screen named `name`, with a diary in which each of its buttons is enabled.
-Screen* open(ScreenFixture& fixture, const QString& name) {
-    fixture.diary.execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')"));
-    fixture.diary.database().addBackupStamp(QStringLiteral("01.05.2006 - 10:00:00"));
-    if (name == QLatin1String("AnaEkran"))
-        return fixture.open<AnaEkran>();
-    if (name == QLatin1String("YonSifre"))
-        return fixture.open<YonSifre>();
-    if (name == QLatin1String("Yedekle"))
-        return fixture.open<Yedekle>();
-    if (name == QLatin1String("Hakkinda"))
-        return fixture.open<Hakkinda>();
-    if (name == QLatin1String("GirisEkrani"))
-        return fixture.open<GirisEkrani>();
-    return fixture.open<Sifreilk>();
+// Opens the screen named `name`, makes it the active window and records the names of the buttons it clicks.
+bool openRecordingClicks(ScreenFixture& fixture, const QString& name, QStringList& clicked) {
+    if (!openScreen(fixture, name) || !fixture.activate())
+        return false;
+    for (QPushButton* each : fixture.screen().findChildren<QPushButton*>())
+        QObject::connect(each, &QPushButton::clicked, &fixture.screen(),
+                         [&clicked, each] { clicked << each->objectName(); });
+    return true;
 }
 } // namespace
 
@@ -61,12 +48,9 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, button);
         QFETCH(int, key);
-        ScreenFixture fixture;
-        QVERIFY(open(fixture, screen));
-        QVERIFY(fixture.activate());
         QStringList clicked;
-        for (QPushButton* each : fixture.screen().findChildren<QPushButton*>())
-            connect(each, &QPushButton::clicked, this, [&clicked, each] { clicked << each->objectName(); });
+        ScreenFixture fixture;
+        QVERIFY(openRecordingClicks(fixture, screen, clicked));
         auto* target = fixture.control<QPushButton>(qPrintable(button));
         QVERIFY(target->isEnabled());
         target->setFocus();
@@ -94,12 +78,9 @@ private slots:
     void enterInABox_pressesNothingWithoutADefaultButton() {
         QFETCH(QString, screen);
         QFETCH(QString, box);
-        ScreenFixture fixture;
-        QVERIFY(open(fixture, screen));
-        QVERIFY(fixture.activate());
         QStringList clicked;
-        for (QPushButton* each : fixture.screen().findChildren<QPushButton*>())
-            connect(each, &QPushButton::clicked, this, [&clicked, each] { clicked << each->objectName(); });
+        ScreenFixture fixture;
+        QVERIFY(openRecordingClicks(fixture, screen, clicked));
         QWidget* target = fixture.control(qPrintable(box));
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Return);

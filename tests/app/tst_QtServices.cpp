@@ -57,9 +57,11 @@ private slots:
             icon = box->icon();
             box->button(QMessageBox::Ok)->click();
         });
-        const MessageAnswer answer =
-            QtMessageBoxes().show(nullptr, {QStringLiteral("Şifreniz Yanlış."), kApplicationTitle, MessageButtons::Ok,
-                                            MessageIcon::Critical});
+        // A box that names no title of its own.
+        Message message;
+        message.text = QStringLiteral("Kayıt numarası okunamadı");
+        message.icon = MessageIcon::Critical;
+        const MessageAnswer answer = QtMessageBoxes().show(nullptr, message);
         QCOMPARE(answer, MessageAnswer::Ok);
         QCOMPARE(title, kApplicationTitle);
         QCOMPARE(icon, QMessageBox::Critical);

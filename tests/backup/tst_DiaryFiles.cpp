@@ -3,6 +3,7 @@
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
+#include "PermissionBits.h"
 #include "TestDiary.h"
 
 #include <QDir>
@@ -198,8 +199,8 @@ private slots:
     void writeProtectedBackup_isNotReplaced() {
         Folder folder;
         QVERIFY(QFile::setPermissions(folder.backup, QFile::ReadOwner));
-        if (QFileInfo(folder.backup).isWritable())
-            QSKIP("running with rights that ignore file permissions");
+        const PermissionBitsEnforced enforced;
+        QVERIFY(!canWrite(folder.backup));
         const QByteArray backup = read(folder.backup);
         try {
             DiaryFiles::takeBackup(folder.diary.folder());

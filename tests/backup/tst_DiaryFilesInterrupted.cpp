@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Backups and restores in a child process that dies part-way, runs out of file size, or left a hot journal.
 #include "BackupTestFiles.h"
+#include "Checked.h"
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
 #include "TestDiary.h"
+#include "TestRandom.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
@@ -134,11 +135,12 @@ private slots:
         const QByteArray& old = backup ? folder.oldBackup : folder.oldDiary;
         const QByteArray& fresh = backup ? folder.oldDiary : folder.oldBackup;
         int replaced = 0;
+        TestRandom random;
         for (int kill = 0; kill < kRandomKills; ++kill) {
             reset();
             Child child(arguments);
             QVERIFY(child.waitUntilCopying());
-            QThread::usleep(QRandomGenerator::global()->bounded(copyMicroseconds));
+            QThread::usleep(random.below(copyMicroseconds));
             child.process.kill();
             QVERIFY(child.finish());
             QVERIFY(isOneOf(target, old, fresh));
@@ -150,7 +152,7 @@ private slots:
 
     void hotJournal_backupHoldsTheLastCommittedDiary() {
         const Folder folder;
-        leaveHotJournal(folder);
+        CHECKED(leaveHotJournal(folder));
         DiaryFiles::takeBackup(folder.diary.folder());
 
         QCOMPARE(read(folder.backup), folder.oldDiary);
@@ -160,7 +162,7 @@ private slots:
 
     void hotJournal_isNeverRolledIntoTheRestoredDiary() {
         const Folder folder;
-        leaveHotJournal(folder);
+        CHECKED(leaveHotJournal(folder));
         DiaryFiles::restoreBackup(folder.diary.folder());
 
         QCOMPARE(names(folder.diary.folder()), kBothFiles);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BackupTestFiles.h"
+#include "Checked.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "FailureNumbers.h"
+#include "ScreenFixture.h"
 #include "Vault.h"
 #include "Yedekle.h"
 
@@ -36,9 +37,10 @@ class TestYedekle final : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        diary_ = std::make_unique<TestDiary>();
-        fakes_ = std::make_unique<TestServices>(diary_->folder());
-        navigator_ = std::make_unique<RecordingNavigator>();
+        fixture_ = std::make_unique<ScreenFixture>();
+        diary_ = &fixture_->diary;
+        fakes_ = &fixture_->services;
+        navigator_ = &fixture_->navigator;
         backup_ = QDir(diary_->folder()).filePath(DiaryFiles::kBackupFileName);
         key_ = DiaryKey::random();
         diary_->database().addPasswordRecord(Vault::createPasswordRecord(kPassword, *key_, kQuickCost));
@@ -46,7 +48,7 @@ private slots:
                                   "A");
     }
 
-    void cleanup() { delete screen_; }
+    void cleanup() { fixture_.reset(); }
 
     void window_hasItsControlsInPlace() {
         Yedekle& screen = open();
@@ -111,8 +113,7 @@ private slots:
 
     void missingDiary_failsWhileLoading() {
         QFile::remove(diary_->databasePath());
-        Yedekle screen(fakes_->services(), *navigator_);
-        QVERIFY_THROWS_EXCEPTION(Failure, screen.Form_Load());
+        QVERIFY_THROWS_EXCEPTION(Failure, fixture_->reopen<Yedekle>());
     }
 
     void firstUse_restoreIsDisabled_backupMakesTheFileAndTheFirstRow() {
@@ -140,7 +141,7 @@ private slots:
     // The label keeps showing the first recorded backup; the backup file holds the diary as it was just
     // before the latest backup, without the row that records it.
     void secondBackup_keepsTheFirstStampShown_backupHoldsTheDiaryJustBefore() {
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         Yedekle& screen = open();
         QCOMPARE(screen.LblYzaman->text(), kFirstStamp);
         QVERIFY(screen.Command2->isEnabled());
@@ -158,10 +159,10 @@ private slots:
     }
 
     void restore_bringsBackTheBackupsDiary_plusOneRowWithTheShownStamp() {
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("02.05.2006"), QStringLiteral("11:00:00"),
                                   "B");
-        backUpAt(kSecondStamp);
+        CHECKED(backUpAt(kSecondStamp));
         const QByteArray backup = read(backup_);
         TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("03.05.2006"), QStringLiteral("12:00:00"),
                                   "C");
@@ -193,7 +194,7 @@ private slots:
     void restore_afterPasswordChange_bringsBackTheOldPasswordAndKey() {
         const DiaryDatabase database = diary_->database();
         const qint64 entry = database.addEntry("04.05.2006", "13:00:00", *key_, QStringLiteral("günlük"));
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         const DiaryKeyPtr newKey = DiaryKey::random();
         database.replaceDiaryKey(*key_, *newKey,
                                  Vault::createPasswordRecord(QStringLiteral("yeni şifre"), *newKey, kQuickCost));
@@ -263,7 +264,7 @@ private slots:
     }
 
     void answeringNo_changesNothing_andKeepsTheScreenOpen() {
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         const QByteArray diary = diary_->fileBytes();
         const QByteArray backup = read(backup_);
         Yedekle& screen = open();
@@ -283,12 +284,12 @@ private slots:
         QTest::addColumn<bool>("removed");
         QTest::addColumn<int>("number");
         QTest::newRow("backup file removed") << true << ENOENT;
-        QTest::newRow("backup file damaged") << false << 26; // SQLITE_NOTADB
+        QTest::newRow("backup file damaged") << false << FailureNumber::kSqliteNotADatabase;
     }
     void unusableBackup_isReported_endsTheProgram_diaryUntouched() {
         QFETCH(bool, removed);
         QFETCH(int, number);
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         if (removed)
             QVERIFY(QFile::remove(backup_));
         else
@@ -314,26 +315,24 @@ private slots:
 
     // A diary that no longer opens never replaces the backup, and no success is reported.
     void failedBackup_isReported_endsTheProgram_backupUntouched() {
-        backUpAt(kFirstStamp);
+        CHECKED(backUpAt(kFirstStamp));
         const QByteArray backup = read(backup_);
         Yedekle& screen = open();
         write(diary_->databasePath(), QByteArray(8192, 'Z'));
         QTest::mouseClick(screen.Command1, Qt::LeftButton);
 
         QCOMPARE(fakes_->messages.shown().size(), 1);
-        QVERIFY2(fakes_->messages.shown().first().text.startsWith(QStringLiteral("Hata Numarası : 26\n")),
+        QVERIFY2(fakes_->messages.shown().first().text.startsWith(
+                     QStringLiteral("Hata Numarası : %1\n").arg(FailureNumber::kSqliteNotADatabase)),
                  qPrintable(fakes_->messages.shown().first().text));
         QVERIFY(fakes_->end.ended);
         QCOMPARE(read(backup_), backup);
     }
 
 private:
-    // Opens a fresh screen as the registry does: loaded, then shown. The previous one is deleted.
+    // Opens a fresh screen as the program does: loaded, then shown. The previous one is deleted.
     Yedekle& open() {
-        delete screen_;
-        screen_ = new Yedekle(fakes_->services(), *navigator_);
-        screen_->Form_Load();
-        screen_->show();
+        screen_ = fixture_->reopen<Yedekle>();
         return *screen_;
     }
 
@@ -344,9 +343,10 @@ private:
         fakes_->messages.clear();
     }
 
-    std::unique_ptr<TestDiary> diary_;
-    std::unique_ptr<TestServices> fakes_;
-    std::unique_ptr<RecordingNavigator> navigator_;
+    std::unique_ptr<ScreenFixture> fixture_;
+    TestDiary* diary_ = nullptr;
+    TestServices* fakes_ = nullptr;
+    RecordingNavigator* navigator_ = nullptr;
     DiaryKeyPtr key_;
     QString backup_;
     QPointer<Yedekle> screen_;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkran.h"
 #include "Failure.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ScreenFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -25,55 +24,53 @@ QString pdfText(const QString& path) {
 class TestAnaEkranPrinting final : public QObject {
     Q_OBJECT
 private slots:
+    // The screen is built but not loaded: each test loads it itself.
     void init() {
-        diary_ = std::make_unique<TestDiary>();
-        key_ = DiaryKey::random();
-        diary_->database().addEntry(QStringLiteral("07.05.2006"), QStringLiteral("10:00:00"), *key_,
-                                    QStringLiteral("kayıt"));
-        fakes_ = std::make_unique<TestServices>(diary_->folder());
-        fakes_->printing.pdfOutput = diary_->folder() + QStringLiteral("/print.pdf");
-        screen_ = new AnaEkran(fakes_->services(), navigator_, key_);
+        fixture_ = std::make_unique<ScreenFixture>();
+        fixture_->addEntry(QStringLiteral("07.05.2006"), QStringLiteral("10:00:00"), QStringLiteral("kayıt"));
+        fixture_->services.printing.pdfOutput = fixture_->diary.folder() + QStringLiteral("/print.pdf");
+        screen_ = fixture_->build<AnaEkran>();
     }
-    void cleanup() { delete screen_; }
+    void cleanup() { fixture_.reset(); }
 
     void printerLine_namesTheDefaultPrinterInGreen() {
         screen_->Form_Load();
-        auto* line = screen_->findChild<QLabel*>(QStringLiteral("LblYaziciAdi"));
+        auto* line = fixture_->control<QLabel>("LblYaziciAdi");
         QCOMPARE(line->text(), QStringLiteral("Yazıcı Adı : Test Yazıcısı"));
         QCOMPARE(line->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-        QVERIFY(screen_->findChild<QPushButton*>(QStringLiteral("Command8"))->isEnabled());
+        QVERIFY(fixture_->control<QPushButton>("Command8")->isEnabled());
     }
 
     void noPrinter_saysSoInBoldRed_switchesPrintingOff_andStillLists() {
-        fakes_->printing.printerName.reset();
+        fixture_->services.printing.printerName.reset();
         screen_->Form_Load();
-        auto* line = screen_->findChild<QLabel*>(QStringLiteral("LblYaziciAdi"));
+        auto* line = fixture_->control<QLabel>("LblYaziciAdi");
         QCOMPARE(line->text(), QStringLiteral("Bilgisayarınızda yüklü yazıcı Bulunamadı!"));
         QCOMPARE(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QVERIFY(line->font().bold());
-        QVERIFY(!screen_->findChild<QPushButton*>(QStringLiteral("Command8"))->isEnabled());
-        QCOMPARE(screen_->findChild<QListWidget*>(QStringLiteral("List1"))->count(), 1);
+        QVERIFY(!fixture_->control<QPushButton>("Command8")->isEnabled());
+        QCOMPARE(fixture_->control<QListWidget>("List1")->count(), 1);
     }
 
     void noPrinter_andNoDatabase_failureIsNotCaughtByTheLoad() {
-        fakes_->printing.printerName.reset();
-        QFile::remove(diary_->databasePath());
+        fixture_->services.printing.printerName.reset();
+        QFile::remove(fixture_->diary.databasePath());
         QVERIFY_THROWS_EXCEPTION(Failure, screen_->Form_Load());
-        QVERIFY(fakes_->messages.shown().isEmpty());
+        QVERIFY(fixture_->services.messages.shown().isEmpty());
     }
 
     void print_confirmsThenPrintsHeaderHyphensAndText() {
         screen_->Form_Load();
         setText(QStringLiteral("İlk satır: çğıöşü\nİkinci satır"));
-        fakes_->messages.answerNext(MessageAnswer::Yes);
+        fixture_->services.messages.answerNext(MessageAnswer::Yes);
         screen_->Command8_Click();
 
-        QCOMPARE(fakes_->messages.shown().size(), 1);
-        QCOMPARE(fakes_->messages.shown().first().text,
+        QCOMPARE(fixture_->services.messages.shown().size(), 1);
+        QCOMPARE(fixture_->services.messages.shown().first().text,
                  QStringLiteral("Yazdırmak istediğinize Eminmisiniz?\nYazdırılacak Yazıcı Adı : Test Yazıcısı"));
-        QCOMPARE(fakes_->messages.shown().first().title, QStringLiteral("Yazdırma Onayı"));
-        QCOMPARE(fakes_->printing.dialogCount, 1);
-        const QString printed = pdfText(fakes_->printing.pdfOutput);
+        QCOMPARE(fixture_->services.messages.shown().first().title, QStringLiteral("Yazdırma Onayı"));
+        QCOMPARE(fixture_->services.printing.dialogCount, 1);
+        const QString printed = pdfText(fixture_->services.printing.pdfOutput);
         QVERIFY2(printed.contains(QStringLiteral(
                      "Korvanis Türvük V.1.0 Tarafından Hazırlanan Dökümü Alıyorsunuz. - 07.05.2006 - 14:05:09")),
                  qPrintable(printed));
@@ -86,72 +83,67 @@ private slots:
     void noAtTheConfirmation_printsNothingAndShowsNoDialog() {
         screen_->Form_Load();
         setText(QStringLiteral("yazı"));
-        fakes_->messages.answerNext(MessageAnswer::No);
+        fixture_->services.messages.answerNext(MessageAnswer::No);
         screen_->Command8_Click();
-        QCOMPARE(fakes_->printing.dialogCount, 0);
-        QVERIFY(!QFile::exists(fakes_->printing.pdfOutput));
+        QCOMPARE(fixture_->services.printing.dialogCount, 0);
+        QVERIFY(!QFile::exists(fixture_->services.printing.pdfOutput));
         QCOMPARE(status(), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     }
 
     void cancelledDialog_printsNothing() {
         screen_->Form_Load();
         setText(QStringLiteral("yazı"));
-        fakes_->printing.dialogAccepts = false;
-        fakes_->messages.answerNext(MessageAnswer::Yes);
+        fixture_->services.printing.dialogAccepts = false;
+        fixture_->services.messages.answerNext(MessageAnswer::Yes);
         screen_->Command8_Click();
-        QCOMPARE(fakes_->printing.dialogCount, 1);
-        QVERIFY(!QFile::exists(fakes_->printing.pdfOutput));
-        QCOMPARE(fakes_->messages.shown().size(), 1);
+        QCOMPARE(fixture_->services.printing.dialogCount, 1);
+        QVERIFY(!QFile::exists(fixture_->services.printing.pdfOutput));
+        QCOMPARE(fixture_->services.messages.shown().size(), 1);
         QCOMPARE(status(), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     }
 
     void emptyTextArea_isRefusedOnlyAfterTheDialog() {
         screen_->Form_Load();
-        fakes_->messages.answerNext(MessageAnswer::Yes);
+        fixture_->services.messages.answerNext(MessageAnswer::Yes);
         screen_->Command8_Click();
-        QCOMPARE(fakes_->printing.dialogCount, 1);
-        QCOMPARE(fakes_->messages.shown().size(), 2);
-        const Message& refusal = fakes_->messages.shown().last();
+        QCOMPARE(fixture_->services.printing.dialogCount, 1);
+        QCOMPARE(fixture_->services.messages.shown().size(), 2);
+        const Message& refusal = fixture_->services.messages.shown().last();
         QCOMPARE(refusal.text, QStringLiteral("Yazdırmak istediğiniz mesajı seçin!"));
         QCOMPARE(refusal.title, QStringLiteral("Türvük Yazdır"));
         QCOMPARE(refusal.icon, MessageIcon::Information);
-        QVERIFY(!QFile::exists(fakes_->printing.pdfOutput));
+        QVERIFY(!QFile::exists(fixture_->services.printing.pdfOutput));
         QCOMPARE(status(), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     }
 
     void failedPrint_isReported_andTheStatusLineStays() {
         screen_->Form_Load();
         setText(QStringLiteral("yazı"));
-        fakes_->printing.pdfOutput = diary_->folder() + QStringLiteral("/no such folder/print.pdf");
-        fakes_->messages.answerNext(MessageAnswer::Yes);
+        fixture_->services.printing.pdfOutput = fixture_->diary.folder() + QStringLiteral("/no such folder/print.pdf");
+        fixture_->services.messages.answerNext(MessageAnswer::Yes);
         screen_->Command8_Click();
-        QCOMPARE(fakes_->messages.shown().size(), 2);
-        QVERIFY(fakes_->messages.shown().last().text.startsWith(QStringLiteral("Hata Oluştu: ")));
-        QCOMPARE(fakes_->messages.shown().last().title, kApplicationTitle);
+        QCOMPARE(fixture_->services.messages.shown().size(), 2);
+        QVERIFY(fixture_->services.messages.shown().last().text.startsWith(QStringLiteral("Hata Oluştu: ")));
+        QCOMPARE(fixture_->services.messages.shown().last().title, kApplicationTitle);
         QCOMPARE(status(), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     }
 
     void printerGoneSinceLoading_isReported() {
         screen_->Form_Load();
         setText(QStringLiteral("yazı"));
-        fakes_->printing.printerName.reset();
+        fixture_->services.printing.printerName.reset();
         screen_->Command8_Click();
-        QCOMPARE(fakes_->messages.shown().size(), 1);
-        QVERIFY(fakes_->messages.shown().first().text.startsWith(QStringLiteral("Hata Oluştu: ")));
-        QCOMPARE(fakes_->printing.dialogCount, 0);
+        QCOMPARE(fixture_->services.messages.shown().size(), 1);
+        QVERIFY(fixture_->services.messages.shown().first().text.startsWith(QStringLiteral("Hata Oluştu: ")));
+        QCOMPARE(fixture_->services.printing.dialogCount, 0);
     }
 
 private:
-    void setText(const QString& text) {
-        screen_->findChild<QPlainTextEdit*>(QStringLiteral("YaziAlani"))->setPlainText(text);
-    }
-    QString status() const { return screen_->findChild<QLabel*>(QStringLiteral("LblDurum"))->text(); }
+    void setText(const QString& text) { fixture_->control<QPlainTextEdit>("YaziAlani")->setPlainText(text); }
+    QString status() const { return fixture_->text("LblDurum"); }
 
-    std::unique_ptr<TestDiary> diary_;
-    DiaryKeyPtr key_;
-    std::unique_ptr<TestServices> fakes_;
-    RecordingNavigator navigator_;
-    QPointer<AnaEkran> screen_;
+    std::unique_ptr<ScreenFixture> fixture_;
+    AnaEkran* screen_ = nullptr;
 };
 
 QTEST_MAIN(TestAnaEkranPrinting)

@@ -3,7 +3,8 @@
 // written, and is killed with SIGKILL; the next login offers the text back exactly.
 #include "DiaryDraft.h"
 #include "EntryTextArea.h"
-#include "MainScreenFixture.h"
+#include "AnaEkran.h"
+#include "MainScreen.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -24,7 +25,8 @@ private slots:
 
     void killedAfterThePause_draftIsOfferedAtTheNextLogin() {
         QFETCH(QString, text);
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         const QByteArray hex = QByteArray(reinterpret_cast<const char*>(fixture.key->data()), DiaryKey::kSize).toHex();
 
         QProcess child;
@@ -44,10 +46,10 @@ private slots:
         QCOMPARE(fixture.diary.count(QStringLiteral("HAYAT")), 0);
 
         fixture.services.messages.answerNext(MessageAnswer::Yes);
-        QVERIFY(fixture.open());
-        fixture.screen->offerDraft();
+        QVERIFY(MainScreen::open(fixture));
+        fixture.registry.find<AnaEkran>()->offerDraft();
         QCOMPARE(fixture.services.messages.texts(), QStringList{kOffer});
-        QCOMPARE(fixture.area()->entryText(), text);
+        QCOMPARE(MainScreen::area(fixture)->entryText(), text);
         QVERIFY(fixture.control("Command1")->isEnabled());
     }
 };

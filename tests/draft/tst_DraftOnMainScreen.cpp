@@ -3,7 +3,8 @@
 // login, deleted by a save or a confirmed clearing, and kept recoverable by "Yeni" and a choice in the list.
 #include "DiaryDraft.h"
 #include "EntryTextArea.h"
-#include "MainScreenFixture.h"
+#include "AnaEkran.h"
+#include "MainScreen.h"
 #include "Typing.h"
 
 #include <QLabel>
@@ -16,15 +17,15 @@ namespace {
 const QString kOffer = QStringLiteral("Kaydedilmemiş bir yazınız var. Geri getirilsin mi?");
 const QString kTyped = QStringLiteral("Bugün çok güzel bir gün, İzmir'de ılık rüzgâr 😀");
 
-std::optional<QString> storedDraft(const MainScreenFixture& fixture) {
+std::optional<QString> storedDraft(const ScreenFixture& fixture) {
     return DiaryDraft::read(fixture.diary.database(), *fixture.key);
 }
 
 // Opens the screen afresh, as the next login does, and lets it offer a draft.
-void reopen(MainScreenFixture& fixture) {
-    delete fixture.screen.data();
-    QVERIFY(fixture.open());
-    fixture.screen->offerDraft();
+void reopen(ScreenFixture& fixture) {
+    delete fixture.registry.find<AnaEkran>();
+    QVERIFY(MainScreen::open(fixture));
+    fixture.registry.find<AnaEkran>()->offerDraft();
 }
 } // namespace
 
@@ -32,14 +33,15 @@ class TestDraftOnMainScreen final : public QObject {
     Q_OBJECT
 private slots:
     void typing_writesTheDraftOnceTypingPauses() {
-        MainScreenFixture fixture;
-        QVERIFY(fixture.open());
-        auto* pause = fixture.screen->findChild<QTimer*>(QStringLiteral("TaslakZamanlayici"));
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        QVERIFY(MainScreen::open(fixture));
+        auto* pause = fixture.registry.find<AnaEkran>()->findChild<QTimer*>(QStringLiteral("TaslakZamanlayici"));
         QVERIFY(pause);
         QCOMPARE(pause->interval(), 2000);
         QVERIFY(pause->isSingleShot());
         pause->setInterval(10);
-        Typing::enter(fixture.area(), kTyped);
+        Typing::enter(MainScreen::area(fixture), kTyped);
         // The key events went straight to the area: no pause has passed yet.
         QCOMPARE(storedDraft(fixture), std::nullopt);
         QTRY_COMPARE(storedDraft(fixture), std::optional(kTyped));
@@ -58,7 +60,8 @@ private slots:
         QFETCH(MessageAnswer, answer);
         QFETCH(QString, areaAfter);
         QFETCH(bool, draftStays);
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         fixture.addEntry(QStringLiteral("01.05.2006"), QStringLiteral("09:00:00"), QStringLiteral("eski"));
         DiaryDraft::write(fixture.diary.database(), *fixture.key, kTyped);
         fixture.services.messages.answerNext(answer);
@@ -68,13 +71,13 @@ private slots:
         QCOMPARE(offer.title, kApplicationTitle);
         QCOMPARE(offer.buttons, MessageButtons::YesNo);
         QCOMPARE(offer.icon, MessageIcon::None);
-        QCOMPARE(fixture.area()->entryText(), areaAfter);
+        QCOMPARE(MainScreen::area(fixture)->entryText(), areaAfter);
         QCOMPARE(storedDraft(fixture).has_value(), draftStays);
         QVERIFY(fixture.control("Command1")->isEnabled());
         if (answer != MessageAnswer::Yes)
             return;
         // Put back for writing: it saves as a new entry, and the draft goes with the save.
-        fixture.save();
+        MainScreen::save(fixture);
         QCOMPARE(qobject_cast<QLabel*>(fixture.control("LblDurum"))->text(), QStringLiteral("Kayıt Başarıyla Eklendi"));
         const Entry saved = fixture.diary.database().fetchEntry(fixture.diary.database().listEntries().back().number);
         QCOMPARE(Vault::coz(*fixture.key, saved.sealedText, saved.place()), kTyped);
@@ -82,10 +85,11 @@ private slots:
     }
 
     void noDraft_nothingIsOffered() {
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         reopen(fixture);
         QVERIFY(fixture.services.messages.shown().isEmpty());
-        QVERIFY(fixture.area()->entryText().isEmpty());
+        QVERIFY(MainScreen::area(fixture)->entryText().isEmpty());
     }
 
     // Saving and a confirmed clearing delete the draft; a clearing answered No, and a refused save, keep it.
@@ -103,17 +107,20 @@ private slots:
         QFETCH(QString, button);
         QFETCH(MessageAnswer, answer);
         QFETCH(bool, draftStays);
-        MainScreenFixture fixture;
-        QVERIFY(fixture.open());
-        Typing::enter(fixture.area(), kTyped);
-        fixture.screen->keepDraft();
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        QVERIFY(MainScreen::open(fixture));
+        Typing::enter(MainScreen::area(fixture), kTyped);
+        fixture.registry.find<AnaEkran>()->keepDraft();
         QCOMPARE(storedDraft(fixture), std::optional(kTyped));
         fixture.services.messages.answerNext(answer);
         fixture.click(button.toLatin1().constData());
         QCOMPARE(storedDraft(fixture).has_value(), draftStays);
         // Once the draft is deleted, nothing typed before waits to write it again.
         if (!draftStays)
-            QVERIFY(!fixture.screen->findChild<QTimer*>(QStringLiteral("TaslakZamanlayici"))->isActive());
+            QVERIFY(!fixture.registry.find<AnaEkran>()
+                         ->findChild<QTimer*>(QStringLiteral("TaslakZamanlayici"))
+                         ->isActive());
     }
 
     // Typed text that gives way to "Yeni" or to an entry chosen in the list is written as the draft at that moment
@@ -126,22 +133,23 @@ private slots:
 
     void typedText_givingWay_staysRecoverable() {
         QFETCH(bool, byList);
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         fixture.addEntry(QStringLiteral("01.05.2006"), QStringLiteral("09:00:00"), QStringLiteral("kayıtlı yazı"));
-        QVERIFY(fixture.open());
-        Typing::enter(fixture.area(), kTyped);
+        QVERIFY(MainScreen::open(fixture));
+        Typing::enter(MainScreen::area(fixture), kTyped);
         QCOMPARE(storedDraft(fixture), std::nullopt);
         if (byList)
-            fixture.clickItem(0);
+            MainScreen::clickItem(fixture, 0);
         else
             fixture.click("Command4");
-        QCOMPARE(fixture.area()->entryText(), byList
-                                                  ? shownEntry(QStringLiteral("01.05.2006"), QStringLiteral("09:00:00"),
-                                                               QStringLiteral("kayıtlı yazı"))
-                                                  : QString());
+        QCOMPARE(MainScreen::area(fixture)->entryText(),
+                 byList ? MainScreen::shownEntry(QStringLiteral("01.05.2006"), QStringLiteral("09:00:00"),
+                                                 QStringLiteral("kayıtlı yazı"))
+                        : QString());
         QCOMPARE(storedDraft(fixture), std::optional(kTyped));
-        QTest::keyClick(fixture.area(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(fixture.area()->entryText(), kTyped);
+        QTest::keyClick(MainScreen::area(fixture), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(MainScreen::area(fixture)->entryText(), kTyped);
     }
 
     // Quitting, and closing the window, write what was typed at once, without waiting for the pause.
@@ -153,11 +161,12 @@ private slots:
 
     void quitting_writesTheDraftAtOnce() {
         QFETCH(bool, byCloseBox);
-        MainScreenFixture fixture;
-        QVERIFY(fixture.open());
-        Typing::enter(fixture.area(), kTyped);
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        QVERIFY(MainScreen::open(fixture));
+        Typing::enter(MainScreen::area(fixture), kTyped);
         if (byCloseBox) {
-            fixture.screen->close();
+            fixture.registry.find<AnaEkran>()->close();
         } else {
             fixture.services.messages.answerNext(MessageAnswer::Yes);
             fixture.click("Command7");
@@ -168,25 +177,27 @@ private slots:
 
     // Text shown from the list is no draft: reading it and quitting writes nothing.
     void shownEntry_isNoDraft() {
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         fixture.addEntry(QStringLiteral("01.05.2006"), QStringLiteral("09:00:00"), QStringLiteral("kayıtlı yazı"));
-        QVERIFY(fixture.open());
-        fixture.clickItem(0);
-        fixture.screen->keepDraft();
+        QVERIFY(MainScreen::open(fixture));
+        MainScreen::clickItem(fixture, 0);
+        fixture.registry.find<AnaEkran>()->keepDraft();
         QCOMPARE(storedDraft(fixture), std::nullopt);
         QCOMPARE(fixture.diary.count(QStringLiteral("HAYAT")), 1);
     }
 
     // A diary whose draft cannot be written (here: not writable) says so in the status line; typing goes on.
     void failedDraftWrite_isShownInTheStatusLine() {
-        MainScreenFixture fixture;
-        QVERIFY(fixture.open());
-        Typing::enter(fixture.area(), kTyped);
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
+        QVERIFY(MainScreen::open(fixture));
+        Typing::enter(MainScreen::area(fixture), kTyped);
         QFile::remove(fixture.diary.databasePath());
-        fixture.screen->keepDraft();
+        fixture.registry.find<AnaEkran>()->keepDraft();
         QVERIFY(
             qobject_cast<QLabel*>(fixture.control("LblDurum"))->text().startsWith(QStringLiteral("Taslak yazılamadı")));
-        QCOMPARE(fixture.area()->entryText(), kTyped);
+        QCOMPARE(MainScreen::area(fixture)->entryText(), kTyped);
         QVERIFY(!QFile::exists(fixture.diary.databasePath()));
     }
 };

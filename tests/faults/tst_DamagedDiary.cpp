@@ -3,27 +3,29 @@
 // viewing say what failed, with the store's number where the screen shows one, and leave the file as it was.
 #include "EntryTextArea.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "GirisEkrani.h"
-#include "MainScreenFixture.h"
+#include "MainScreen.h"
+#include "TestRandom.h"
 #include "Typing.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRandomGenerator>
 #include <QtTest>
+
+using namespace MainScreen;
 
 namespace {
 enum class Damage { CutToHalf, CutTo100Bytes, RandomBytes, TextFile };
 
-// SQLite's numbers for the two faults.
-constexpr int kCorrupt = 11;
-constexpr int kNotADatabase = 26;
+using FailureNumber::kSqliteCorrupt;
+using FailureNumber::kSqliteNotADatabase;
 
 const QString kTyped = QStringLiteral("kaybolmamalı");
 
 // A diary of several pages, so that half of it holds whole pages.
-void fill(const MainScreenFixture& fixture) {
+void fill(const ScreenFixture& fixture) {
     for (int i = 0; i < 6; ++i)
         fixture.addEntry(QStringLiteral("0%1.05.2006").arg(i + 1), QStringLiteral("14:05:09"),
                          QStringLiteral("günlük ").repeated(500));
@@ -39,10 +41,12 @@ QByteArray damage(const TestDiary& diary, Damage how) {
     case Damage::CutTo100Bytes:
         bytes.truncate(100);
         break;
-    case Damage::RandomBytes:
+    case Damage::RandomBytes: {
+        TestRandom random;
         for (char& byte : bytes)
-            byte = char(QRandomGenerator::global()->bounded(256));
+            byte = char(random.below(256));
         break;
+    }
     case Damage::TextFile:
         bytes = QStringLiteral("Bu bir metin dosyasıdır, veri tabanı değil.\n").repeated(100).toUtf8();
         break;
@@ -73,15 +77,13 @@ private slots:
     void login_reportsNumberAndDescription_andEnds() {
         QFETCH(Damage, how);
         QFETCH(int, number);
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         fill(fixture);
-        const QPointer<GirisEkrani> login = new GirisEkrani(fixture.services.services(), fixture.navigator);
-        login->Form_Load();
-        login->show();
+        QVERIFY(fixture.open<GirisEkrani>());
         const QByteArray damaged = damage(fixture.diary, how);
-        Typing::enter(login->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("parola"));
-        QTest::mouseClick(login->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
-        delete login.data();
+        Typing::enter(fixture.control<QLineEdit>("Text1"), QStringLiteral("parola"));
+        fixture.click("Command1");
 
         const Failure failure = storeFailure(fixture.diary);
         QCOMPARE(failure.number(), number);
@@ -100,13 +102,14 @@ private slots:
     void mainScreenLoad_saysWhy_andListsNothing_data() { addDamageRows(); }
     void mainScreenLoad_saysWhy_andListsNothing() {
         QFETCH(Damage, how);
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         fill(fixture);
         const QByteArray damaged = damage(fixture.diary, how);
-        QVERIFY(fixture.open());
+        QVERIFY(MainScreen::open(fixture));
         QCOMPARE(fixture.services.messages.texts(),
                  QStringList{QStringLiteral("HATAAA VARRRR !!! \n") + storeFailure(fixture.diary).description()});
-        QCOMPARE(fixture.list1()->count(), 0);
+        QCOMPARE(list1(fixture)->count(), 0);
         QVERIFY(!fixture.services.end.ended);
         QCOMPARE(fixture.diary.fileBytes(), damaged);
     }
@@ -115,16 +118,17 @@ private slots:
     void save_saysWhy_andKeepsTheText_data() { addDamageRows(); }
     void save_saysWhy_andKeepsTheText() {
         QFETCH(Damage, how);
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         fill(fixture);
-        QVERIFY(fixture.open());
+        QVERIFY(MainScreen::open(fixture));
         const QByteArray damaged = damage(fixture.diary, how);
-        Typing::enter(fixture.area(), kTyped);
-        fixture.save();
+        Typing::enter(area(fixture), kTyped);
+        save(fixture);
         QCOMPARE(fixture.services.messages.texts(),
                  (QStringList{QStringLiteral("Dökümanı Kaydediyorum. Onaylıyormusunuz?"),
                               storeFailure(fixture.diary).description()}));
-        QCOMPARE(fixture.area()->entryText(), kTyped);
+        QCOMPARE(area(fixture)->entryText(), kTyped);
         QVERIFY(!fixture.services.end.ended);
         QCOMPARE(fixture.diary.fileBytes(), damaged);
     }
@@ -133,15 +137,16 @@ private slots:
     void view_showsNumberAndDescription() {
         QFETCH(Damage, how);
         QFETCH(int, number);
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         fill(fixture);
-        QVERIFY(fixture.open());
+        QVERIFY(MainScreen::open(fixture));
         const QByteArray damaged = damage(fixture.diary, how);
-        fixture.clickItem(0);
+        clickItem(fixture, 0);
         QCOMPARE(fixture.services.messages.texts(), QStringList{QStringLiteral("Hata Tanımı : %1\nHata Numarası : %2")
                                                                     .arg(storeFailure(fixture.diary).description())
                                                                     .arg(number)});
-        QCOMPARE(fixture.area()->entryText(), QString());
+        QCOMPARE(area(fixture)->entryText(), QString());
         QVERIFY(!fixture.services.end.ended);
         QCOMPARE(fixture.diary.fileBytes(), damaged);
     }
@@ -150,10 +155,10 @@ private:
     void addDamageRows() {
         QTest::addColumn<Damage>("how");
         QTest::addColumn<int>("number");
-        QTest::newRow("cut to half its size") << Damage::CutToHalf << kCorrupt;
-        QTest::newRow("cut to 100 bytes") << Damage::CutTo100Bytes << kCorrupt;
-        QTest::newRow("random bytes") << Damage::RandomBytes << kNotADatabase;
-        QTest::newRow("a text file") << Damage::TextFile << kNotADatabase;
+        QTest::newRow("cut to half its size") << Damage::CutToHalf << kSqliteCorrupt;
+        QTest::newRow("cut to 100 bytes") << Damage::CutTo100Bytes << kSqliteCorrupt;
+        QTest::newRow("random bytes") << Damage::RandomBytes << kSqliteNotADatabase;
+        QTest::newRow("a text file") << Damage::TextFile << kSqliteNotADatabase;
     }
 };
 

@@ -2,12 +2,14 @@
 // Odd texts typed into the date, time and text fields of the main screen: each either comes back exactly when the
 // saved entry is viewed, or is refused by the date and time shape checks with nothing stored.
 #include "EntryTextArea.h"
-#include "MainScreenFixture.h"
+#include "MainScreen.h"
 #include "Typing.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
+
+using namespace MainScreen;
 
 namespace {
 const QString kDate = QStringLiteral("07.05.2006");
@@ -87,37 +89,38 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, boxes);
         const bool stored = boxes == kStored;
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         const QString earlier = QStringLiteral("önceki kayıt");
         fixture.addEntry(kDate, kTime, earlier);
-        QVERIFY(fixture.open());
+        QVERIFY(MainScreen::open(fixture));
 
-        Typing::enter(fixture.field("TxtTarih"), date);
-        Typing::enter(fixture.field("TxtSaat"), time);
-        Typing::enter(fixture.area(), text);
+        Typing::enter(field(fixture, "TxtTarih"), date);
+        Typing::enter(field(fixture, "TxtSaat"), time);
+        Typing::enter(area(fixture), text);
         if (stored) {
             // The fields hold what was typed, so what follows is the screen's doing.
-            QCOMPARE(fixture.field("TxtTarih")->text(), date);
-            QCOMPARE(fixture.field("TxtSaat")->text(), time);
+            QCOMPARE(field(fixture, "TxtTarih")->text(), date);
+            QCOMPARE(field(fixture, "TxtSaat")->text(), time);
         }
-        QCOMPARE(fixture.area()->entryText(), text);
-        fixture.save();
+        QCOMPARE(area(fixture)->entryText(), text);
+        save(fixture);
 
-        QCOMPARE(fixture.titles(), boxes);
-        QCOMPARE(fixture.tableCounts(), (QList<qint64>{1, stored ? 2 : 1, 1}));
+        QCOMPARE(fixture.services.messages.titles(), boxes);
+        QCOMPARE(fixture.diary.tableCounts(), (QList<qint64>{1, stored ? 2 : 1, 1}));
         if (stored) {
             const Entry entry =
                 fixture.diary.database().fetchEntry(fixture.diary.database().listEntries().back().number);
             QCOMPARE(entry.date, date);
             QCOMPARE(entry.time, time);
-            QCOMPARE(fixture.list1()->item(1)->text(), date);
-            fixture.clickItem(1);
-            QCOMPARE(fixture.area()->entryText(), shownEntry(date, time, text));
+            QCOMPARE(list1(fixture)->item(1)->text(), date);
+            clickItem(fixture, 1);
+            QCOMPARE(area(fixture)->entryText(), shownEntry(date, time, text));
         } else {
-            QCOMPARE(fixture.area()->entryText(), text);
+            QCOMPARE(area(fixture)->entryText(), text);
         }
-        fixture.clickItem(0);
-        QCOMPARE(fixture.area()->entryText(), shownEntry(kDate, kTime, earlier));
+        clickItem(fixture, 0);
+        QCOMPARE(area(fixture)->entryText(), shownEntry(kDate, kTime, earlier));
     }
 };
 

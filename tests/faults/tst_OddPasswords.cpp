@@ -3,8 +3,7 @@
 // password that was set, and refuses it with one character changed.
 #include "GirisEkrani.h"
 #include "Sifreilk.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ScreenFixture.h"
 #include "Typing.h"
 
 #include <QLineEdit>
@@ -22,29 +21,14 @@ QString changedLast(const QString& password) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), characters.size());
 }
 
-// A program folder with scripted services, where each screen is shown as the registry shows it.
-struct Folder {
-    TestDiary diary;
-    TestServices services{diary.folder()};
-    RecordingNavigator navigator;
-
-    template <class S> QPointer<S> show() {
-        QPointer<S> screen = new S(services.services(), navigator);
-        screen->Form_Load();
-        screen->show();
-        if (!QTest::qWaitForWindowActive(screen))
-            qFatal("%s did not become active", S::staticMetaObject.className());
-        return screen;
-    }
-
-    // Types the password into the login and presses Giriş; the screen is deleted once events run.
-    void logIn(const QString& password) {
-        QPointer<GirisEkrani> login = show<GirisEkrani>();
-        Typing::enter(login->findChild<QLineEdit*>(QStringLiteral("Text1")), password);
-        QTest::mouseClick(login->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
-        delete login.data();
-    }
-};
+// Types the password into a fresh login and presses Giriş; false when the login did not open.
+bool logIn(ScreenFixture& folder, const QString& password) {
+    if (!folder.reopen<GirisEkrani>() || !folder.activate())
+        return false;
+    Typing::enter(folder.control<QLineEdit>("Text1"), password);
+    folder.click("Command1");
+    return true;
+}
 } // namespace
 
 class TestOddPasswords final : public QObject {
@@ -59,24 +43,24 @@ private slots:
     }
     void oddPassword_opensTheDiary_andOneCharacterChangedDoesNot() {
         QFETCH(QString, password);
-        Folder folder;
-        const QPointer<Sifreilk> first = folder.show<Sifreilk>();
-        auto* text1 = first->findChild<QLineEdit*>(QStringLiteral("Text1"));
-        auto* text2 = first->findChild<QLineEdit*>(QStringLiteral("Text2"));
+        ScreenFixture folder;
+        QVERIFY(folder.open<Sifreilk>());
+        QVERIFY(folder.activate());
+        auto* text1 = folder.control<QLineEdit>("Text1");
+        auto* text2 = folder.control<QLineEdit>("Text2");
         Typing::enter(text1, password);
         Typing::enter(text2, password);
         QCOMPARE(text1->text(), password);
-        QTest::mouseClick(first->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
+        folder.click("Command1");
         QCOMPARE(folder.services.messages.texts(), QStringList{kCreated});
         QCOMPARE(folder.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
         QCOMPARE(folder.diary.count(QStringLiteral("Admin")), 1);
-        delete first.data();
 
-        folder.logIn(changedLast(password));
+        QVERIFY(logIn(folder, changedLast(password)));
         QCOMPARE(folder.services.messages.texts(), (QStringList{kCreated, kWrong}));
         QCOMPARE(folder.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
 
-        folder.logIn(password);
+        QVERIFY(logIn(folder, password));
         QCOMPARE(folder.services.messages.texts(), (QStringList{kCreated, kWrong}));
         QCOMPARE(folder.navigator.opened, (QStringList{QStringLiteral("GirisEkrani"), QStringLiteral("AnaEkran")}));
         QVERIFY(folder.navigator.mainKey);

@@ -4,11 +4,11 @@
 #include "DiaryDatabase.h"
 #include "Failure.h"
 #include "TestDiary.h"
+#include "TestRandom.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -81,12 +81,7 @@ private slots:
         const TestDiary original;
         fillDiary(original);
         const QByteArray originalBytes = original.fileBytes();
-        // Replay a failing run with TURVUK_TEST_SEED=<seed>.
-        const quint32 seed = qEnvironmentVariableIsSet("TURVUK_TEST_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("TURVUK_TEST_SEED"))
-                                 : QRandomGenerator::global()->generate();
-        qInfo("seed %u", seed);
-        QRandomGenerator random(seed);
+        TestRandom random;
 
         qint64 changeMs = 0;
         int changedCount = 0;
@@ -110,7 +105,7 @@ private slots:
                 QCOMPARE(child.exitCode(), 0);
                 changeMs = sealing.elapsed();
             } else {
-                QTest::qSleep(int(random.bounded(changeMs + changeMs / 4 + 1)));
+                QTest::qSleep(int(random.below(changeMs + changeMs / 4 + 1)));
                 child.kill();
                 QVERIFY(child.waitForFinished(kChildTimeoutMs));
             }

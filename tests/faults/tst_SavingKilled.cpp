@@ -6,6 +6,7 @@
 #include "Failure.h"
 #include "SavedEntries.h"
 #include "TestDiary.h"
+#include "TestRandom.h"
 #include "Vault.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
@@ -140,6 +140,7 @@ private slots:
     // The first child is killed once it has saved a few entries; the time that took bounds the random delays of the
     // others, so that kills land anywhere in the first saves of a run, a journal's rollback included.
     void savingKilledAtRandomMoments_keepsEveryNamedEntry() {
+        TestRandom random;
         const TestDiary diary;
         const DiaryKeyPtr key = DiaryKey::random();
         Log log;
@@ -154,7 +155,7 @@ private slots:
                 QVERIFY2(child.waitForLines("saved", 5), child.output().constData());
                 longestDelayUs = clock.nsecsElapsed() / 1000;
             } else {
-                QThread::usleep(QRandomGenerator::global()->bounded(longestDelayUs + 1));
+                QThread::usleep(random.below(longestDelayUs + 1));
             }
             QVERIFY2(child.kill(), child.output().constData());
             log.record(child.lines(), run);
@@ -170,6 +171,7 @@ private slots:
     // The same with a backup and a restore after each save: both files stay complete diaries, the diary keeps every
     // named entry and the backup every entry named before its last finished backup.
     void savingBackupAndRestoreKilledAtRandomMoments_keepEveryNamedEntry() {
+        TestRandom random;
         const TestDiary diary;
         const QString backup = QDir(diary.folder()).filePath(DiaryFiles::kBackupFileName);
         const DiaryKeyPtr key = DiaryKey::random();
@@ -187,7 +189,7 @@ private slots:
                 QVERIFY2(child.waitForLines("restored", 2), child.output().constData());
                 longestDelayUs = clock.nsecsElapsed() / 1000;
             } else {
-                QThread::usleep(QRandomGenerator::global()->bounded(longestDelayUs + 1));
+                QThread::usleep(random.below(longestDelayUs + 1));
             }
             QVERIFY2(child.kill(), child.output().constData());
             log.record(child.lines(), run);

@@ -3,7 +3,8 @@
 // into another row, moved to another date or time, or copied into a new row fails to open with the damaged-text
 // message, while the list still loads and the untouched entries still open.
 #include "EntryTextArea.h"
-#include "MainScreenFixture.h"
+#include "AnaEkran.h"
+#include "MainScreen.h"
 
 #include <QListWidget>
 #include <QtTest>
@@ -38,24 +39,26 @@ private slots:
         QFETCH(QString, tampering);
         QFETCH(int, tamperedRow);
         QFETCH(bool, secondRowIntact);
-        MainScreenFixture fixture;
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         for (const Row& row : kRows)
             fixture.addEntry(row.date, row.time, row.text);
         fixture.diary.execute(tampering);
 
-        QVERIFY(fixture.open());
-        QCOMPARE(fixture.list1()->count(), int(fixture.diary.count("HAYAT")));
-        fixture.clickItem(tamperedRow);
+        QVERIFY(MainScreen::open(fixture));
+        QCOMPARE(MainScreen::list1(fixture)->count(), int(fixture.diary.count("HAYAT")));
+        MainScreen::clickItem(fixture, tamperedRow);
         QCOMPARE(fixture.services.messages.shown().size(), 1);
         QVERIFY2(fixture.services.messages.texts().first().startsWith(kDamagedHeading),
                  qPrintable(fixture.services.messages.texts().first()));
-        QCOMPARE(fixture.area()->entryText(), QString());
+        QCOMPARE(MainScreen::area(fixture)->entryText(), QString());
         QVERIFY(!fixture.services.end.ended);
 
         // An entry nobody touched still opens.
         if (secondRowIntact) {
-            fixture.clickItem(1);
-            QCOMPARE(fixture.area()->entryText(), shownEntry(kRows[1].date, kRows[1].time, kRows[1].text));
+            MainScreen::clickItem(fixture, 1);
+            QCOMPARE(MainScreen::area(fixture)->entryText(),
+                     MainScreen::shownEntry(kRows[1].date, kRows[1].time, kRows[1].text));
         }
     }
 };

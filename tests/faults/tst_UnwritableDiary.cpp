@@ -3,8 +3,9 @@
 // can be read still opens and shows; each write is refused with its reason, and the file stays as it was.
 #include "EntryTextArea.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "GirisEkrani.h"
-#include "MainScreenFixture.h"
+#include "MainScreen.h"
 #include "PermissionBits.h"
 #include "Typing.h"
 
@@ -15,6 +16,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace MainScreen;
+
 namespace {
 const QString kDate = QStringLiteral("07.05.2006");
 const QString kTime = QStringLiteral("14:05:09");
@@ -22,10 +25,9 @@ const QString kQuestion = QStringLiteral("Dökümanı Kaydediyorum. Onaylıyormu
 const QString kPassword = QStringLiteral("yazılamaz");
 const QStringList kEarlier = {QStringLiteral("bir"), QStringLiteral("iki"), QStringLiteral("üç")};
 
-// SQLite's numbers for these faults.
-constexpr int kWriteFailed = 778;     // SQLITE_IOERR_WRITE
-constexpr int kReadOnly = 8;          // SQLITE_READONLY
-constexpr int kReadOnlyFolder = 1544; // SQLITE_READONLY_DIRECTORY
+using FailureNumber::kSqliteReadOnly;
+using FailureNumber::kSqliteReadOnlyFolder;
+using FailureNumber::kSqliteWriteFailed;
 
 // While it lives, no file of this process may grow past `bytes`: a write beyond fails with EFBIG, as on a full
 // disk, instead of raising SIGXFSZ.
@@ -60,7 +62,7 @@ Failure writeFailure(const TestDiary& diary, qsizetype size) {
 }
 
 // The earlier entries open with the diary key and hold their texts.
-bool earlierEntriesKept(const MainScreenFixture& fixture) {
+bool earlierEntriesKept(const ScreenFixture& fixture) {
     const std::vector<EntrySummary> entries = fixture.diary.database().listEntries();
     if (entries.size() < size_t(kEarlier.size()))
         return false;
@@ -77,7 +79,8 @@ class TestUnwritableDiary final : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        fixture_ = std::make_unique<MainScreenFixture>();
+        fixture_ = std::make_unique<ScreenFixture>();
+        fixture_->diary.addPlaceholderRows();
         for (const QString& text : kEarlier)
             fixture_->addEntry(kDate, kTime, text);
     }
@@ -91,26 +94,26 @@ private slots:
     }
     void fullDisk_saveIsReported_theDiaryKeepsEveryEntry_andTheTextCanBeSavedLater() {
         QFETCH(bool, journalFits);
-        MainScreenFixture& fixture = *fixture_;
-        QVERIFY(fixture.open());
+        ScreenFixture& fixture = *fixture_;
+        QVERIFY(MainScreen::open(fixture));
         const QByteArray before = fixture.diary.fileBytes();
         const QString text = QStringLiteral("Uzun bir gün. ").repeated(2000);
-        Typing::enter(fixture.area(), text);
+        Typing::enter(area(fixture), text);
         {
             const FileSizeLimit full(journalFits ? before.size() : 0);
             const Failure failure = writeFailure(fixture.diary, text.size());
-            QCOMPARE(failure.number(), kWriteFailed);
-            fixture.save();
+            QCOMPARE(failure.number(), kSqliteWriteFailed);
+            save(fixture);
             QCOMPARE(fixture.services.messages.texts(), (QStringList{kQuestion, failure.description()}));
         }
-        QCOMPARE(fixture.area()->entryText(), text);
+        QCOMPARE(area(fixture)->entryText(), text);
         QCOMPARE(fixture.diary.fileBytes(), before);
         DiaryDatabase::verifyDiaryFile(fixture.diary.databasePath());
         QVERIFY(earlierEntriesKept(fixture));
 
         // With room again the same text is saved.
-        fixture.save();
-        QCOMPARE(fixture.tableCounts(), (QList<qint64>{1, 4, 1}));
+        save(fixture);
+        QCOMPARE(fixture.diary.tableCounts(), (QList<qint64>{1, 4, 1}));
         const qint64 saved = fixture.diary.database().listEntries().back().number;
         const Entry stored = fixture.diary.database().fetchEntry(saved);
         QCOMPARE(Vault::coz(*fixture.key, stored.sealedText, stored.place()), text);
@@ -119,47 +122,43 @@ private slots:
     void writeProtected_opensAndShows_butRefusesEachWrite_data() {
         QTest::addColumn<bool>("wholeFolder");
         QTest::addColumn<int>("number");
-        QTest::newRow("DATA.MDB write-protected") << false << kReadOnly;
-        QTest::newRow("program folder write-protected") << true << kReadOnlyFolder;
+        QTest::newRow("DATA.MDB write-protected") << false << kSqliteReadOnly;
+        QTest::newRow("program folder write-protected") << true << kSqliteReadOnlyFolder;
     }
     void writeProtected_opensAndShows_butRefusesEachWrite() {
         QFETCH(bool, wholeFolder);
         QFETCH(int, number);
-        MainScreenFixture& fixture = *fixture_;
+        ScreenFixture& fixture = *fixture_;
         fixture.diary.database().rewriteFirstPasswordRecord(Vault::createPasswordRecord(
             kPassword, *fixture.key, {PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory}));
         const QByteArray before = fixture.diary.fileBytes();
         const QString target = wholeFolder ? fixture.diary.folder() : fixture.diary.databasePath();
         const WriteProtected protection(target);
         const PermissionBitsEnforced enforced;
-        if (canWrite(target))
-            QSKIP("this process writes past permission bits and cannot give that up");
+        QVERIFY2(!canWrite(target), "this thread still writes past the permission bits");
         const Failure failure = writeFailure(fixture.diary, 1);
         QCOMPARE(failure.number(), number);
 
         // The login only reads: it opens the diary.
-        const QPointer<GirisEkrani> login = new GirisEkrani(fixture.services.services(), fixture.navigator);
-        login->Form_Load();
-        login->show();
-        Typing::enter(login->findChild<QLineEdit*>(QStringLiteral("Text1")), kPassword);
-        QTest::mouseClick(login->findChild<QWidget*>(QStringLiteral("Command1")), Qt::LeftButton);
-        delete login.data();
+        QVERIFY(fixture.open<GirisEkrani>());
+        Typing::enter(fixture.control<QLineEdit>("Text1"), kPassword);
+        fixture.click("Command1");
         QCOMPARE(fixture.navigator.opened, QStringList{QStringLiteral("AnaEkran")});
 
-        QVERIFY(fixture.open());
-        QCOMPARE(fixture.list1()->count(), kEarlier.size());
-        fixture.clickItem(2);
-        QCOMPARE(fixture.area()->entryText(), shownEntry(kDate, kTime, kEarlier[2]));
+        QVERIFY(MainScreen::open(fixture));
+        QCOMPARE(list1(fixture)->count(), kEarlier.size());
+        clickItem(fixture, 2);
+        QCOMPARE(area(fixture)->entryText(), shownEntry(kDate, kTime, kEarlier[2]));
 
         // Saving says why it failed and keeps the text.
         fixture.click("Command4");
-        Typing::enter(fixture.area(), QStringLiteral("kaybolmamalı"));
-        fixture.save();
+        Typing::enter(area(fixture), QStringLiteral("kaybolmamalı"));
+        save(fixture);
         QCOMPARE(fixture.services.messages.texts(), (QStringList{kQuestion, failure.description()}));
-        QCOMPARE(fixture.area()->entryText(), QStringLiteral("kaybolmamalı"));
+        QCOMPARE(area(fixture)->entryText(), QStringLiteral("kaybolmamalı"));
 
         // Deleting is a failure the screen does not expect: its number and description, then the end.
-        fixture.clickItem(0);
+        clickItem(fixture, 0);
         fixture.services.messages.answerNext(MessageAnswer::Yes);
         fixture.click("Command5");
         QCOMPARE(fixture.services.messages.texts().last(),
@@ -170,7 +169,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<MainScreenFixture> fixture_;
+    std::unique_ptr<ScreenFixture> fixture_;
 };
 
 QTEST_MAIN(TestUnwritableDiary)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Hakkinda.h"
-#include "TestServices.h"
+#include "ScreenFixture.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -13,11 +13,12 @@ class TestHakkinda final : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        screen_ = new Hakkinda(services_.services());
-        screen_->show();
-        QVERIFY(QTest::qWaitForWindowActive(screen_));
+        fixture_ = std::make_unique<ScreenFixture>(false);
+        screen_ = fixture_->open<Hakkinda>();
+        QVERIFY(screen_);
+        QVERIFY(fixture_->activate());
     }
-    void cleanup() { delete screen_; }
+    void cleanup() { fixture_.reset(); }
 
     void window_isAFixedBlackToolWindowWithItsCaption() {
         QCOMPARE(screen_->windowTitle(), QStringLiteral("Korvanis - Türvük - V.1.0"));
@@ -26,7 +27,7 @@ private slots:
         QCOMPARE(screen_->maximumSize(), QSize(355, 256));
         QCOMPARE(screen_->palette().color(QPalette::Window), QColor(Qt::black));
         QVERIFY(!screen_->windowIcon().pixmap(16, 16).isNull());
-        const auto* title = screen_->findChild<QSvgWidget*>(QStringLiteral("Image1"));
+        const auto* title = fixture_->control<QSvgWidget>("Image1");
         QCOMPARE(title->geometry(), QRect(8, 8, 340, 57));
         QVERIFY(title->renderer()->isValid());
     }
@@ -45,20 +46,19 @@ private slots:
     void labels_showTheirTexts() {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        const auto* label = screen_->findChild<QLabel*>(name);
-        QVERIFY(label);
+        const auto* label = fixture_->control<QLabel>(qPrintable(name));
         QCOMPARE(label->text(), text);
         QVERIFY(label->wordWrap());
     }
 
     void makersNote_tellsOfTheQuestionAndTheFee() {
-        const QString note = screen_->findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        const QString note = fixture_->control<QLabel>("Label2")->text();
         QVERIFY(note.contains(QStringLiteral("soru")));
         QVERIFY(note.contains(QStringLiteral("ücret")));
     }
 
     void button_holdsTheFocus() {
-        auto* button = screen_->findChild<QPushButton*>(QStringLiteral("Command1"));
+        auto* button = fixture_->control<QPushButton>("Command1");
         QCOMPARE(button->text(), QStringLiteral("&T a m a m"));
         QCOMPARE(QApplication::focusWidget(), button);
     }
@@ -84,7 +84,7 @@ private slots:
             if (screen)
                 QTest::keyRelease(screen->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         } else if (key == 0)
-            QTest::mouseClick(screen_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+            QTest::mouseClick(fixture_->control<QPushButton>("Command1"), Qt::LeftButton);
         else
             screen_->close();
         // Unloading deletes the screen once control returns to the event loop.
@@ -99,7 +99,8 @@ private slots:
     }
 
 private:
-    TestServices services_{QDir::tempPath()};
+    std::unique_ptr<ScreenFixture> fixture_;
+    // The screen deletes itself once it unloads.
     QPointer<Hakkinda> screen_;
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TestServices.h"
+#include "ScreenFixture.h"
 #include "Zevrat.h"
 
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QSvgRenderer>
 #include <QSvgWidget>
-#include <QTemporaryDir>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -22,14 +22,11 @@ const QByteArray kMovie = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 
 class TestZevrat final : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        services_ = std::make_unique<TestServices>(folder_.path());
-        QFile::remove(moviePath());
-    }
-    void cleanup() { delete screen_; }
+    void init() { fixture_ = std::make_unique<ScreenFixture>(false); }
+    void cleanup() { fixture_.reset(); }
 
     void window_isAFixedBlackToolWindowWithItsTexts() {
-        load();
+        QVERIFY(load());
         QCOMPARE(screen_->windowTitle(), QStringLiteral("Yelkovan_Tim"));
         QVERIFY(screen_->windowFlags().testFlag(Qt::Tool));
         QCOMPARE(screen_->minimumSize(), QSize(452, 384));
@@ -44,7 +41,7 @@ private slots:
     void ownLines_fitTheirLabels_data() { labelNames(4); }
     void ownLines_fitTheirLabels() {
         QFETCH(QString, name);
-        load();
+        QVERIFY(load());
         const QLabel* shown = label(name);
         QVERIFY(!shown->text().isEmpty());
         QVERIFY(shown->font().bold());
@@ -62,8 +59,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, present);
         if (present)
-            writeMovie(content);
-        load();
+            QVERIFY(writeMovie(content));
+        QVERIFY(load());
         QVERIFY(!screen_->isUnloaded());
         QVERIFY(!movie()->renderer()->isValid());
         QCOMPARE(label("Label6")->text(), QStringLiteral("Korvanis Yazılım Destek ve Geliştirme Ekibi"));
@@ -72,8 +69,8 @@ private slots:
     }
 
     void validMovie_playsInProportionOverTheBlackWindow() {
-        writeMovie(kMovie);
-        load();
+        QVERIFY(writeMovie(kMovie));
+        QVERIFY(load());
         QVERIFY(movie()->renderer()->isValid());
         QVERIFY(movie()->renderer()->animated());
         const QImage shot = screen_->grab().toImage();
@@ -89,8 +86,8 @@ private slots:
     }
     void clickOnBackgroundOrText_closes() {
         QFETCH(QString, name);
-        writeMovie(kMovie);
-        load();
+        QVERIFY(writeMovie(kMovie));
+        QVERIFY(load());
         const QPointer<Zevrat> screen = screen_;
         if (name.isEmpty()) {
             const QPoint background(440, 20);
@@ -103,8 +100,8 @@ private slots:
     }
 
     void clickOnMovieOrRightClick_keepsItOpen() {
-        writeMovie(kMovie);
-        load();
+        QVERIFY(writeMovie(kMovie));
+        QVERIFY(load());
         QTest::mouseClick(movie(), Qt::LeftButton);
         QTest::mouseClick(screen_, Qt::RightButton, {}, QPoint(440, 20));
         QTest::mouseClick(label("Label1"), Qt::RightButton);
@@ -114,29 +111,28 @@ private slots:
     }
 
     void pressOnOneControlAndReleaseOnAnother_isNoClick() {
-        load();
+        QVERIFY(load());
         QTest::mousePress(screen_, Qt::LeftButton, {}, QPoint(440, 20));
         QTest::mouseRelease(screen_, Qt::LeftButton, {}, label("Label6")->geometry().center());
         QVERIFY(!screen_->isUnloaded());
     }
 
     void closeBox_closesLikeAClick() {
-        load();
+        QVERIFY(load());
         screen_->close();
         QVERIFY(screen_->isUnloaded());
     }
 
 private:
-    void load() {
-        screen_ = new Zevrat(services_->services());
-        screen_->Form_Load();
-        screen_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(screen_));
+    // Opens the credits screen as the program does; false unless it is shown.
+    bool load() {
+        screen_ = fixture_->open<Zevrat>();
+        return screen_ && QTest::qWaitForWindowExposed(screen_);
     }
-    void writeMovie(const QByteArray& content) const {
+    // Lays the credits movie into the program folder; false when it could not be written.
+    bool writeMovie(const QByteArray& content) const {
         QFile file(moviePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
     static void labelNames(int count, bool addColumn = true) {
         if (addColumn)
@@ -144,12 +140,12 @@ private:
         for (int i = 1; i <= count; ++i)
             QTest::newRow(qPrintable(QStringLiteral("Label%1").arg(i))) << QStringLiteral("Label%1").arg(i);
     }
-    QString moviePath() const { return folder_.filePath(QStringLiteral("H1_.zrv")); }
-    QLabel* label(const QString& name) const { return screen_->findChild<QLabel*>(name); }
-    QSvgWidget* movie() const { return screen_->findChild<QSvgWidget*>(QStringLiteral("F1")); }
+    QString moviePath() const { return QDir(fixture_->diary.folder()).filePath(QStringLiteral("H1_.zrv")); }
+    QLabel* label(const QString& name) const { return fixture_->control<QLabel>(qPrintable(name)); }
+    QSvgWidget* movie() const { return fixture_->control<QSvgWidget>("F1"); }
 
-    QTemporaryDir folder_;
-    std::unique_ptr<TestServices> services_;
+    std::unique_ptr<ScreenFixture> fixture_;
+    // The screen deletes itself once it unloads.
     QPointer<Zevrat> screen_;
 };
 

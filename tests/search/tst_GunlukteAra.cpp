@@ -5,10 +5,9 @@
 #include "AnaEkran.h"
 #include "EntryTextArea.h"
 #include "GunlukteAra.h"
+#include "MainScreen.h"
 #include "SearchTestDiary.h"
 #include "SqliteConnection.h"
-#include "TestDiary.h"
-#include "TestServices.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,34 +28,26 @@ QString shown(const QString& date, const QString& time, const QString& text) {
 // A main screen and a search screen on one temporary diary, wired as the program wires them.
 class Desk final {
 public:
-    Desk()
-        : services(diary.folder()) {}
-    ~Desk() {
-        delete search.data();
-        delete main.data();
-    }
-
-    qint64 addEntry(const QString& date, const QString& time, const QString& text) {
-        return diary.database().addEntry(date, time, *key, text);
+    qint64 addEntry(const QString& date, const QString& time, const QString& text) const {
+        return fixture.addEntry(date, time, text);
     }
 
     // Opens the main screen with the entries stored so far, then the search screen above it.
     bool open() {
-        main = new AnaEkran(services.services(), navigator, key);
-        main->Form_Load();
-        main->show();
-        search = new GunlukteAra(
-            services.services(), key, [this](qint64 number) { return main && main->showEntry(number); }, main);
-        search->show();
+        if (!MainScreen::open(fixture))
+            return false;
+        main = fixture.registry.find<AnaEkran>();
+        search = fixture.open<GunlukteAra>([this] {
+            return new GunlukteAra(
+                services.services(), fixture.key, [this](qint64 number) { return main && main->showEntry(number); },
+                main);
+        });
         search->focusSearchBox();
         return QTest::qWaitForWindowActive(search);
     }
 
     template <class W = QWidget> W* control(QWidget* screen, const char* name) const {
-        W* widget = screen->findChild<W*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return ScreenFixture::find<W>(*screen, name);
     }
     QLineEdit* box() const { return control<QLineEdit>(search, "TxtAra"); }
     QTreeWidget* results() const { return control<QTreeWidget>(search, "LstSonuc"); }
@@ -85,10 +76,9 @@ public:
         return texts;
     }
 
-    TestDiary diary;
-    TestServices services;
-    RecordingNavigator navigator;
-    DiaryKeyPtr key = DiaryKey::random();
+    ScreenFixture fixture;
+    TestDiary& diary = fixture.diary;
+    TestServices& services = fixture.services;
     QPointer<AnaEkran> main;
     QPointer<GunlukteAra> search;
 };

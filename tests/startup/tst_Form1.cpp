@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form1.h"
 #include "IntroMovie.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ScreenFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +10,10 @@
 #include <QtTest>
 
 namespace {
-void writeIntroMovie(const QString& folder, qint64 length) {
+// Lays an intro movie of `length` bytes into the folder; false when it could not be written.
+bool writeIntroMovie(const QString& folder, qint64 length) {
     QFile movie(QDir(folder).filePath(Form1::kIntroMovieName));
-    QVERIFY(movie.open(QIODevice::WriteOnly));
-    movie.write(QByteArray(length, ' '));
+    return movie.open(QIODevice::WriteOnly) && movie.write(QByteArray(length, ' ')) == length;
 }
 } // namespace
 
@@ -30,88 +29,75 @@ private slots:
     }
     void damagedIntroMovie_endsWithMessage() {
         QFETCH(qint64, length);
-        TestDiary diary(false);
+        ScreenFixture fixture(false);
         if (length >= 0)
-            writeIntroMovie(diary.folder(), length);
-        TestServices fakes(diary.folder());
-        RecordingNavigator navigator;
-        Form1 screen(fakes.services(), navigator);
-        screen.Form_Load();
+            QVERIFY(writeIntroMovie(fixture.diary.folder(), length));
+        Form1* screen = fixture.open<Form1>();
 
-        QCOMPARE(fakes.messages.shown().size(), 1);
-        const Message& message = fakes.messages.shown().first();
+        QCOMPARE(fixture.services.messages.shown().size(), 1);
+        const Message& message = fixture.services.messages.shown().first();
         QCOMPARE(message.text, QStringLiteral("Sistem dosyalarından bir yada birkaçı zarar görmüş"));
         QCOMPARE(message.title, QStringLiteral("Dikkat!"));
         QCOMPARE(message.icon, MessageIcon::Critical);
-        QVERIFY(fakes.end.ended);
-        QVERIFY(!screen.Timer1->isActive());
-        QVERIFY(navigator.opened.isEmpty());
-        QVERIFY(!QFile::exists(diary.databasePath()));
+        QVERIFY(fixture.services.end.ended);
+        QVERIFY(!screen->Timer1->isActive());
+        QVERIFY(fixture.navigator.opened.isEmpty());
+        QVERIFY(!QFile::exists(fixture.diary.databasePath()));
     }
 
     void missingDatabase_endsWithStoreDescription() {
-        TestDiary diary(false);
-        writeIntroMovie(diary.folder(), kIntroMovieLength);
-        TestServices fakes(diary.folder());
-        RecordingNavigator navigator;
-        Form1 screen(fakes.services(), navigator);
-        screen.Form_Load();
+        ScreenFixture fixture(false);
+        QVERIFY(writeIntroMovie(fixture.diary.folder(), kIntroMovieLength));
+        fixture.open<Form1>();
 
-        QCOMPARE(fakes.messages.shown().size(), 1);
-        const Message& message = fakes.messages.shown().first();
+        QCOMPARE(fixture.services.messages.shown().size(), 1);
+        const Message& message = fixture.services.messages.shown().first();
         QVERIFY(message.text.startsWith(QStringLiteral("Hata : ")));
         QVERIFY(message.text.contains(QStringLiteral("DATA.MDB")));
         QCOMPARE(message.title, kApplicationTitle);
         QCOMPARE(message.icon, MessageIcon::None);
-        QVERIFY(fakes.end.ended);
-        QVERIFY(!QFile::exists(diary.databasePath()));
+        QVERIFY(fixture.services.end.ended);
+        QVERIFY(!QFile::exists(fixture.diary.databasePath()));
     }
 
     void intactFiles_handOverOnTheFifthTickAndNotBefore() {
-        TestDiary diary;
-        writeIntroMovie(diary.folder(), kIntroMovieLength);
-        TestServices fakes(diary.folder());
-        RecordingNavigator navigator;
-        Form1 screen(fakes.services(), navigator);
-        screen.Form_Load();
-        QVERIFY(fakes.messages.shown().isEmpty());
-        QVERIFY(screen.Timer1->isActive());
-        QCOMPARE(screen.Timer1->interval(), 1000);
+        ScreenFixture fixture;
+        QVERIFY(writeIntroMovie(fixture.diary.folder(), kIntroMovieLength));
+        Form1* screen = fixture.open<Form1>();
+        QVERIFY(fixture.services.messages.shown().isEmpty());
+        QVERIFY(screen->Timer1->isActive());
+        QCOMPARE(screen->Timer1->interval(), 1000);
 
         for (int tick = 1; tick <= 4; ++tick) {
-            screen.Timer1_Timer();
-            QVERIFY2(navigator.opened.isEmpty(), qPrintable(QStringLiteral("opened on tick %1").arg(tick)));
-            QVERIFY(!screen.isUnloaded());
+            screen->Timer1_Timer();
+            QVERIFY2(fixture.navigator.opened.isEmpty(), qPrintable(QStringLiteral("opened on tick %1").arg(tick)));
+            QVERIFY(!screen->isUnloaded());
         }
-        screen.Timer1_Timer();
-        QCOMPARE(navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
-        QVERIFY(screen.isUnloaded());
-        QVERIFY(!fakes.end.ended);
+        screen->Timer1_Timer();
+        QCOMPARE(fixture.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
+        QVERIFY(screen->isUnloaded());
+        QVERIFY(!fixture.services.end.ended);
     }
 
     void failureWhileHandingOver_isReportedNotSwallowed() {
-        TestDiary diary;
-        writeIntroMovie(diary.folder(), kIntroMovieLength);
-        TestServices fakes(diary.folder());
-        RecordingNavigator navigator;
-        navigator.failingLogins = 1;
-        Form1 screen(fakes.services(), navigator);
-        screen.Form_Load();
+        ScreenFixture fixture;
+        QVERIFY(writeIntroMovie(fixture.diary.folder(), kIntroMovieLength));
+        fixture.navigator.failingLogins = 1;
+        Form1* screen = fixture.open<Form1>();
         for (int tick = 1; tick <= 5; ++tick)
-            screen.Timer1_Timer();
-        QCOMPARE(fakes.messages.texts(), QStringList{QStringLiteral("Hata : unable to open database file (DATA.MDB)")});
-        QVERIFY(fakes.end.ended);
+            screen->Timer1_Timer();
+        QCOMPARE(fixture.services.messages.texts(),
+                 QStringList{QStringLiteral("Hata : unable to open database file (DATA.MDB)")});
+        QVERIFY(fixture.services.end.ended);
     }
 
     void window_isBorderlessAndOutOfTheTaskbar() {
-        TestDiary diary;
-        TestServices fakes(diary.folder());
-        RecordingNavigator navigator;
-        Form1 screen(fakes.services(), navigator);
-        QCOMPARE(screen.size(), QSize(409, 141));
-        QVERIFY(screen.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QVERIFY(screen.windowFlags().testFlag(Qt::Tool));
-        QCOMPARE(screen.ShockwaveFlash1->geometry(), QRect(0, -9, 409, 161));
+        ScreenFixture fixture;
+        Form1* screen = fixture.build<Form1>();
+        QCOMPARE(screen->size(), QSize(409, 141));
+        QVERIFY(screen->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(screen->windowFlags().testFlag(Qt::Tool));
+        QCOMPARE(screen->ShockwaveFlash1->geometry(), QRect(0, -9, 409, 161));
     }
 };
 

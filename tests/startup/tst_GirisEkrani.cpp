@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GirisEkrani.h"
 
+#include "Checked.h"
 #include "Failure.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "FailureNumbers.h"
+#include "ScreenFixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -17,43 +18,15 @@ namespace {
 const QString kPassword = QStringLiteral("Gizli sifre 7");
 const QColor kRed(255, 0, 0);
 
-// A program folder with its services and a login screen loaded the way the registry loads it.
-struct Login {
-    explicit Login(bool withDatabase = true)
-        : diary(withDatabase)
-        , services(diary.folder()) {}
-    ~Login() { delete screen; }
+QLineEdit* box(const ScreenFixture& login) {
+    return login.control<QLineEdit>("Text1");
+}
 
-    // Loads the screen; unless it unloaded itself, shows it and waits until it is the active window.
-    bool open() {
-        screen = new GirisEkrani(services.services(), navigator);
-        screen->setMoveStarter([this] { ++moveStarts; });
-        screen->Form_Load();
-        if (screen->isUnloaded())
-            return true;
-        screen->show();
-        screen->activateWindow();
-        return QTest::qWaitForWindowActive(screen);
-    }
-
-    // A row that makes the loading keep the screen, for the tests that never log in with it.
-    void storePlaceholderRecord() const { diary.execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')")); }
-
-    template <class T> T* child(const char* name) const { return screen->findChild<T*>(QLatin1String(name)); }
-    QLineEdit* box() const { return child<QLineEdit>("Text1"); }
-
-    TestDiary diary;
-    TestServices services;
-    RecordingNavigator navigator;
-    QPointer<GirisEkrani> screen;
-    int moveStarts = 0;
-};
-
-void verifyRefused(const Login& login) {
-    QVERIFY(login.box()->text().isEmpty());
-    QCOMPARE(login.box()->palette().color(QPalette::Base), kRed);
-    QVERIFY(login.box()->hasFocus());
-    QVERIFY(!login.screen->isUnloaded());
+void verifyRefused(const ScreenFixture& login) {
+    QVERIFY(box(login)->text().isEmpty());
+    QCOMPARE(box(login)->palette().color(QPalette::Base), kRed);
+    QVERIFY(box(login)->hasFocus());
+    QVERIFY(!login.screen().isUnloaded());
     QVERIFY(login.navigator.opened.isEmpty());
     QVERIFY(!login.services.end.ended);
 }
@@ -62,55 +35,58 @@ void verifyRefused(const Login& login) {
 class TestGirisEkrani final : public QObject {
     Q_OBJECT
 private slots:
+    void init() { moveStarts_ = 0; }
+
     void window_isBorderlessBanner_withFocusedStarBox() {
-        Login login;
-        login.storePlaceholderRecord();
-        QVERIFY(login.open());
-        QVERIFY(login.screen->windowFlags().testFlags(Qt::FramelessWindowHint | Qt::Tool));
-        QCOMPARE(login.screen->size(), QSize(424, 142));
-        QCOMPARE(login.screen->geometry().center(), login.screen->screen()->availableGeometry().center());
-        QLineEdit* box = login.box();
-        QCOMPARE(box->geometry(), QRect(144, 80, 121, 16));
-        QCOMPARE(box->echoMode(), QLineEdit::Password);
-        QCOMPARE(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), int(u'*'));
-        QVERIFY(!box->hasFrame());
-        QVERIFY(box->hasFocus());
-        QCOMPARE(login.child<QWidget>("Image1")->geometry(), QRect(272, 72, 29, 29));
-        QCOMPARE(login.child<QWidget>("Image2")->geometry(), QRect(304, 72, 29, 29));
-        auto* command1 = login.child<QPushButton>("Command1");
+        ScreenFixture login;
+        // A row that makes the loading keep the screen, for a test that never logs in with it.
+        login.diary.addPlaceholderPassword();
+        QVERIFY(open(login));
+        QVERIFY(login.screen().windowFlags().testFlags(Qt::FramelessWindowHint | Qt::Tool));
+        QCOMPARE(login.screen().size(), QSize(424, 142));
+        QCOMPARE(login.screen().geometry().center(), login.screen().screen()->availableGeometry().center());
+        QLineEdit* password = box(login);
+        QCOMPARE(password->geometry(), QRect(144, 80, 121, 16));
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QCOMPARE(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), int(u'*'));
+        QVERIFY(!password->hasFrame());
+        QVERIFY(password->hasFocus());
+        QCOMPARE(login.control<QWidget>("Image1")->geometry(), QRect(272, 72, 29, 29));
+        QCOMPARE(login.control<QWidget>("Image2")->geometry(), QRect(304, 72, 29, 29));
+        auto* command1 = login.control<QPushButton>("Command1");
         QCOMPARE(command1->text(), QStringLiteral("&G i r i ş"));
         QVERIFY(command1->isDefault());
         QCOMPARE(command1->geometry(), QRect(248, 144, 33, 25));
-        QCOMPARE(login.child<QPushButton>("Command2")->text(), QStringLiteral("X"));
+        QCOMPARE(login.control<QPushButton>("Command2")->text(), QStringLiteral("X"));
     }
 
     void noPasswordRecord_opensFirstPasswordScreen_andUnloads() {
-        Login login;
-        QVERIFY(login.open());
+        ScreenFixture login;
+        // The registry shows no screen that unloaded itself while loading.
+        QVERIFY(!load(login));
         QCOMPARE(login.navigator.opened, QStringList{QStringLiteral("Sifreilk")});
-        QVERIFY(login.screen->isUnloaded());
         QVERIFY(login.services.messages.shown().isEmpty());
     }
 
     void missingDatabaseWhileLoading_failurePassesToTheCaller() {
-        Login login(false);
-        QVERIFY_THROWS_EXCEPTION(Failure, login.open());
+        ScreenFixture login(false);
+        QVERIFY_THROWS_EXCEPTION(Failure, load(login));
         QVERIFY(login.navigator.opened.isEmpty());
         QVERIFY(login.services.messages.shown().isEmpty());
         QVERIFY(!login.services.end.ended);
     }
 
     void emptyBox_isRefused_withoutTouchingTheStore() {
-        Login login;
-        login.storePlaceholderRecord();
-        QVERIFY(login.open());
+        ScreenFixture login;
+        login.diary.addPlaceholderPassword();
+        QVERIFY(open(login));
         QVERIFY(QFile::remove(login.diary.databasePath()));
-        QTest::mouseClick(login.child<QWidget>("Image1"), Qt::LeftButton);
+        QTest::mouseClick(login.control<QWidget>("Image1"), Qt::LeftButton);
         QCOMPARE(login.services.messages.texts(), QStringList{QStringLiteral("boş bıraktınız!!")});
         const Message& message = login.services.messages.shown().constFirst();
         QCOMPARE(message.title, kApplicationTitle);
         QCOMPARE(message.icon, MessageIcon::None);
-        verifyRefused(login);
+        CHECKED(verifyRefused(login));
     }
 
     void wrongPassword_isRefused_boxStaysRedEmptyAndFocused_data() {
@@ -121,18 +97,18 @@ private slots:
     }
     void wrongPassword_isRefused_boxStaysRedEmptyAndFocused() {
         QFETCH(QString, typed);
-        Login login;
+        ScreenFixture login;
         login.diary.setPassword(kPassword);
-        QVERIFY(login.open());
+        QVERIFY(open(login));
         for (int attempt = 1; attempt <= 2; ++attempt) {
-            QTest::keyClicks(login.box(), typed);
-            QTest::mouseClick(login.child<QWidget>("Command1"), Qt::LeftButton);
+            QTest::keyClicks(box(login), typed);
+            QTest::mouseClick(login.control<QWidget>("Command1"), Qt::LeftButton);
             QCOMPARE(login.services.messages.shown().size(), attempt);
             const Message& message = login.services.messages.shown().constLast();
             QCOMPARE(message.text, QStringLiteral("Şifreniz Yanlış."));
             QCOMPARE(message.title, QStringLiteral("Hatalı Şifre"));
             QCOMPARE(message.icon, MessageIcon::Critical);
-            verifyRefused(login);
+            CHECKED(verifyRefused(login));
         }
     }
 
@@ -145,19 +121,19 @@ private slots:
     }
     void rightPassword_opensMainWithTheDiaryKey_andUnloads() {
         QFETCH(QString, how);
-        Login login;
+        ScreenFixture login;
         const qint64 entry =
             login.diary.database().addEntry("07.05.2006", "14:05:09", *login.diary.setPassword(kPassword), "ilk kayıt");
-        QVERIFY(login.open());
-        QTest::keyClicks(login.box(), kPassword);
+        QVERIFY(open(login));
+        QTest::keyClicks(box(login), kPassword);
         if (how == QLatin1String("Enter"))
-            QTest::keyClick(login.box(), Qt::Key_Return);
+            QTest::keyClick(box(login), Qt::Key_Return);
         else if (how == QLatin1String("Alt+G"))
-            QTest::keyClick(login.box(), Qt::Key_G, Qt::AltModifier);
+            QTest::keyClick(box(login), Qt::Key_G, Qt::AltModifier);
         else
-            QTest::mouseClick(login.child<QWidget>(how.toLatin1().constData()), Qt::LeftButton);
+            QTest::mouseClick(login.control<QWidget>(how.toLatin1().constData()), Qt::LeftButton);
         // An access key presses its button a moment later; unloading deletes the screen once events run.
-        QTRY_VERIFY(login.screen.isNull());
+        QTRY_VERIFY(!login.screenIfAny());
         QCOMPARE(login.navigator.opened, QStringList{QStringLiteral("AnaEkran")});
         QVERIFY(login.navigator.mainKey);
         const Entry stored = login.diary.database().fetchEntry(entry);
@@ -175,18 +151,18 @@ private slots:
     }
     void close_endsTheProgram() {
         QFETCH(QString, how);
-        Login login;
-        login.storePlaceholderRecord();
-        QVERIFY(login.open());
-        QTest::keyClicks(login.box(), kPassword);
+        ScreenFixture login;
+        login.diary.addPlaceholderPassword();
+        QVERIFY(open(login));
+        QTest::keyClicks(box(login), kPassword);
         if (how == QLatin1String("Esc"))
-            QTest::keyClick(login.box(), Qt::Key_Escape);
+            QTest::keyClick(box(login), Qt::Key_Escape);
         else if (how == QLatin1String("close"))
-            login.screen->close();
+            login.screen().close();
         else
-            QTest::mouseClick(login.child<QWidget>(how.toLatin1().constData()), Qt::LeftButton);
+            QTest::mouseClick(login.control<QWidget>(how.toLatin1().constData()), Qt::LeftButton);
         QVERIFY(login.services.end.ended);
-        QVERIFY(login.screen->isUnloaded());
+        QVERIFY(login.screen().isUnloaded());
         QVERIFY(login.navigator.opened.isEmpty());
         QVERIFY(login.services.messages.shown().isEmpty());
     }
@@ -195,25 +171,27 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("description");
-        QTest::newRow("DATA.MDB missing") << QString() << 14 << QStringLiteral("DATA.MDB");
+        QTest::newRow("DATA.MDB missing") << QString() << FailureNumber::kSqliteCantOpen << QStringLiteral("DATA.MDB");
         QTest::newRow("damaged record") << QStringLiteral("UPDATE Admin SET pass = x'544b5631'")
-                                        << Vault::kDamagedRecord << QStringLiteral("Şifre kaydı bozuk");
-        QTest::newRow("null record") << QStringLiteral("UPDATE Admin SET pass = NULL") << 94 << QStringLiteral("pass");
-        QTest::newRow("no row any more") << QStringLiteral("DELETE FROM Admin") << 3021 << QStringLiteral("Admin");
+                                        << FailureNumber::kDamagedRecord << QStringLiteral("Şifre kaydı bozuk");
+        QTest::newRow("null record") << QStringLiteral("UPDATE Admin SET pass = NULL") << FailureNumber::kNullValue
+                                     << QStringLiteral("pass");
+        QTest::newRow("no row any more") << QStringLiteral("DELETE FROM Admin") << FailureNumber::kNoCurrentRow
+                                         << QStringLiteral("Admin");
     }
     void storeFailureAtLogin_isReportedWithNumber_andEnds() {
         QFETCH(QString, damage);
         QFETCH(int, number);
         QFETCH(QString, description);
-        Login login;
+        ScreenFixture login;
         login.diary.setPassword(kPassword);
-        QVERIFY(login.open());
+        QVERIFY(open(login));
         if (damage.isEmpty())
             QVERIFY(QFile::remove(login.diary.databasePath()));
         else
             login.diary.execute(damage);
-        QTest::keyClicks(login.box(), kPassword);
-        QTest::keyClick(login.box(), Qt::Key_Return);
+        QTest::keyClicks(box(login), kPassword);
+        QTest::keyClick(box(login), Qt::Key_Return);
         QCOMPARE(login.services.messages.shown().size(), 1);
         const Message& message = login.services.messages.shown().constFirst();
         QVERIFY2(message.text.contains(QString::number(number)), qPrintable(message.text));
@@ -238,17 +216,17 @@ private slots:
         QFETCH(Qt::MouseButton, held);
         QFETCH(Qt::MouseButton, pressed);
         QFETCH(int, moveStarts);
-        Login login;
-        login.storePlaceholderRecord();
-        QVERIFY(login.open());
+        ScreenFixture login;
+        login.diary.addPlaceholderPassword();
+        QVERIFY(open(login));
         const QPoint background(20, 20);
         if (held != Qt::NoButton)
-            QTest::mousePress(login.screen, held, {}, background);
-        QTest::mousePress(login.screen, pressed, {}, background);
-        QCOMPARE(login.moveStarts, moveStarts);
-        QTest::mouseRelease(login.screen, pressed, {}, background);
+            QTest::mousePress(&login.screen(), held, {}, background);
+        QTest::mousePress(&login.screen(), pressed, {}, background);
+        QCOMPARE(moveStarts_, moveStarts);
+        QTest::mouseRelease(&login.screen(), pressed, {}, background);
         if (held != Qt::NoButton)
-            QTest::mouseRelease(login.screen, held, {}, background);
+            QTest::mouseRelease(&login.screen(), held, {}, background);
     }
 
     void pressOnBoxOrPicture_doesNotMoveTheWindow_data() {
@@ -258,16 +236,30 @@ private slots:
     }
     void pressOnBoxOrPicture_doesNotMoveTheWindow() {
         QFETCH(QString, control);
-        Login login;
-        login.storePlaceholderRecord();
-        QVERIFY(login.open());
-        QWidget* target = login.child<QWidget>(control.toLatin1().constData());
+        ScreenFixture login;
+        login.diary.addPlaceholderPassword();
+        QVERIFY(open(login));
+        QWidget* target = login.control<QWidget>(control.toLatin1().constData());
         QTest::mousePress(target, Qt::LeftButton);
-        QCOMPARE(login.moveStarts, 0);
+        QCOMPARE(moveStarts_, 0);
         // Released away from the picture, so that the press clicks nothing.
         QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(-50, -50));
         QVERIFY(login.services.messages.shown().isEmpty());
     }
+
+private:
+    // Loads the login as the program does, with a window move that only counts; nothing when it unloaded itself.
+    GirisEkrani* load(ScreenFixture& login) {
+        return login.open<GirisEkrani>([&] {
+            auto* made = new GirisEkrani(login.services.services(), login.navigator);
+            made->setMoveStarter([this] { ++moveStarts_; });
+            return made;
+        });
+    }
+    // Loads the login and waits until it is the active window.
+    bool open(ScreenFixture& login) { return load(login) && login.activate(); }
+
+    int moveStarts_ = 0;
 };
 
 QTEST_MAIN(TestGirisEkrani)

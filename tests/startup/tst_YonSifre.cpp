@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Failure.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "FailureNumbers.h"
+#include "ScreenFixture.h"
 #include "YonSifre.h"
 
 #include <QLineEdit>
@@ -29,24 +29,20 @@ class TestYonSifre final : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        diary_ = std::make_unique<TestDiary>();
+        fixture_ = std::make_unique<ScreenFixture>();
+        diary_ = &fixture_->diary;
+        fakes_ = &fixture_->services;
         key_ = diary_->setPassword(kCurrent);
         record_ = diary_->database().firstPasswordRecord();
-        fakes_ = std::make_unique<TestServices>(diary_->folder());
-        navigator_ = std::make_unique<RecordingNavigator>();
-        screen_ = new YonSifre(fakes_->services(), *navigator_);
-        screen_->Form_Load();
+        navigator_ = &fixture_->navigator;
+        screen_ = fixture_->open<YonSifre>();
     }
 
-    // An unloaded screen deletes itself once the event loop runs; the pointer then reads null.
-    void cleanup() { delete screen_; }
+    void cleanup() { fixture_.reset(); }
 
     void emptyTable_failsWhileLoading() {
-        TestDiary empty;
-        TestServices fakes(empty.folder());
-        RecordingNavigator navigator;
-        YonSifre screen(fakes.services(), navigator);
-        QVERIFY_THROWS_EXCEPTION(Failure, screen.Form_Load());
+        ScreenFixture empty;
+        QVERIFY_THROWS_EXCEPTION(Failure, empty.open<YonSifre>());
     }
 
     void emptyNewPassword_closesBeforeTheCurrentOneIsLookedAt() {
@@ -187,7 +183,8 @@ private slots:
         type(*screen_, {kCurrent, QStringLiteral("Yeni"), QStringLiteral("Yeni")});
         screen_->Command1_Click();
         QCOMPARE(fakes_->messages.shown().size(), 1);
-        QVERIFY(fakes_->messages.shown().first().text.contains(QStringLiteral("Hata Numarası : 14")));
+        QVERIFY(fakes_->messages.shown().first().text.contains(
+            QStringLiteral("Hata Numarası : %1").arg(FailureNumber::kSqliteCantOpen)));
         QVERIFY(fakes_->end.ended);
     }
 
@@ -204,11 +201,13 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestDiary> diary_;
+    std::unique_ptr<ScreenFixture> fixture_;
+    TestDiary* diary_ = nullptr;
+    TestServices* fakes_ = nullptr;
     DiaryKeyPtr key_;
     QByteArray record_;
-    std::unique_ptr<TestServices> fakes_;
-    std::unique_ptr<RecordingNavigator> navigator_;
+    RecordingNavigator* navigator_ = nullptr;
+    // An unloaded screen deletes itself once the event loop runs; the pointer then reads null.
     QPointer<YonSifre> screen_;
 };
 

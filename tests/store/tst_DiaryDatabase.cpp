@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DiaryDatabase.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
+#include "PermissionBits.h"
 #include "SqliteConnection.h"
 #include "TestDiary.h"
 
@@ -18,7 +20,7 @@ private slots:
             diary.database().listEntries();
             QFAIL("a missing DATA.MDB must not open");
         } catch (const Failure& failure) {
-            QCOMPARE(failure.number(), 14); // SQLITE_CANTOPEN
+            QCOMPARE(failure.number(), FailureNumber::kSqliteCantOpen);
             QVERIFY(failure.description().contains(QStringLiteral("DATA.MDB")));
         }
         QVERIFY(!QFile::exists(diary.databasePath()));
@@ -34,7 +36,7 @@ private slots:
             diary.database().probe();
             QFAIL("a foreign file must not open as the diary");
         } catch (const Failure& failure) {
-            QCOMPARE(failure.number(), 26); // SQLITE_NOTADB
+            QCOMPARE(failure.number(), FailureNumber::kSqliteNotADatabase);
         }
         QVERIFY_THROWS_EXCEPTION(Failure, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
     }
@@ -118,7 +120,7 @@ private slots:
             db.deleteEntry(number);
             QFAIL("deleting a missing entry must fail");
         } catch (const Failure& failure) {
-            QCOMPARE(failure.number(), 3021);
+            QCOMPARE(failure.number(), FailureNumber::kNoCurrentRow);
         }
         QVERIFY(db.addEntry("d", "t", *key, "v") > number);
     }
@@ -139,9 +141,10 @@ private slots:
     void verifyRestorableDiary_asksForAWellFormedRecord_data() {
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<int>("number");
-        QTest::newRow("empty Admin") << QString() << 3021;
-        QTest::newRow("NULL record") << "INSERT INTO Admin (pass) VALUES (NULL)" << 94;
-        QTest::newRow("malformed record") << "INSERT INTO Admin (pass) VALUES (x'54564b31')" << Vault::kDamagedRecord;
+        QTest::newRow("empty Admin") << QString() << FailureNumber::kNoCurrentRow;
+        QTest::newRow("NULL record") << "INSERT INTO Admin (pass) VALUES (NULL)" << FailureNumber::kNullValue;
+        QTest::newRow("malformed record")
+            << "INSERT INTO Admin (pass) VALUES (x'54564b31')" << FailureNumber::kDamagedRecord;
     }
     void verifyRestorableDiary_asksForAWellFormedRecord() {
         QFETCH(QString, setUp);
@@ -208,8 +211,8 @@ private slots:
     void readOnlyFile_refusesWrites() {
         TestDiary diary;
         QFile::setPermissions(diary.databasePath(), QFileDevice::ReadOwner);
-        if (QFileInfo(diary.databasePath()).isWritable())
-            QSKIP("running with rights that ignore file permissions");
+        const PermissionBitsEnforced enforced;
+        QVERIFY(!canWrite(diary.databasePath()));
         QVERIFY(diary.database().listEntries().empty());
         QVERIFY_THROWS_EXCEPTION(Failure, diary.database().addEntry("d", "t", *DiaryKey::random(), "v"));
     }

@@ -2,6 +2,7 @@
 #include "ScreenFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 ScreenFixture::ScreenFixture(bool withDatabase)
@@ -35,6 +36,20 @@ void ScreenFixture::click(const char* name) const {
     QTest::mouseClick(control(name), Qt::LeftButton);
 }
 
+void ScreenFixture::type(const char* name, const QString& text) const {
+    auto* box = control<QLineEdit>(name);
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
+QString ScreenFixture::focused() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+qint64 ScreenFixture::addEntry(const QString& date, const QString& time, const QString& text) const {
+    return diary.database().addEntry(date, time, *key, text);
+}
+
 QWidget& ScreenFixture::window(const QString& name) {
     QWidgetList found;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -45,10 +60,10 @@ QWidget& ScreenFixture::window(const QString& name) {
     return *found.first();
 }
 
-bool ScreenFixture::isOpen(const QString& name) {
+qsizetype ScreenFixture::openCount(const QString& name) {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(),
-                       [&](const QWidget* window) { return window->isVisible() && window->objectName() == name; });
+    return std::count_if(windows.begin(), windows.end(),
+                         [&](const QWidget* window) { return window->isVisible() && window->objectName() == name; });
 }
 
 void ScreenFixture::missing(const QWidget& window, const char* name) {

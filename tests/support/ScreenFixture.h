@@ -37,9 +37,17 @@ public:
         delete registry.find<S>();
         return open<S>();
     }
+    // Makes the screen S without loading or showing it, to look at it as it is built.
+    template <class S> S* build() {
+        S* built = make<S>();
+        screen_ = built;
+        return built;
+    }
 
-    // The screen the fixture opened last; stops the test program when it is gone.
+    // The screen the fixture opened or built last; stops the test program when it is gone.
     Screen& screen() const;
+    // The same, or nothing once it is gone: an unloaded screen is deleted when control returns to the event loop.
+    Screen* screenIfAny() const { return screen_.data(); }
     // Makes the screen opened last the active window; false when it did not become active.
     bool activate() const;
 
@@ -49,11 +57,19 @@ public:
     QString text(const char* name) const;
     // Clicks a control of the screen opened last with the left mouse button.
     void click(const char* name) const;
+    // Empties the box `name` of the screen opened last and types `text` into it key by key.
+    void type(const char* name, const QString& text) const;
+    // The name of the control that has the keyboard focus, if any.
+    static QString focused();
+
+    // Stores an entry whose text is sealed with the fixture's diary key; returns its number.
+    qint64 addEntry(const QString& date, const QString& time, const QString& text) const;
 
     // The one open window whose name is `name` (a screen's name is its class name).
     static QWidget& window(const QString& name);
-    // Whether a window of that name is open.
-    static bool isOpen(const QString& name);
+    // How many windows of that name are open.
+    static qsizetype openCount(const QString& name);
+    static bool isOpen(const QString& name) { return openCount(name) > 0; }
     // A control of the open window `windowName`, by its name.
     template <class W = QWidget> static W* control(const QString& windowName, const char* name) {
         return find<W>(window(windowName), name);

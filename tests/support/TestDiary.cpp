@@ -48,6 +48,19 @@ DiaryKeyPtr TestDiary::setPassword(const QString& password) {
     return key;
 }
 
+void TestDiary::addPlaceholderPassword() const {
+    execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')"));
+}
+
+void TestDiary::addPlaceholderRows() const {
+    addPlaceholderPassword();
+    database().addBackupStamp(QStringLiteral("01.05.2006 - 10:00:00"));
+}
+
+QList<qint64> TestDiary::tableCounts() const {
+    return {count(QStringLiteral("Admin")), count(QStringLiteral("HAYAT")), count(QStringLiteral("YEDEK"))};
+}
+
 qint64 TestDiary::insertRawEntry(const QString& path, const QString& date, const QString& time,
                                  const QByteArray& value) {
     sqlite3* db = nullptr;

@@ -2,6 +2,7 @@
 #include "TestServices.h"
 
 #include "Failure.h"
+#include "FailureNumbers.h"
 
 #include <QPrinter>
 
@@ -21,6 +22,13 @@ QStringList ScriptedMessageBoxes::texts() const {
     QStringList all;
     for (const Message& message : shown_)
         all << message.text;
+    return all;
+}
+
+QStringList ScriptedMessageBoxes::titles() const {
+    QStringList all;
+    for (const Message& message : shown_)
+        all << message.title;
     return all;
 }
 
@@ -54,7 +62,7 @@ TestServices::TestServices(const QString& programFolder)
 void RecordingNavigator::openLogin() {
     if (failingLogins > 0) {
         --failingLogins;
-        throw Failure(14, QStringLiteral("unable to open database file (DATA.MDB)"));
+        throw Failure(FailureNumber::kSqliteCantOpen, QStringLiteral("unable to open database file (DATA.MDB)"));
     }
     opened << QStringLiteral("GirisEkrani");
 }

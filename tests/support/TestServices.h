@@ -22,6 +22,7 @@ public:
     const QList<NumberQuestion>& numberQuestions() const { return numberQuestions_; }
     const QList<Message>& shown() const { return shown_; }
     QStringList texts() const;
+    QStringList titles() const;
     void clear() { shown_.clear(); }
 
 private:

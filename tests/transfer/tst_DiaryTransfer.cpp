@@ -8,6 +8,7 @@
 #include "DiaryText.h"
 #include "ExportFormat.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "PermissionBits.h"
 #include "TestDiary.h"
 
@@ -300,7 +301,7 @@ private slots:
             DiaryExport::checkTarget(diary.folder(), target);
         } catch (const Failure& failure) {
             threw = true;
-            QCOMPARE(failure.number(), DiaryExport::kProgramFile);
+            QCOMPARE(failure.number(), FailureNumber::kProgramFile);
         }
         QCOMPARE(threw, refused);
     }

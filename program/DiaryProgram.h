@@ -39,6 +39,8 @@ public:
     std::weak_ptr<const DiaryKey> sessionKey() const { return key_; }
 
 private:
+    // The screens opened from the main screen read the diary while they load. A failure there is caught by nobody
+    // on the way, so here it is shown with its number and description and the program ends.
     template <class S, class Make> void openFromMain(Make make) {
         runReportingFailures(services_, mainScreen(), [&] { screens_.open<S>(make); });
     }

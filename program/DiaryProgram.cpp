@@ -74,8 +74,6 @@ void DiaryProgram::returnToLogin() {
     key_.reset();
 }
 
-// The screens opened from the main screen read the diary while loading; a failure there is not caught by
-// the main screen's buttons, so it is reported here and ends the program.
 void DiaryProgram::openPasswordChange() {
     openFromMain<YonSifre>([this] { return new YonSifre(services_, *this, mainScreen()); });
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A new user's first session, through the real screens and the program object.
+#include "Checked.h"
 #include "DiaryProgram.h"
+#include "FailureNumbers.h"
 #include "Form1.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ScreenFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,88 +18,63 @@
 #include <QtTest>
 
 namespace {
-QWidgetList visibleScreens(const QString& name) {
-    QWidgetList found;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->objectName() == name)
-            found << widget;
-    return found;
+// The open screens and their controls, found by name; a missing one stops the test program with a message.
+template <class T> T* control(const QString& screen, const QString& name) {
+    return ScreenFixture::control<T>(screen, qPrintable(name));
 }
 
-QWidget* screen(const QString& name) {
-    const QWidgetList found = visibleScreens(name);
-    return found.size() == 1 ? found.first() : nullptr;
+void click(const QString& screen, const QString& button) {
+    control<QPushButton>(screen, button)->click();
 }
 
-template <class T> T* control(const QString& screenName, const QString& name) {
-    QWidget* window = screen(screenName);
-    return window ? window->findChild<T*>(name) : nullptr;
-}
-
-void click(const QString& screenName, const QString& button) {
-    QPushButton* target = control<QPushButton>(screenName, button);
-    QVERIFY2(target, qPrintable(screenName + QLatin1Char('.') + button));
-    target->click();
-}
-
-void type(const QString& screenName, const QString& box, const QString& text) {
-    QLineEdit* target = control<QLineEdit>(screenName, box);
-    QVERIFY2(target, qPrintable(screenName + QLatin1Char('.') + box));
-    target->setText(text);
+void type(const QString& screen, const QString& box, const QString& text) {
+    control<QLineEdit>(screen, box)->setText(text);
 }
 } // namespace
 
 class TestDiaryProgram final : public QObject {
     Q_OBJECT
 private slots:
-    // The fake end of the program leaves its screens open; no test may find the screens of another.
-    void cleanup() {
-        QList<QPointer<QWidget>> screens;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            screens << widget;
-        for (const QPointer<QWidget>& widget : screens)
-            delete widget.data();
-    }
-
     void newUser_firstSession() {
-        TestDiary diary;
+        ScreenFixture fixture;
+        TestDiary& diary = fixture.diary;
+        TestServices& fakes = fixture.services;
         QVERIFY(QFile::copy(QStringLiteral(DIARY_ASSETS_DIR "/d_1.zrv"), diary.folder() + QStringLiteral("/d_1.zrv")));
-        TestServices fakes(diary.folder());
         DiaryProgram program(fakes.services());
 
         program.start();
-        auto* intro = qobject_cast<Form1*>(screen(QStringLiteral("Form1")));
+        auto* intro = qobject_cast<Form1*>(&ScreenFixture::window(QStringLiteral("Form1")));
         QVERIFY(intro);
         for (int tick = 0; tick < 5; ++tick)
             intro->Timer1_Timer();
-        QVERIFY(!screen(QStringLiteral("Form1")));
-        QVERIFY(!screen(QStringLiteral("GirisEkrani")));
+        QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Form1")));
+        QVERIFY(!ScreenFixture::isOpen(QStringLiteral("GirisEkrani")));
 
         // No password yet: the first password screen, then the login.
         type(QStringLiteral("Sifreilk"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
         type(QStringLiteral("Sifreilk"), QStringLiteral("Text2"), QStringLiteral("Parola 1"));
         click(QStringLiteral("Sifreilk"), QStringLiteral("Command1"));
-        QVERIFY(!screen(QStringLiteral("Sifreilk")));
+        QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Sifreilk")));
         type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
         click(QStringLiteral("GirisEkrani"), QStringLiteral("Command1"));
-        QVERIFY(!screen(QStringLiteral("GirisEkrani")));
+        QVERIFY(!ScreenFixture::isOpen(QStringLiteral("GirisEkrani")));
         QCOMPARE(control<QLabel>(QStringLiteral("AnaEkran"), QStringLiteral("LblDurum"))->text(),
                  QStringLiteral("Veri Tabanı Kullanıma Hazır"));
 
-        writeEntry(fakes, QStringLiteral("Yedekten önceki yazı"));
+        CHECKED(writeEntry(fakes, QStringLiteral("Yedekten önceki yazı")));
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command9"));
         click(QStringLiteral("Yedekle"), QStringLiteral("Command1"));
-        QVERIFY(!screen(QStringLiteral("Yedekle")));
+        QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Yedekle")));
 
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command3"));
         type(QStringLiteral("YonSifre"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
         type(QStringLiteral("YonSifre"), QStringLiteral("Text2"), QStringLiteral("Parola 2"));
         type(QStringLiteral("YonSifre"), QStringLiteral("Text3"), QStringLiteral("Parola 2"));
         click(QStringLiteral("YonSifre"), QStringLiteral("Command1"));
-        QVERIFY(!screen(QStringLiteral("YonSifre")));
+        QVERIFY(!ScreenFixture::isOpen(QStringLiteral("YonSifre")));
         QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
 
-        writeEntry(fakes, QStringLiteral("Yedekten sonraki yazı"));
+        CHECKED(writeEntry(fakes, QStringLiteral("Yedekten sonraki yazı")));
         QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 2);
 
         // The restore brings back the diary, and the password, of the backup's time: the login asks for it.
@@ -106,8 +82,8 @@ private slots:
         fakes.messages.answerNext(MessageAnswer::Yes);
         const QSignalSpy programWouldEnd(qApp, &QGuiApplication::lastWindowClosed);
         click(QStringLiteral("Yedekle"), QStringLiteral("Command2"));
-        QVERIFY(!screen(QStringLiteral("Yedekle")));
-        QVERIFY(!screen(QStringLiteral("AnaEkran")));
+        QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Yedekle")));
+        QVERIFY(!ScreenFixture::isOpen(QStringLiteral("AnaEkran")));
         QCOMPARE(programWouldEnd.count(), 0);
         QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 1")));
         QVERIFY(!Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
@@ -126,7 +102,7 @@ private slots:
         // The About screen exists once, however often it is asked for.
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command6"));
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command6"));
-        QCOMPARE(visibleScreens(QStringLiteral("Hakkinda")).size(), 1);
+        QCOMPARE(ScreenFixture::openCount(QStringLiteral("Hakkinda")), 1);
 
         QVERIFY(!fakes.end.ended);
         fakes.messages.answerNext(MessageAnswer::Yes);
@@ -138,9 +114,10 @@ private slots:
     // The main window's close box closes only the main screen; the screens opened from it stay open and work, and
     // the program ends when the last of them closes. Run in the event loop, where the program's end is its quitting.
     void closingTheMainScreen_leavesTheOthersUsable_andTheLastScreenEndsTheProgram() {
-        TestDiary diary;
+        ScreenFixture fixture;
+        TestDiary& diary = fixture.diary;
+        TestServices& fakes = fixture.services;
         diary.setPassword(QStringLiteral("Parola 1"));
-        TestServices fakes(diary.folder());
         DiaryProgram program(fakes.services());
         program.openMain(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 1")));
         program.openAbout();
@@ -152,11 +129,11 @@ private slots:
         const QMetaObject::Connection ending = connect(qApp, &QGuiApplication::lastWindowClosed, this,
                                                        [&] { events << QStringLiteral("the program ends"); });
         QTimer::singleShot(0, this, [&] {
-            screen(QStringLiteral("AnaEkran"))->close();
+            ScreenFixture::window(QStringLiteral("AnaEkran")).close();
             events << QStringLiteral("AnaEkran closed");
             QStringList open;
             for (const char* name : {"Hakkinda", "Zevrat", "Yedekle", "YonSifre"})
-                if (screen(QLatin1String(name)))
+                if (ScreenFixture::isOpen(QLatin1String(name)))
                     open << QLatin1String(name);
             events << QStringLiteral("open: ") + open.join(QStringLiteral(", "));
 
@@ -169,9 +146,7 @@ private slots:
             events << QStringLiteral("password changed");
             click(QStringLiteral("Hakkinda"), QStringLiteral("Command1"));
             events << QStringLiteral("Hakkinda closed");
-            QWidget* credits = screen(QStringLiteral("Zevrat"));
-            if (credits)
-                QTest::mouseClick(credits, Qt::LeftButton, {}, QPoint(440, 20));
+            QTest::mouseClick(&ScreenFixture::window(QStringLiteral("Zevrat")), Qt::LeftButton, {}, QPoint(440, 20));
             events << QStringLiteral("Zevrat closed");
             QCoreApplication::quit();
         });
@@ -185,6 +160,53 @@ private slots:
                               QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın")}));
         QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
         QVERIFY(!fakes.end.ended);
+    }
+
+    // A screen opened from the main screen that fails while it loads: its failure's number and description are
+    // shown and the program ends; the screen does not open.
+    void screenFailingWhileItLoads_isReported_andEndsTheProgram_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("number");
+        QTest::newRow("Yedekle, the diary file gone") << "Command9"
+                                                      << "Yedekle"
+                                                      << "remove" << FailureNumber::kSqliteCantOpen;
+        QTest::newRow("YonSifre, the diary file gone") << "Command3"
+                                                       << "YonSifre"
+                                                       << "remove" << FailureNumber::kSqliteCantOpen;
+        QTest::newRow("YonSifre, no password row") << "Command3"
+                                                   << "YonSifre"
+                                                   << "DELETE FROM Admin" << FailureNumber::kNoCurrentRow;
+    }
+    void screenFailingWhileItLoads_isReported_andEndsTheProgram() {
+        QFETCH(QString, button);
+        QFETCH(QString, screenName);
+        QFETCH(QString, damage);
+        QFETCH(int, number);
+        ScreenFixture fixture;
+        TestDiary& diary = fixture.diary;
+        TestServices& fakes = fixture.services;
+        diary.addPlaceholderPassword();
+        DiaryProgram program(fakes.services());
+        program.openMain(DiaryKey::random());
+        QVERIFY(fakes.messages.shown().isEmpty());
+        if (damage == QLatin1String("remove"))
+            QVERIFY(QFile::remove(diary.databasePath()));
+        else
+            diary.execute(damage);
+
+        click(QStringLiteral("AnaEkran"), button);
+
+        QCOMPARE(fakes.messages.shown().size(), 1);
+        const Message& report = fakes.messages.shown().first();
+        QVERIFY2(report.text.startsWith(QStringLiteral("Hata Numarası : %1\nHata Tanımı : ").arg(number)),
+                 qPrintable(report.text));
+        QCOMPARE(report.title, kApplicationTitle);
+        QCOMPARE(report.icon, MessageIcon::Critical);
+        QVERIFY(fakes.end.ended);
+        QCOMPARE(fakes.end.lastExitCode, 1);
+        QVERIFY(!ScreenFixture::isOpen(screenName));
     }
 
 private:
@@ -203,7 +225,6 @@ private:
 
     void writeEntry(TestServices& fakes, const QString& text) {
         auto* area = control<QPlainTextEdit>(QStringLiteral("AnaEkran"), QStringLiteral("YaziAlani"));
-        QVERIFY(area);
         const int before = control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count();
         area->setPlainText(text);
         fakes.messages.answerNext(MessageAnswer::Yes);

@@ -2,13 +2,10 @@
 // Access keys with two screens open: the main screen and one opened from it. Whichever of the two is in front, each
 // of its access keys presses its own button, never one of the other screen's, with a printer installed or not.
 #include "DiaryProgram.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ScreenFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -47,13 +44,6 @@ const QList<Beside> kBesideMain = {
       {Qt::Key_K, "Command2"}}},
     {"IceAktar", {{Qt::Key_D, "Command1"}, {Qt::Key_K, "Command3"}}},
 };
-
-QWidget* openScreen(const QString& name) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->objectName() == name)
-            return widget;
-    return nullptr;
-}
 
 void openBesideMain(DiaryProgram& program, const QString& screen) {
     if (screen == QLatin1String("YonSifre"))
@@ -107,27 +97,15 @@ private slots:
         QFETCH(QString, front);
         QFETCH(int, key);
         QFETCH(QString, pressed);
-        TestDiary diary;
-        diary.execute(QStringLiteral("INSERT INTO Admin (pass) VALUES (x'00')"));
-        diary.database().addBackupStamp(QStringLiteral("01.05.2006 - 10:00:00"));
-        TestServices fakes(diary.folder());
+        ScreenFixture fixture;
+        fixture.diary.addPlaceholderRows();
         if (!printer)
-            fakes.printing.printerName.reset();
-        DiaryProgram program(fakes.services());
-        // No screen may outlive the test: a late click would reach a list that is gone.
-        const auto closeAll = qScopeGuard([] {
-            QList<QPointer<QWidget>> screens;
-            for (QWidget* screen : QApplication::topLevelWidgets())
-                screens << screen;
-            for (const QPointer<QWidget>& screen : screens)
-                delete screen.data();
-        });
-        program.openMain(DiaryKey::random());
+            fixture.services.printing.printerName.reset();
+        DiaryProgram program(fixture.services.services());
+        program.openMain(fixture.key);
         openBesideMain(program, beside);
-        QWidget* main = openScreen(QStringLiteral("AnaEkran"));
-        QWidget* other = openScreen(beside);
-        QVERIFY(main);
-        QVERIFY(other);
+        QWidget* main = &ScreenFixture::window(QStringLiteral("AnaEkran"));
+        QWidget* other = &ScreenFixture::window(beside);
 
         QStringList clicked;
         for (QWidget* screen : {main, other}) {

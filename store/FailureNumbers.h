@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The numbers that failures carry, as their messages show them. A store failure carries SQLite's extended result
+// code and a file operation the system's error number; these are the program's own numbers and the SQLite codes
+// that the program and its tests name.
+#pragma once
+
+namespace FailureNumber {
+// SQLite's codes, under the names sqlite3.h gives them (the store checks that they match).
+constexpr int kSqliteReadOnly = 8;          // SQLITE_READONLY
+constexpr int kSqliteCorrupt = 11;          // SQLITE_CORRUPT
+constexpr int kSqliteCantOpen = 14;         // SQLITE_CANTOPEN
+constexpr int kSqliteNotADatabase = 26;     // SQLITE_NOTADB
+constexpr int kSqliteWriteFailed = 778;     // SQLITE_IOERR_WRITE
+constexpr int kSqliteReadOnlyFolder = 1544; // SQLITE_READONLY_DIRECTORY
+
+// The numbers the old data layer and printer gave these faults, so the messages stay familiar.
+constexpr int kTypeMismatch = 13;   // a list item that holds no entry number
+constexpr int kNullValue = 94;      // a column without a value
+constexpr int kPrintFailure = 482;  // the printer refused the page or could not print
+constexpr int kNoPrinter = 484;     // a printer was asked for while the system has none
+constexpr int kNoCurrentRow = 3021; // a table without the row asked for
+
+// An export's own.
+constexpr int kProgramFile = 9201; // an export in place of one of the diary's own files
+
+// The vault's own.
+constexpr int kDamagedRecord = 9101; // a password record that is damaged or foreign
+constexpr int kDamagedText = 9102;   // a sealed entry text that is damaged, moved or foreign
+constexpr int kOutOfMemory = 9103;   // no locked memory for a key
+} // namespace FailureNumber

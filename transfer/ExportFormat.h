@@ -6,7 +6,7 @@
 //
 //   Korvanis Türvük dışa aktarımı, biçim 1
 //   (empty line)
-//   ==== Türvük kaydı 1 | tarih 10 bayt | saat 8 bayt | metin 12 bayt ====
+//   ==== Türvük kaydı 1 | tarih 10 bayt | saat 8 bayt | metin 15 bayt ====
 //   07.05.2006 - 14:05:09
 //   -----------------------------------
 //   Bugün güneş.

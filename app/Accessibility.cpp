@@ -57,7 +57,8 @@ QString Accessibility::spokenCaption(const QString& caption) {
 }
 
 void Accessibility::nameAfterLabel(QWidget* control, QLabel* label) {
-    QString name = label->text().trimmed();
+    // A label that gives its control an access key ("&Başlangıç :") is said without the "&", as a caption is.
+    QString name = spokenCaption(label->text().trimmed());
     if (name.endsWith(QLatin1Char(':')))
         name.chop(1);
     control->setAccessibleName(name.trimmed());

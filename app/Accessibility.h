@@ -12,8 +12,9 @@ namespace Accessibility {
 // letters ("&T a m a m", "&Ç ı K ı Ş") as the word it spells ("Tamam", "Çıkış"), so it is not read letter by letter.
 QString spokenCaption(const QString& caption);
 
-// Names `control` after the label that stands before it, without the label's closing colon ("Şifreniz :" gives
-// "Şifreniz"), and makes the label its buddy, so that screen readers also tell which label belongs to it.
+// Names `control` after the label that stands before it, without the label's closing colon and access key marker
+// ("Şifreniz :" gives "Şifreniz", "&Başlangıç :" gives "Başlangıç"), and makes the label its buddy, so that screen
+// readers also tell which label belongs to it.
 void nameAfterLabel(QWidget* control, QLabel* label);
 
 // From now on a screen shows screen readers only the controls it shows the user: a control the screen hides (the

@@ -16,4 +16,9 @@ inline QString time(const QDateTime& moment) {
 inline QString stamp(const QDateTime& moment) {
     return date(moment) + QStringLiteral(" - ") + time(moment);
 }
+// An entry as the main screen shows it: "date - time", a line of 35 hyphens, then its text.
+inline QString shownEntry(const QString& date, const QString& time, const QString& text) {
+    return date + QStringLiteral(" - ") + time + QLatin1Char('\n') + QString(35, QLatin1Char('-')) + QLatin1Char('\n') +
+           text;
+}
 } // namespace DiaryText

@@ -26,6 +26,11 @@ public:
     virtual void openCredits() = 0;
     // The search screen, which shows a chosen entry in the main screen.
     virtual void openSearch() = 0;
+    // The export screen and the import screen.
+    virtual void openExport() = 0;
+    virtual void openImport() = 0;
+    // After an import: the main screen lists the entries afresh.
+    virtual void refreshEntryList() = 0;
 
     // Locks the diary: the draft is written, the session's key dropped, the diary's screens close and the login
     // asks for the password. Asked for while work holds the lock back, it happens once that work is done.

@@ -4,8 +4,9 @@
 #include <QDir>
 #include <QInputDialog>
 
-#include <QEventLoop>
 #include <QAbstractButton>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -66,6 +67,26 @@ bool SystemPrinting::askPrintDialog(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+namespace {
+std::optional<QString> askFile(QWidget* parent, const FileQuestion& question, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, question.title, question.startPath, question.filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(question.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+} // namespace
+
+std::optional<QString> QtFileDialogs::askFileToWrite(QWidget* parent, const FileQuestion& question) {
+    return askFile(parent, question, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtFileDialogs::askFileToRead(QWidget* parent, const FileQuestion& question) {
+    return askFile(parent, question, QFileDialog::AcceptOpen);
+}
+
 QtServices::QtServices(QString programFolder)
     // A dictionary laid beside the program goes with a portable folder; otherwise the one Debian installs.
     : services_{programFolder,
@@ -74,4 +95,5 @@ QtServices::QtServices(QString programFolder)
                 pause_,
                 end_,
                 printing_,
+                files_,
                 {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder}} {}

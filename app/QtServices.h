@@ -31,6 +31,12 @@ public:
     bool askPrintDialog(QPrinter& printer, QWidget* parent) override;
 };
 
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> askFileToWrite(QWidget* parent, const FileQuestion& question) override;
+    std::optional<QString> askFileToRead(QWidget* parent, const FileQuestion& question) override;
+};
+
 // Owns one of each and hands them out as Services.
 class QtServices final {
 public:
@@ -43,5 +49,6 @@ private:
     EventLoopPause pause_;
     ImmediateProgramEnd end_;
     SystemPrinting printing_;
+    QtFileDialogs files_;
     Services services_;
 };

@@ -71,6 +71,24 @@ public:
     virtual bool askPrintDialog(QPrinter& printer, QWidget* parent) = 0;
 };
 
+// A modal question for a file: the dialog's title, the file or folder it starts at, its filter ("Metin dosyası
+// (*.txt)") and the suffix a typed name without one gets.
+struct FileQuestion {
+    QString title;
+    QString startPath;
+    QString filter;
+    QString defaultSuffix;
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The file to write; the dialog itself asks before an existing file is chosen. Nothing when cancelled.
+    virtual std::optional<QString> askFileToWrite(QWidget* parent, const FileQuestion& question) = 0;
+    // An existing file to read; nothing when cancelled.
+    virtual std::optional<QString> askFileToRead(QWidget* parent, const FileQuestion& question) = 0;
+};
+
 struct Services {
     QString programFolder;
     MessageBoxes& messages;
@@ -78,6 +96,7 @@ struct Services {
     Pause& pause;
     ProgramEnd& programEnd;
     Printing& printing;
+    FileDialogs& files;
     // Where the Turkish spelling dictionary (tr_TR.aff and tr_TR.dic) is looked for, in this order.
     QStringList dictionaryFolders;
 };

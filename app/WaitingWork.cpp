@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -14,6 +15,20 @@
 namespace {
 // Short work shows no window at all.
 constexpr int kShowAfterMs = 400;
+// How often the window looks at the work's progress.
+constexpr int kProgressEveryMs = 100;
+// The bar counts in thousandths, so that any number of steps fits its int range.
+constexpr int kBarSteps = 1000;
+
+void showProgress(QProgressDialog& window, const WorkProgress& progress) {
+    const qint64 total = progress.total();
+    if (total <= 0) {
+        window.setRange(0, 0);
+        return;
+    }
+    window.setRange(0, kBarSteps);
+    window.setValue(int(std::min(progress.done(), total) * kBarSteps / total));
+}
 } // namespace
 
 void runWhileWaiting(QWidget* parent, const QString& label, const std::function<void()>& work) {
@@ -41,4 +56,50 @@ void runWhileWaiting(QWidget* parent, const QString& label, const std::function<
     QApplication::restoreOverrideCursor();
     if (error)
         std::rethrow_exception(error);
+}
+
+bool runWithProgress(QWidget* parent, const QString& label, const std::function<bool(WorkProgress&)>& work) {
+    WorkProgress progress;
+    bool completed = false;
+    std::exception_ptr error;
+    const std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            completed = work(progress);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    bool finished = false;
+    QObject::connect(thread.get(), &QThread::finished, thread.get(), [&finished] { finished = true; });
+
+    QProgressDialog window(label, QStringLiteral("&İptal"), 0, 0, parent);
+    window.setObjectName(kProgressWindowName);
+    window.setWindowTitle(kApplicationTitle);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.setAutoReset(false);
+    window.setAutoClose(false);
+    window.setMinimumDuration(kShowAfterMs);
+    QObject::connect(&window, &QProgressDialog::canceled, &window, [&window, &progress] {
+        progress.cancel();
+        window.setLabelText(QStringLiteral("İptal ediliyor..."));
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&window, &progress] { showProgress(window, progress); });
+    poll.start(kProgressEveryMs);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    thread->start();
+    QEventLoop loop;
+    while (!finished) {
+        // Until the window is up nothing keeps the other windows from input, so input waits; once it is up, its
+        // modality does that and its İptal button takes clicks.
+        const QEventLoop::ProcessEventsFlags input =
+            window.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+        loop.processEvents(input | QEventLoop::WaitForMoreEvents);
+    }
+    thread->wait();
+    QApplication::restoreOverrideCursor();
+    if (error)
+        std::rethrow_exception(error);
+    return completed;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class QWidget;
@@ -11,3 +12,32 @@ class QWidget;
 // no input, so nothing else can reach the diary half-way; a busy cursor, and a window with `label` when the work
 // lasts, show that it goes on. What the work throws is thrown again here.
 void runWhileWaiting(QWidget* parent, const QString& label, const std::function<void()>& work);
+
+// What long work that can be cancelled tells of itself and learns from the user, across threads.
+class WorkProgress final {
+public:
+    // `done` of `total` steps are behind; a total of 0 shows a busy bar.
+    void report(qint64 done, qint64 total) {
+        total_.store(total, std::memory_order_relaxed);
+        done_.store(done, std::memory_order_relaxed);
+    }
+    bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+    void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+
+    qint64 done() const { return done_.load(std::memory_order_relaxed); }
+    qint64 total() const { return total_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<qint64> done_ = 0;
+    std::atomic<qint64> total_ = 0;
+    std::atomic<bool> cancelled_ = false;
+};
+
+// The object name of the window runWithProgress shows, for tests that look for it.
+inline const QString kProgressWindowName = QStringLiteral("IlerlemePenceresi");
+
+// runWhileWaiting for work that reports how far it has come and can be cancelled: the window shows a progress bar
+// and an "İptal" button, and keeps every other window of the program from input while it is up. The work asks
+// `cancelled()` at its own safe points and returns false when it stopped there, true when it was done; that answer
+// is returned here. What the work throws is thrown again here.
+bool runWithProgress(QWidget* parent, const QString& label, const std::function<bool(WorkProgress&)>& work);

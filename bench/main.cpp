@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     registerPasswordChangeBenchmarks(ratios, data);
     registerSearchBenchmarks(ratios, data);
     registerSpellBenchmarks(ratios);
+    registerTransferBenchmarks(ratios, data);
     benchmark::RunSpecifiedBenchmarks(&ratios);
 
     ratios.printRatios();

@@ -30,6 +30,16 @@ namespace {
 using FailureNumber::kNoPrinter;
 using FailureNumber::kTypeMismatch;
 
+// An action of the main screen's window with a Ctrl shortcut, for its context menu.
+QAction* makeAction(QWidget* screen, const char* name, const QString& caption, Qt::Key key) {
+    auto* action = new QAction(caption, screen);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(QKeySequence(Qt::CTRL | key));
+    action->setShortcutContext(Qt::WindowShortcut);
+    screen->addAction(action);
+    return action;
+}
+
 int selectedRow(const QListWidget* list) {
     const QModelIndexList selected = list->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
@@ -75,12 +85,12 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
 
     // The functions that have no button: a shortcut anywhere in the window, and a context menu on the entry list and
     // on the free background (the text boxes keep their own menus).
-    searchAction_ = new QAction(QStringLiteral("Günlükte &Ara\tCtrl+F"), this);
-    searchAction_->setObjectName(QStringLiteral("GunlukteAraAction"));
-    searchAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    searchAction_->setShortcutContext(Qt::WindowShortcut);
-    addAction(searchAction_);
+    searchAction_ = makeAction(this, "GunlukteAraAction", QStringLiteral("Günlükte &Ara\tCtrl+F"), Qt::Key_F);
     connect(searchAction_, &QAction::triggered, this, &AnaEkran::GunlukteAra_Click);
+    exportAction_ = makeAction(this, "DisaAktarAction", QStringLiteral("&Dışa aktar...\tCtrl+E"), Qt::Key_E);
+    connect(exportAction_, &QAction::triggered, this, &AnaEkran::DisaAktar_Click);
+    importAction_ = makeAction(this, "IceAktarAction", QStringLiteral("İçe ak&tar...\tCtrl+I"), Qt::Key_I);
+    connect(importAction_, &QAction::triggered, this, &AnaEkran::IceAktar_Click);
     lockAction_ = new QAction(QStringLiteral("&Kilitle\tCtrl+L"), this);
     lockAction_->setObjectName(QStringLiteral("KilitleAction"));
     lockAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -172,8 +182,7 @@ void AnaEkran::showEntryAt(int row) {
     try {
         const Entry entry = database().fetchEntry(entryNumberAt(row));
         const QString text = Vault::coz(*key_, entry.sealedText, entry.place());
-        ui_.YaziAlani->setEntryText(entry.date + QStringLiteral(" - ") + entry.time + QLatin1Char('\n') +
-                                    QString(35, QLatin1Char('-')) + QLatin1Char('\n') + text);
+        ui_.YaziAlani->setEntryText(DiaryText::shownEntry(entry.date, entry.time, text));
     } catch (const Failure& failure) {
         showMessage({QStringLiteral("Hata Tanımı : ") + failure.description() + QStringLiteral("\n") +
                      QStringLiteral("Hata Numarası : ") + QString::number(failure.number())});
@@ -325,6 +334,14 @@ void AnaEkran::GunlukteAra_Click() {
     navigator_.openSearch();
 }
 
+void AnaEkran::DisaAktar_Click() {
+    navigator_.openExport();
+}
+
+void AnaEkran::IceAktar_Click() {
+    navigator_.openImport();
+}
+
 void AnaEkran::Kilitle_Click() {
     navigator_.lock();
 }
@@ -342,6 +359,9 @@ void AnaEkran::showContextMenu(const QPoint& place) {
     menu->setObjectName(QStringLiteral("AnaEkranMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(searchAction_);
+    menu->addSeparator();
+    menu->addAction(exportAction_);
+    menu->addAction(importAction_);
     menu->addSeparator();
     menu->addAction(lockAction_);
     menu->addAction(lockDelayAction_);
@@ -457,6 +477,18 @@ void AnaEkran::clearLists() {
 }
 
 void AnaEkran::loadEntries() {
+    fillLists();
+    const QDateTime now = services_.clock.now();
+    ui_.TxtTarih->setText(DiaryText::date(now));
+    ui_.TxtSaat->setText(DiaryText::time(now));
+}
+
+void AnaEkran::refreshEntryList() {
+    clearLists();
+    fillLists();
+}
+
+void AnaEkran::fillLists() {
     const std::vector<EntrySummary> entries = database().listEntries();
     // One insertion per list, not one per entry: each insertion notifies the view and its selection model.
     QStringList dates;
@@ -470,9 +502,6 @@ void AnaEkran::loadEntries() {
     ui_.List1->addItems(dates);
     ui_.List2->addItems(numbers);
     ui_.lblverisay->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(ui_.List1->count()));
-    const QDateTime now = services_.clock.now();
-    ui_.TxtTarih->setText(DiaryText::date(now));
-    ui_.TxtSaat->setText(DiaryText::time(now));
 }
 
 qint64 AnaEkran::entryNumberAt(int row) const {

@@ -24,6 +24,8 @@ public:
     // Shows the entry with `number` as choosing it in List1 does, and selects it there; false when List1 does not
     // hold it (it was deleted since).
     bool showEntry(qint64 number);
+    // Lists the stored entries afresh (after an import); the text area, the fields and the mode stay as they are.
+    void refreshEntryList();
 
     // After a login: a draft left by a crash, a kill or a power cut is offered back; Yes puts it in the text area
     // for writing, No deletes it.
@@ -62,6 +64,10 @@ public slots:
     void Image2_DblClick();
     // Opens the search screen (Ctrl+F, and the context menu of the list and of the background).
     void GunlukteAra_Click();
+    // Opens the export screen (Ctrl+E, and the context menu).
+    void DisaAktar_Click();
+    // Opens the import screen (Ctrl+I, and the context menu).
+    void IceAktar_Click();
     // Locks the diary (Ctrl+L and the context menu).
     void Kilitle_Click();
     // Asks for the idle minutes after which the diary locks (the context menu).
@@ -96,6 +102,7 @@ private:
     void clearLists();
     // Fills both lists and the record count from the store, then sets the fields to the present moment.
     void loadEntries();
+    void fillLists();
     // The number of the entry at `row` of List2; a text that is no number is a failure, never a crash.
     qint64 entryNumberAt(int row) const;
     DiaryDatabase database() const;
@@ -104,6 +111,8 @@ private:
     DiaryKeyPtr key_;
     AnaEkranControls ui_;
     QAction* searchAction_;
+    QAction* exportAction_;
+    QAction* importAction_;
     QAction* lockAction_;
     QAction* lockDelayAction_;
     QAction* spellingAction_;

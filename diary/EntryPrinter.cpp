@@ -5,6 +5,7 @@
 #include "Failure.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextCursor>
@@ -61,17 +62,31 @@ void fill(QTextDocument& document, const QDateTime& moment, const QString& text)
 } // namespace
 
 void printEntry(QPrinter& printer, const QDateTime& moment, const QString& text) {
-    if (!printer.setPageOrientation(QPageLayout::Portrait) || !printer.setPageSize(QPageSize(QPageSize::A4)))
-        fail(QStringLiteral("Yazıcı dikey A4 sayfa ayarını kabul etmedi."));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        fail(QStringLiteral("Yazıcıya yazdırma başlatılamadı."));
+    Pages pages(printer);
+    pages.add(moment, text);
+    pages.finish();
+}
 
-    // The document is laid out on the printer itself, in pages of its printable area.
+Pages::Pages(QPagedPaintDevice& device)
+    : device_(device) {
+    if (!device_.setPageOrientation(QPageLayout::Portrait) || !device_.setPageSize(QPageSize(QPageSize::A4)))
+        fail(QStringLiteral("Yazıcı dikey A4 sayfa ayarını kabul etmedi."));
+}
+
+void Pages::add(const QDateTime& moment, const QString& text) {
+    if (!started_) {
+        if (!painter_.begin(&device_))
+            fail(QStringLiteral("Yazıcıya yazdırma başlatılamadı."));
+        started_ = true;
+    } else if (!device_.newPage()) {
+        fail(QStringLiteral("Yazıcı yeni sayfaya geçemedi."));
+    }
+
+    // The document is laid out on the device itself, in pages of its printable area.
     QTextDocument document;
-    document.documentLayout()->setPaintDevice(&printer);
+    document.documentLayout()->setPaintDevice(&device_);
     document.setDocumentMargin(0);
-    const QSizeF page(printer.width(), printer.height());
+    const QSizeF page(device_.width(), device_.height());
     document.setPageSize(page);
     QTextOption wrapping = document.defaultTextOption();
     wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -79,15 +94,19 @@ void printEntry(QPrinter& printer, const QDateTime& moment, const QString& text)
     fill(document, moment, text);
 
     for (int index = 0; index < document.pageCount(); ++index) {
-        if (index > 0 && !printer.newPage())
+        if (index > 0 && !device_.newPage())
             fail(QStringLiteral("Yazıcı yeni sayfaya geçemedi."));
         const QRectF area(QPointF(0, index * page.height()), page);
-        painter.save();
-        painter.translate(0, -area.top());
-        document.drawContents(&painter, area);
-        painter.restore();
+        painter_.save();
+        painter_.translate(0, -area.top());
+        document.drawContents(&painter_, area);
+        painter_.restore();
     }
-    if (!painter.end())
+}
+
+void Pages::finish() {
+    if (started_ && !painter_.end())
         fail(QStringLiteral("Yazıcı belgeyi bitiremedi."));
+    started_ = false;
 }
 } // namespace EntryPrinter

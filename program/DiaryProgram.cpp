@@ -3,12 +3,14 @@
 
 #include "AnaEkran.h"
 #include "DiaryDatabase.h"
+#include "DisaAktar.h"
 #include "Failure.h"
 #include "FailureReport.h"
 #include "Form1.h"
 #include "GirisEkrani.h"
 #include "GunlukteAra.h"
 #include "Hakkinda.h"
+#include "IceAktar.h"
 #include "Sifreilk.h"
 #include "Yedekle.h"
 #include "YonSifre.h"
@@ -52,6 +54,10 @@ void DiaryProgram::replaceSessionKey(DiaryKeyPtr key) {
         main->replaceDiaryKey(key_);
     if (GunlukteAra* search = screens_.find<GunlukteAra>())
         search->replaceDiaryKey(key_);
+    if (DisaAktar* exporting = screens_.find<DisaAktar>())
+        exporting->replaceDiaryKey(key_);
+    if (IceAktar* importing = screens_.find<IceAktar>())
+        importing->replaceDiaryKey(key_);
 }
 
 void DiaryProgram::returnToLogin() {
@@ -62,6 +68,8 @@ void DiaryProgram::returnToLogin() {
     screens_.unload<YonSifre>();
     screens_.unload<Yedekle>();
     screens_.unload<GunlukteAra>();
+    screens_.unload<DisaAktar>();
+    screens_.unload<IceAktar>();
     screens_.unload<AnaEkran>();
     key_.reset();
 }
@@ -93,6 +101,19 @@ void DiaryProgram::openSearch() {
     // Asked for again while open, it takes the focus back to its text box.
     if (GunlukteAra* search = screens_.find<GunlukteAra>())
         search->focusSearchBox();
+}
+
+void DiaryProgram::openExport() {
+    openFromMain<DisaAktar>([this] { return new DisaAktar(services_, *this, key_, mainScreen()); });
+}
+
+void DiaryProgram::openImport() {
+    openFromMain<IceAktar>([this] { return new IceAktar(services_, *this, key_, mainScreen()); });
+}
+
+void DiaryProgram::refreshEntryList() {
+    if (AnaEkran* main = screens_.find<AnaEkran>())
+        main->refreshEntryList();
 }
 
 void DiaryProgram::lock() {

@@ -25,6 +25,9 @@ public:
     void openAbout() override;
     void openCredits() override;
     void openSearch() override;
+    void openExport() override;
+    void openImport() override;
+    void refreshEntryList() override;
     void lock() override;
     void changeLockDelay() override;
     void holdLockBack() override;

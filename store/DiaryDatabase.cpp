@@ -6,6 +6,7 @@
 #include "SqliteConnection.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <limits>
 
@@ -73,6 +74,81 @@ void resealOneRow(const SqliteConnection& connection, const QString& table, cons
     SqliteStatement write(connection, sql.arg(table).toUtf8().constData());
     write.bind(1, resealed ? *resealed : *sealed);
     write.run();
+}
+
+// The number the next entry gets. It is chosen before the row is written because the sealed text is bound to it;
+// AUTOINCREMENT would pick the same one.
+qint64 nextEntryNumber(const SqliteConnection& connection) {
+    SqliteStatement next(connection, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'HAYAT'), 0), "
+                                     "coalesce((SELECT max(SAY) FROM HAYAT), 0)) + 1");
+    next.step();
+    return next.integer(0);
+}
+
+// Reads every entry in batches of `batchSize` in the order of `first` and `next` (which takes the last number read
+// and the batch size), handing each to `visit` until it answers false. See walkEntriesNewestFirst.
+void walkEntries(const QString& path, const char* first, const char* next,
+                 const std::function<bool(const Entry&)>& visit) {
+    constexpr qint64 kBatch = 512;
+    SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement firstBatch(connection, first);
+    SqliteStatement nextBatch(connection, next);
+    std::vector<Entry> entries;
+    entries.reserve(kBatch);
+    firstBatch.bind(1, kBatch);
+    nextBatch.bind(2, kBatch);
+    for (SqliteStatement* batch = &firstBatch;; batch = &nextBatch) {
+        entries.clear();
+        while (batch->step())
+            entries.push_back({batch->integer(0), batch->text(1), batch->text(2), batch->blob(3)});
+        // The reset ends the read, so the visits run without a lock on the file.
+        batch->reset();
+        if (entries.empty())
+            return;
+        for (const Entry& entry : entries)
+            if (!visit(entry))
+                return;
+        nextBatch.bind(1, entries.back().number);
+    }
+}
+
+// findStoredEntries on an open connection, so that addEntries can ask inside its transaction.
+std::vector<bool> markStored(const SqliteConnection& connection, const DiaryKey& key,
+                             const std::vector<NewEntry>& entries) {
+    std::vector<bool> stored(entries.size(), false);
+    if (entries.empty())
+        return stored;
+    // Only stored entries with the date and time of one of `entries` are opened. The index of them is made when the
+    // diary turns out to hold an entry at all.
+    QHash<std::pair<QString, QString>, std::vector<std::size_t>> byPlace;
+    SqliteStatement rows(connection, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY");
+    QByteArray plain;
+    while (rows.step()) {
+        if (byPlace.isEmpty()) {
+            byPlace.reserve(qsizetype(entries.size()));
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                byPlace[{entries[i].date, entries[i].time}].push_back(i);
+        }
+        const EntryPlace place{rows.integer(0), rows.text(1), rows.text(2)};
+        const auto candidates = byPlace.constFind({place.date, place.time});
+        if (candidates == byPlace.cend())
+            continue;
+        try {
+            Vault::cozUtf8(key, rows.blob(3), place, plain);
+        } catch (const Failure& failure) {
+            if (failure.number() != Vault::kDamagedText)
+                throw;
+            continue;
+        }
+        for (const std::size_t i : *candidates) {
+            if (!stored[i] && entries[i].text == plain) {
+                stored[i] = true;
+                break;
+            }
+        }
+    }
+    Vault::wipe(plain.data(), std::size_t(plain.size()));
+    return stored;
 }
 
 void requireNotNull(const SqliteStatement& row, int column, const char* name) {
@@ -206,39 +282,61 @@ qint64 DiaryDatabase::countEntries() const {
 }
 
 void DiaryDatabase::walkEntriesNewestFirst(const std::function<bool(const Entry&)>& visit) const {
-    constexpr qint64 kBatch = 512;
+    walkEntries(path_, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY DESC LIMIT ?",
+                "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT WHERE SAY < ? ORDER BY SAY DESC LIMIT ?", visit);
+}
+
+void DiaryDatabase::walkEntriesOldestFirst(const std::function<bool(const Entry&)>& visit) const {
+    walkEntries(path_, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY LIMIT ?",
+                "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT WHERE SAY > ? ORDER BY SAY LIMIT ?", visit);
+}
+
+std::vector<bool> DiaryDatabase::findStoredEntries(const DiaryKey& key, const std::vector<NewEntry>& entries) const {
     SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
-    SqliteStatement first(connection, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY DESC LIMIT ?");
-    SqliteStatement next(connection,
-                         "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT WHERE SAY < ? ORDER BY SAY DESC LIMIT ?");
-    std::vector<Entry> entries;
-    entries.reserve(kBatch);
-    first.bind(1, kBatch);
-    next.bind(2, kBatch);
-    for (SqliteStatement* batch = &first;; batch = &next) {
-        entries.clear();
-        while (batch->step())
-            entries.push_back({batch->integer(0), batch->text(1), batch->text(2), batch->blob(3)});
-        // The reset ends the read, so the visits run without a lock on the file.
-        batch->reset();
-        if (entries.empty())
-            return;
-        for (const Entry& entry : entries)
-            if (!visit(entry))
-                return;
-        next.bind(1, entries.back().number);
+    return markStored(connection, key, entries);
+}
+
+std::optional<AddedEntries> DiaryDatabase::addEntries(const DiaryKey& key, const std::vector<NewEntry>& entries,
+                                                      const StoreProgress& progress) const {
+    constexpr std::size_t kProgressEvery = 256;
+    const qint64 total = qint64(entries.size());
+    SqliteConnection connection(path_);
+    SqliteTransaction transaction(connection);
+    // Asked inside the transaction, so that no save in between can make an entry a duplicate unseen.
+    const std::vector<bool> stored = markStored(connection, key, entries);
+    qint64 number = nextEntryNumber(connection);
+    SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
+    AddedEntries tally;
+    QByteArray sealed;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (progress && i % kProgressEvery == 0 && !progress(qint64(i), total))
+            return std::nullopt;
+        if (stored[i]) {
+            ++tally.skipped;
+            continue;
+        }
+        const NewEntry& entry = entries[i];
+        insert.reset();
+        insert.bind(1, number);
+        insert.bind(2, entry.date);
+        insert.bind(3, entry.time);
+        sealed = Vault::KodlaUtf8(key, entry.text, {number, entry.date, entry.time});
+        insert.bindUnowned(4, sealed);
+        insert.run();
+        ++number;
+        ++tally.added;
     }
+    if (progress && !progress(total, total))
+        return std::nullopt;
+    transaction.commit();
+    return tally;
 }
 
 qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const DiaryKey& key,
                                const QString& text) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
-    // The number is chosen first because the sealed text is bound to it; AUTOINCREMENT would pick the same one.
-    SqliteStatement next(connection, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'HAYAT'), 0), "
-                                     "coalesce((SELECT max(SAY) FROM HAYAT), 0)) + 1");
-    next.step();
-    const qint64 number = next.integer(0);
+    const qint64 number = nextEntryNumber(connection);
     SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
     insert.bind(1, number);
     insert.bind(2, date);

@@ -25,6 +25,22 @@ struct Entry {
     EntryPlace place() const { return {number, date, time}; }
 };
 
+// An entry to be added by addEntries: its date and time texts and its text in UTF-8.
+struct NewEntry {
+    QString date;
+    QString time;
+    QByteArray text;
+};
+
+// What addEntries did: entries added, and entries left out because the diary holds them already.
+struct AddedEntries {
+    qint64 added = 0;
+    qint64 skipped = 0;
+};
+
+// Told how far long work has come, `done` of `total` steps; answering false stops the work.
+using StoreProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // The place the draft's text is sealed for. No entry has it: entry numbers start at 1 and every entry has a date
 // and a time, so a draft cannot be moved into an entry's row, nor an entry's text into the draft, unnoticed.
 inline const EntryPlace kDraftPlace{0, QString(), QString()};
@@ -63,6 +79,17 @@ public:
     // are read in batches on one read-only connection that holds no lock between batches, so a long walk (a search)
     // never keeps a save waiting. A missing date, time or text is handed on empty: such an entry does not open.
     void walkEntriesNewestFirst(const std::function<bool(const Entry&)>& visit) const;
+    // walkEntriesNewestFirst the other way round: the lowest number (the first written) first.
+    void walkEntriesOldestFirst(const std::function<bool(const Entry&)>& visit) const;
+    // Which of `entries` the diary holds already: an entry with the same date, time and text. Each stored entry
+    // stands for one of them only, so an entry written twice and brought in twice is there twice. A stored entry
+    // that does not open with `key` has no text to compare and matches none.
+    std::vector<bool> findStoredEntries(const DiaryKey& key, const std::vector<NewEntry>& entries) const;
+    // Adds, in their order and with new numbers, the entries of `entries` that findStoredEntries does not find,
+    // each sealed under `key` for its row, all in one transaction: a failure, a crash or a stop adds none of them.
+    // `progress` hears how many entries were looked at; when it answers false nothing is added and nothing returned.
+    std::optional<AddedEntries> addEntries(const DiaryKey& key, const std::vector<NewEntry>& entries,
+                                           const StoreProgress& progress = {}) const;
     // Seals `text` under `key` for the row it goes into and adds that row, in one transaction; returns its number.
     qint64 addEntry(const QString& date, const QString& time, const DiaryKey& key, const QString& text) const;
     void deleteEntry(qint64 number) const;

@@ -20,6 +20,9 @@ constexpr int kPrintFailure = 482;  // the printer refused the page or could not
 constexpr int kNoPrinter = 484;     // a printer was asked for while the system has none
 constexpr int kNoCurrentRow = 3021; // a table without the row asked for
 
+// An export's own.
+constexpr int kProgramFile = 9201; // an export in place of one of the diary's own files
+
 // The vault's own.
 constexpr int kDamagedRecord = 9101; // a password record that is damaged or foreign
 constexpr int kDamagedText = 9102;   // a sealed entry text that is damaged, moved or foreign

@@ -103,6 +103,13 @@ void SqliteStatement::bind(int index, const QByteArray& blob) {
         connection_.fail(rc);
 }
 
+void SqliteStatement::bindUnowned(int index, const QByteArray& blob) {
+    const int rc =
+        sqlite3_bind_blob64(statement_, index, blob.isEmpty() ? "" : blob.constData(), blob.size(), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        connection_.fail(rc);
+}
+
 void SqliteStatement::bind(int index, qint64 number) {
     const int rc = sqlite3_bind_int64(statement_, index, number);
     if (rc != SQLITE_OK)

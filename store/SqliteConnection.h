@@ -59,6 +59,8 @@ public:
     void bind(int index, const QString& text);
     void bind(int index, const QByteArray& blob);
     void bind(int index, qint64 number);
+    // Binds `blob` without a copy: it must stay as it is until the statement has run.
+    void bindUnowned(int index, const QByteArray& blob);
 
     // Makes the statement ready to run again; bound values stay until bound anew.
     void reset();

@@ -175,16 +175,19 @@ DiaryKeyPtr Vault::openPasswordRecord(const QByteArray& record, const QString& p
 }
 
 QByteArray Vault::Kodla(const DiaryKey& key, const QString& text, const EntryPlace& place) {
-    ensureSodium();
     const WipedUtf8 plain(text);
+    return KodlaUtf8(key, plain.bytes(), place);
+}
+
+QByteArray Vault::KodlaUtf8(const DiaryKey& key, const QByteArray& utf8, const EntryPlace& place) {
+    ensureSodium();
     const QByteArray extra = associatedData(place);
-    QByteArray sealed(kTextOverhead + plain.bytes().size(), Qt::Uninitialized);
+    QByteArray sealed(kTextOverhead + utf8.size(), Qt::Uninitialized);
     unsigned char* out = bytes(sealed);
     out[0] = kTextVersion;
     randombytes_buf(out + 1, kNonceSize);
-    crypto_aead_xchacha20poly1305_ietf_encrypt(out + 1 + kNonceSize, nullptr, bytes(plain.bytes()),
-                                               plain.bytes().size(), bytes(extra), extra.size(), nullptr, out + 1,
-                                               key.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(out + 1 + kNonceSize, nullptr, bytes(utf8), utf8.size(), bytes(extra),
+                                               extra.size(), nullptr, out + 1, key.data());
     return sealed;
 }
 

@@ -70,6 +70,9 @@ DiaryKeyPtr openPasswordRecord(const QByteArray& record, const QString& password
 
 // Seals the text of the entry at `place`; any Unicode text, the empty one too, comes back exactly from coz.
 QByteArray Kodla(const DiaryKey& key, const QString& text, const EntryPlace& place);
+// Kodla for a text that is UTF-8 already (an imported file's bytes), without a turn through QString. `utf8` must be
+// valid UTF-8, so that coz gives back the text it spells.
+QByteArray KodlaUtf8(const DiaryKey& key, const QByteArray& utf8, const EntryPlace& place);
 // Opens a sealed text at `place`; a damaged or foreign one, or one sealed for another place, throws a Failure,
 // it never yields garbage.
 QString coz(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place);

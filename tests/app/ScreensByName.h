@@ -3,9 +3,11 @@
 #pragma once
 
 #include "AnaEkran.h"
+#include "DisaAktar.h"
 #include "Form1.h"
 #include "GirisEkrani.h"
 #include "Hakkinda.h"
+#include "IceAktar.h"
 #include "ScreenFixture.h"
 #include "Sifreilk.h"
 #include "Yedekle.h"
@@ -32,5 +34,9 @@ inline Screen* openScreen(ScreenFixture& fixture, const QString& name) {
         return fixture.open<Form1>();
     if (name == QLatin1String("Sifreilk"))
         return fixture.open<Sifreilk>();
+    if (name == QLatin1String("DisaAktar"))
+        return fixture.open<DisaAktar>();
+    if (name == QLatin1String("IceAktar"))
+        return fixture.open<IceAktar>();
     qFatal("the program has no screen named %s", qPrintable(name));
 }

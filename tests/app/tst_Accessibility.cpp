@@ -70,6 +70,19 @@ private slots:
         QTest::newRow("Hakkinda") << "Hakkinda" << Names{{"Command1", "Tamam"}};
         QTest::newRow("Zevrat") << "Zevrat" << Names{};
         QTest::newRow("Form1") << "Form1" << Names{};
+        QTest::newRow("DisaAktar") << "DisaAktar"
+                                   << Names{{"OptTumu", "Bütün günlük"},
+                                            {"OptAralik", "Tarih aralığı"},
+                                            {"TxtBaslangic", "Başlangıç"},
+                                            {"TxtBitis", "Bitiş"},
+                                            {"OptMetin", "Metin dosyası (.txt), geri alınabilir"},
+                                            {"OptPdf", "PDF dosyası (.pdf), yazdırılmış gibi"},
+                                            {"Command1", "Dışa aktar..."},
+                                            {"Command2", "Kapat"}};
+        QTest::newRow("IceAktar") << "IceAktar"
+                                  << Names{{"Command1", "Dosya seç..."},
+                                           {"Command2", "İçe aktar"},
+                                           {"Command3", "Kapat"}};
     }
 
     // Named controls that take no focus (the login's pictures) are in the table too; every control that takes
@@ -81,9 +94,12 @@ private slots:
         QVERIFY(openScreen(fixture, screen));
         Screen& shown = fixture.screen();
 
+        // The editor inside a composite control (a date field's text) hands its focus to that control, which is
+        // the one named.
         QStringList focusable;
         for (QWidget* control : shown.findChildren<QWidget*>())
-            if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(&shown))
+            if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(&shown) &&
+                control->focusProxy() != control->parentWidget())
                 focusable << control->objectName();
         for (const QString& control : focusable)
             QVERIFY2(names.contains(control), qPrintable(control + QStringLiteral(" takes the focus but has no name")));

@@ -42,8 +42,8 @@ class Session final {
 public:
     Session()
         : fakes(diary.folder())
-        , services{diary.folder(), fakes.messages,           fakes.clock, pause, fakes.end,
-                   fakes.printing, {kSystemDictionaryFolder}}
+        , services{diary.folder(), fakes.messages, fakes.clock,  pause,
+                   fakes.end,      fakes.printing, fakes.files, {kSystemDictionaryFolder}}
         , program(services) {
         key = diary.setPassword(kPassword);
     }

@@ -35,6 +35,14 @@ const QList<Beside> kBesideMain = {
     {"Yedekle", {{Qt::Key_Y, "Command1"}, {Qt::Key_D, "Command2"}, {Qt::Key_Ccedilla, "Command3"}}},
     {"Hakkinda", {{Qt::Key_T, "Command1"}}},
     {"Zevrat", {}},
+    {"DisaAktar",
+     {{Qt::Key_G, "OptTumu"},
+      {Qt::Key_R, "OptAralik"},
+      {Qt::Key_M, "OptMetin"},
+      {Qt::Key_P, "OptPdf"},
+      {Qt::Key_D, "Command1"},
+      {Qt::Key_K, "Command2"}}},
+    {"IceAktar", {{Qt::Key_D, "Command1"}, {Qt::Key_K, "Command3"}}},
 };
 
 void openBesideMain(DiaryProgram& program, const QString& screen) {
@@ -44,6 +52,10 @@ void openBesideMain(DiaryProgram& program, const QString& screen) {
         program.openBackup();
     else if (screen == QLatin1String("Hakkinda"))
         program.openAbout();
+    else if (screen == QLatin1String("DisaAktar"))
+        program.openExport();
+    else if (screen == QLatin1String("IceAktar"))
+        program.openImport();
     else
         program.openCredits();
 }

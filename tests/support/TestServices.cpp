@@ -41,8 +41,23 @@ bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*) {
     return dialogAccepts;
 }
 
+std::optional<QString> ScriptedFileDialogs::askFileToWrite(QWidget*, const FileQuestion& question) {
+    return answer(question);
+}
+
+std::optional<QString> ScriptedFileDialogs::askFileToRead(QWidget*, const FileQuestion& question) {
+    return answer(question);
+}
+
+std::optional<QString> ScriptedFileDialogs::answer(const FileQuestion& question) {
+    asked_.append(question);
+    if (whileAsked)
+        whileAsked();
+    return answers_.isEmpty() ? std::nullopt : answers_.dequeue();
+}
+
 TestServices::TestServices(const QString& programFolder)
-    : services_{programFolder, messages, clock, pause, end, printing, {kSystemDictionaryFolder}} {}
+    : services_{programFolder, messages, clock, pause, end, printing, files, {kSystemDictionaryFolder}} {}
 
 void RecordingNavigator::openLogin() {
     if (failingLogins > 0) {

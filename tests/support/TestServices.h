@@ -8,6 +8,7 @@
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 // Records every box shown and answers Yes/No boxes from a queue (No when nothing is queued).
 class ScriptedMessageBoxes final : public MessageBoxes {
@@ -66,6 +67,24 @@ public:
     QString pdfOutput;
 };
 
+// Answers file questions from a queue (a cancel when nothing is queued) and records them.
+class ScriptedFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> askFileToWrite(QWidget* parent, const FileQuestion& question) override;
+    std::optional<QString> askFileToRead(QWidget* parent, const FileQuestion& question) override;
+
+    void answerNext(std::optional<QString> path) { answers_.enqueue(std::move(path)); }
+    const QList<FileQuestion>& asked() const { return asked_; }
+    // Runs while a question is open, as a user's other doings would.
+    std::function<void()> whileAsked;
+
+private:
+    std::optional<QString> answer(const FileQuestion& question);
+
+    QQueue<std::optional<QString>> answers_;
+    QList<FileQuestion> asked_;
+};
+
 // All fakes together, handed to screens as Services.
 class TestServices final {
 public:
@@ -77,6 +96,7 @@ public:
     RecordingPause pause;
     RecordingProgramEnd end;
     FakePrinting printing;
+    ScriptedFileDialogs files;
 
 private:
     Services services_;
@@ -104,6 +124,9 @@ public:
     void openAbout() override { opened << QStringLiteral("Hakkinda"); }
     void openCredits() override { opened << QStringLiteral("Zevrat"); }
     void openSearch() override { opened << QStringLiteral("GunlukteAra"); }
+    void openExport() override { opened << QStringLiteral("DisaAktar"); }
+    void openImport() override { opened << QStringLiteral("IceAktar"); }
+    void refreshEntryList() override { opened << QStringLiteral("liste yenilendi"); }
     void lock() override { opened << (holds > 0 ? QStringLiteral("kilit (bekliyor)") : QStringLiteral("kilit")); }
     void changeLockDelay() override { opened << QStringLiteral("kilit süresi"); }
     void holdLockBack() override { ++holds; }

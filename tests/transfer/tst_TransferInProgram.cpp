@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Export and import as the program opens them: Ctrl+E and Ctrl+I and the context menu, whose access keys are all
+// different, one screen of each; an import renews the main screen's list; after a password change they go on with
+// the new key; when the session ends they close and let go of the key.
+#include "DiaryEntries.h"
+#include "DiaryExport.h"
+#include "DiaryProgram.h"
+#include "TestDiary.h"
+#include "TestServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QWidgetList visibleScreens(const QString& name) {
+    QWidgetList found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->objectName() == name)
+            found << widget;
+    return found;
+}
+
+QWidget* screen(const QString& name) {
+    const QWidgetList found = visibleScreens(name);
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+void click(const QString& screenName, const char* button) {
+    QWidget* shown = screen(screenName);
+    QVERIFY(shown);
+    QTest::mouseClick(shown->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+}
+
+// A file to import, exported from a diary of its own.
+QString exportOf(const QString& folder, const QList<DiaryEntries::Written>& entries) {
+    TestDiary other;
+    const DiaryKeyPtr key = DiaryKey::random();
+    DiaryEntries::write(other.database(), *key, entries);
+    const QString path = QDir(folder).filePath(QStringLiteral("dışa.txt"));
+    DiaryExport::run(other.database(), *key, {ExportRequest::Kind::Text, path, std::nullopt, {}});
+    return path;
+}
+
+// The program with its main screen open on a diary with a password.
+class Session final {
+public:
+    Session()
+        : fakes(diary.folder())
+        , program(fakes.services()) {
+        key = diary.setPassword(QStringLiteral("şifre"));
+        program.openMain(key);
+    }
+    ~Session() {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            windows << window;
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
+    }
+    QWidget* main() const { return screen(QStringLiteral("AnaEkran")); }
+
+    TestDiary diary;
+    TestServices fakes;
+    DiaryProgram program;
+    DiaryKeyPtr key;
+    QTemporaryDir out;
+};
+} // namespace
+
+class TestTransferInProgram final : public QObject {
+    Q_OBJECT
+private slots:
+    void shortcut_opensItsScreenOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("Ctrl+E") << int(Qt::Key_E) << "DisaAktar";
+        QTest::newRow("Ctrl+I") << int(Qt::Key_I) << "IceAktar";
+    }
+
+    void shortcut_opensItsScreenOnce() {
+        QFETCH(int, key);
+        QFETCH(QString, opened);
+        Session session;
+        QVERIFY(QTest::qWaitForWindowActive(session.main()));
+        QTest::keyClick(session.main(), Qt::Key(key), Qt::ControlModifier);
+        QTRY_VERIFY(screen(opened));
+        session.main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(session.main()));
+        QTest::keyClick(session.main(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(visibleScreens(opened).size(), 1);
+    }
+
+    void contextMenu_holdsExportAndImport_withAccessKeysOfTheirOwn() {
+        Session session;
+        QWidget* list = session.main()->findChild<QListWidget*>(QStringLiteral("List1"))->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(list, &event);
+        auto* menu = session.main()->findChild<QMenu*>(QStringLiteral("AnaEkranMenu"));
+        QVERIFY(menu);
+        QStringList keys;
+        QAction* importing = nullptr;
+        for (QAction* action : menu->actions()) {
+            const QString caption = action->text();
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            if (action->isSeparator())
+                continue;
+            QVERIFY2(amp >= 0 && amp + 1 < caption.size(), qPrintable(caption));
+            keys << caption.mid(amp + 1, 1).toLower();
+            if (action->objectName() == QLatin1String("IceAktarAction"))
+                importing = action;
+        }
+        QVERIFY(keys.contains(QStringLiteral("d")) && keys.contains(QStringLiteral("t")));
+        keys.removeDuplicates();
+        QCOMPARE(keys.size(), menu->actions().size() - 2);
+        QVERIFY(importing);
+        importing->trigger();
+        menu->close();
+        QVERIFY(screen(QStringLiteral("IceAktar")));
+    }
+
+    void import_renewsTheMainScreensList() {
+        Session session;
+        session.program.openImport();
+        session.fakes.files.answerNext(
+            exportOf(session.out.path(), {{"01.01.2001", "01:01:01", "bir"}, {"02.01.2001", "02:02:02", "iki"}}));
+        click(QStringLiteral("IceAktar"), "Command1");
+        click(QStringLiteral("IceAktar"), "Command2");
+        auto* list = session.main()->findChild<QListWidget*>(QStringLiteral("List1"));
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("02.01.2001"));
+        QCOMPARE(session.main()->findChild<QLabel*>(QStringLiteral("lblverisay"))->text(),
+                 QStringLiteral("Kayıt Sayısı : 2"));
+    }
+
+    void afterAPasswordChange_importSealsWithTheNewKey() {
+        Session session;
+        session.program.openImport();
+        const DiaryKeyPtr newKey = session.diary.database().changePassword(*session.key, QStringLiteral("yeni"));
+        session.program.replaceSessionKey(newKey);
+        session.fakes.files.answerNext(exportOf(session.out.path(), {{"01.01.2001", "01:01:01", "bir"}}));
+        click(QStringLiteral("IceAktar"), "Command1");
+        click(QStringLiteral("IceAktar"), "Command2");
+        QCOMPARE(DiaryEntries::shown(session.diary.database(), *newKey),
+                 DiaryEntries::shown({{"01.01.2001", "01:01:01", "bir"}}));
+    }
+
+    void endOfTheSession_closesBothScreens_andNothingKeepsTheKey() {
+        Session session;
+        const std::weak_ptr<const DiaryKey> held = session.key;
+        session.key.reset();
+        session.program.openExport();
+        session.program.openImport();
+        QVERIFY(screen(QStringLiteral("DisaAktar")) && screen(QStringLiteral("IceAktar")));
+        session.program.returnToLogin();
+        QVERIFY(!screen(QStringLiteral("DisaAktar")) && !screen(QStringLiteral("IceAktar")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(held.expired());
+    }
+};
+
+QTEST_MAIN(TestTransferInProgram)
+#include "tst_TransferInProgram.moc"

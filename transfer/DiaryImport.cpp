@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DiaryImport.h"
+
+#include "DiaryText.h"
+#include "Failure.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+qint64 lineOf(QByteArrayView text, qsizetype at) {
+    return 1 + std::count(text.begin(), text.begin() + at, '\n');
+}
+
+std::vector<NewEntry> readPlainText(const QString& path, QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        throw RefusedFile(1, QStringLiteral("Dosya boş; eklenecek bir yazı yok."));
+    if (const qint64 line = ExportFormat::firstLineNotUtf8(bytes))
+        throw RefusedFile(line, QStringLiteral("UTF-8 olmayan bir bayt var; dosya UTF-8 düz metin değil. Metni UTF-8 "
+                                               "olarak kaydedip yeniden deneyin."));
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        throw RefusedFile(lineOf(bytes, nul), QStringLiteral("NUL karakteri var; bu bir metin dosyası değil."));
+    const QDateTime changed = QFileInfo(path).lastModified();
+    return {NewEntry{DiaryText::date(changed), DiaryText::time(changed),
+                     QByteArray::fromRawData(bytes.data(), bytes.size())}};
+}
+} // namespace
+
+ImportedEntries::ImportedEntries(Kind kind, FileBytes file, std::vector<NewEntry> entries)
+    : kind_(kind)
+    , file_(std::move(file))
+    , entries_(std::move(entries)) {}
+
+ImportedEntries::~ImportedEntries() {
+    // The entries point into the file's bytes; they go first.
+    entries_.clear();
+}
+
+ImportedEntries DiaryImport::read(const QString& path) {
+    FileBytes bytes(path);
+    // Editors on some systems put a byte order mark before UTF-8 text; it is no part of the text. The line numbers
+    // stay as they were, as it stands on line 1.
+    QByteArrayView text = bytes.view();
+    if (text.startsWith(QByteArrayView(kByteOrderMark)))
+        text = text.sliced(3);
+    const ImportedEntries::Kind kind =
+        ExportFormat::looksLikeExport(text) ? ImportedEntries::Kind::Export : ImportedEntries::Kind::PlainText;
+    std::vector<NewEntry> entries =
+        kind == ImportedEntries::Kind::Export ? ExportFormat::read(text) : readPlainText(path, text);
+    return ImportedEntries(kind, std::move(bytes), std::move(entries));
+}

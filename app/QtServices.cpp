@@ -89,11 +89,8 @@ std::optional<QString> QtFileDialogs::askFileToRead(QWidget* parent, const FileQ
 
 QtServices::QtServices(QString programFolder)
     // A dictionary laid beside the program goes with a portable folder; otherwise the one Debian installs.
-    : services_{programFolder,
-                messages_,
-                clock_,
-                pause_,
-                end_,
-                printing_,
-                files_,
-                {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder}} {}
+    : services_{
+          programFolder, messages_,
+          clock_,        pause_,
+          end_,          printing_,
+          files_,        {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder}} {}

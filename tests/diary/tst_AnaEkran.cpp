@@ -477,8 +477,8 @@ private slots:
         const QString movedPath = desk.diary.databasePath() + QStringLiteral(".away");
         FileMovingPause pause(desk.diary.databasePath(), movedPath);
         Services services = desk.services.services();
-        Services moving{services.programFolder, services.messages, services.clock, pause, services.programEnd,
-                        services.printing,      services.files,    services.dictionaryFolders};
+        Services moving{services.programFolder, services.messages, services.clock, pause,
+                        services.programEnd,    services.printing, services.files, services.dictionaryFolders};
         QVERIFY(desk.open<AnaEkran>([&] { return new AnaEkran(moving, desk.navigator, desk.key); }));
         QVERIFY(desk.activate());
         QTest::keyClicks(area(desk), QStringLiteral("saklandi"));

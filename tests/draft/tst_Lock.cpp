@@ -42,7 +42,7 @@ class Session final {
 public:
     Session()
         : fakes(diary.folder())
-        , services{diary.folder(), fakes.messages, fakes.clock,  pause,
+        , services{diary.folder(), fakes.messages, fakes.clock, pause,
                    fakes.end,      fakes.printing, fakes.files, {kSystemDictionaryFolder}}
         , program(services) {
         key = diary.setPassword(kPassword);

@@ -111,11 +111,11 @@ private slots:
         QStringList captions;
         for (const QAction* action : menu->actions())
             captions << action->text();
-        QCOMPARE(captions,
-                 (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(),
-                              QStringLiteral("&Dışa aktar...\tCtrl+E"), QStringLiteral("İçe ak&tar...\tCtrl+I"),
-                              QString(), QStringLiteral("&Kilitle\tCtrl+L"), QStringLiteral("Kilitleme &süresi..."),
-                              QString(), QStringLiteral("&Yazım denetimi")}));
+        QCOMPARE(
+            captions,
+            (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(), QStringLiteral("&Dışa aktar...\tCtrl+E"),
+                         QStringLiteral("İçe ak&tar...\tCtrl+I"), QString(), QStringLiteral("&Kilitle\tCtrl+L"),
+                         QStringLiteral("Kilitleme &süresi..."), QString(), QStringLiteral("&Yazım denetimi")}));
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Günlükte &Ara\tCtrl+F"));
         QVERIFY(!screen(QStringLiteral("GunlukteAra")));

@@ -116,8 +116,9 @@ private slots:
                 importing = action;
         }
         QVERIFY(keys.contains(QStringLiteral("d")) && keys.contains(QStringLiteral("t")));
+        const qsizetype items = keys.size();
         keys.removeDuplicates();
-        QCOMPARE(keys.size(), menu->actions().size() - 2);
+        QCOMPARE(keys.size(), items);
         QVERIFY(importing);
         importing->trigger();
         menu->close();

@@ -53,6 +53,8 @@ bool looksLikeExport(QByteArrayView file);
 // The entries of an export, in the file's order; their texts point into `file`, which must outlive them. A file that
 // is damaged, cut short, of another layout, or holds anything but UTF-8 throws RefusedFile.
 std::vector<NewEntry> read(QByteArrayView file);
+// A file that ends with the call would leave the texts pointing nowhere.
+std::vector<NewEntry> read(QByteArray&& file) = delete;
 
 // Whether `bytes` are UTF-8 as RFC 3629 defines it: no overlong forms, no surrogates, nothing past U+10FFFF. Qt's own
 // check decodes byte by byte; texts are mostly ASCII, which this one passes over eight bytes at a time.

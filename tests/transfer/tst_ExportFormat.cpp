@@ -47,7 +47,8 @@ private slots:
     void textsLikeTheLayoutsOwnLines_comeBackAsWritten() {
         QFETCH(QByteArray, text);
         const QList<Written> written = {{"01.01.2001", "01:01:01", text}, {"02.01.2001", "02:02:02", "sonraki"}};
-        const std::vector<NewEntry> read = ExportFormat::read(exportOf(written));
+        const QByteArray file = exportOf(written);
+        const std::vector<NewEntry> read = ExportFormat::read(file);
         QCOMPARE(read.size(), std::size_t(2));
         QCOMPARE(read[0].text, text);
         QCOMPARE(read[1].date, QStringLiteral("02.01.2001"));

@@ -54,6 +54,9 @@ void Controls::centreOnScreen(QWidget* window) {
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
-void Controls::centreOver(QWidget* window, const QWidget& owner) {
-    window->move(owner.geometry().center() - window->rect().center());
+void Controls::centreOver(QWidget* window, const QWidget* owner) {
+    if (owner)
+        window->move(owner->geometry().center() - window->rect().center());
+    else
+        centreOnScreen(window);
 }

@@ -41,6 +41,6 @@ void fillBackground(QWidget* widget, const QColor& colour);
 
 // Moves the window to the middle of the screen it is on.
 void centreOnScreen(QWidget* window);
-// Moves the window to the middle of `owner`.
-void centreOver(QWidget* window, const QWidget& owner);
+// Moves the window to the middle of `owner`, or of its screen when there is no owner.
+void centreOver(QWidget* window, const QWidget* owner);
 } // namespace Controls

@@ -80,10 +80,7 @@ GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool
     connect(&worker_, &SearchWorker::finished, this, &GunlukteAra::showTally);
     connect(&worker_, &SearchWorker::failed, this, &GunlukteAra::showFailure);
 
-    if (owner)
-        Controls::centreOver(this, *owner);
-    else
-        Controls::centreOnScreen(this);
+    Controls::centreOver(this, owner);
 }
 
 void GunlukteAra::focusSearchBox() {

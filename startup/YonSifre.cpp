@@ -27,7 +27,7 @@ YonSifre::YonSifre(Services& services, Navigator& navigator, const QWidget* owne
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     fillBackground(this, Qt::black);
     if (owner)
-        centreOver(this, *owner);
+        centreOver(this, owner);
 
     Label1 = label(this, "Label1", QStringLiteral("Şu Anki Şifreniz:"), fromTwips(240, 360, 1455, 255), Qt::white);
     Text1 = placePasswordBox(this, "Text1", fromTwips(1800, 360, 1935, 285));

@@ -109,10 +109,7 @@ DisaAktar::DisaAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, 
     OptAralik_Click();
 
     adjustSize();
-    if (owner)
-        Controls::centreOver(this, *owner);
-    else
-        Controls::centreOnScreen(this);
+    Controls::centreOver(this, owner);
 }
 
 void DisaAktar::OptAralik_Click() {

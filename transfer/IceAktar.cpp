@@ -56,10 +56,7 @@ IceAktar::IceAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, co
     clearPreview();
 
     adjustSize();
-    if (owner)
-        Controls::centreOver(this, *owner);
-    else
-        Controls::centreOnScreen(this);
+    Controls::centreOver(this, owner);
 }
 
 void IceAktar::Command1_Click() {

@@ -10,12 +10,34 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+// Gives the keyboard back to the window a dialog was shown over once the dialog is gone. The window manager may hand
+// it to another window of the program instead (the maximised main screen), where the next access key would press
+// that window's button.
+class KeyboardReturn final {
+public:
+    explicit KeyboardReturn(QWidget* parent)
+        : window_(parent ? parent->window() : nullptr) {}
+    ~KeyboardReturn() {
+        if (window_ && window_->isVisible())
+            window_->activateWindow();
+    }
+    KeyboardReturn(const KeyboardReturn&) = delete;
+    KeyboardReturn& operator=(const KeyboardReturn&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+};
+} // namespace
+
 std::optional<int> QtMessageBoxes::askNumber(QWidget* parent, const NumberQuestion& question) {
+    const KeyboardReturn keyboardReturn(parent);
     bool accepted = false;
     const int value = QInputDialog::getInt(parent, question.title, question.text, question.value, question.minimum,
                                            question.maximum, 1, &accepted);
@@ -23,6 +45,7 @@ std::optional<int> QtMessageBoxes::askNumber(QWidget* parent, const NumberQuesti
 }
 
 MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message) {
+    const KeyboardReturn keyboardReturn(parent);
     QMessageBox box(parent);
     box.setWindowTitle(message.title);
     box.setText(message.text);
@@ -63,6 +86,7 @@ std::optional<QString> SystemPrinting::defaultPrinterName() const {
 }
 
 bool SystemPrinting::askPrintDialog(QPrinter& printer, QWidget* parent) {
+    const KeyboardReturn keyboardReturn(parent);
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }

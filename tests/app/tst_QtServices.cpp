@@ -66,6 +66,25 @@ private slots:
         QCOMPARE(title, kApplicationTitle);
         QCOMPARE(icon, QMessageBox::Critical);
     }
+
+    // While the box is open another window of the program takes the keyboard, as a window manager may hand it to
+    // the main screen; once the box is answered the window it was shown over has the keyboard again.
+    void answeredBox_givesTheKeyboardBackToItsWindow() {
+        QWidget main;
+        QWidget tool(nullptr, Qt::Tool);
+        main.show();
+        tool.show();
+        tool.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tool));
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = openMessageBox();
+            QVERIFY(box);
+            main.activateWindow();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QtMessageBoxes().show(&tool, Message{QStringLiteral("Bitti")});
+        QTRY_COMPARE(QApplication::activeWindow(), &tool);
+    }
 };
 
 QTEST_MAIN(TestQtServices)

@@ -17,9 +17,9 @@ namespace {
 const QString kSuccessTitle = QStringLiteral("Yedekleme Başarılı");
 } // namespace
 
-Yedekle::Yedekle(Services& services, Navigator& navigator)
+Yedekle::Yedekle(Services& services, Session& session)
     : Screen(services)
-    , navigator_(navigator) {
+    , session_(session) {
     setObjectName(QStringLiteral("Yedekle"));
     setWindowTitle(QStringLiteral("Korvanis Türvük Yedekleme Ekranı"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
@@ -53,12 +53,12 @@ void Yedekle::Form_Load() {
 }
 
 void Yedekle::Command1_Click() {
-    const LockHold hold(navigator_);
+    const LockHold hold(session_);
     runReportingFailures(services_, this, [this] { backUp(); });
 }
 
 void Yedekle::Command2_Click() {
-    const LockHold hold(navigator_);
+    const LockHold hold(session_);
     const QString shownStamp = LblYzaman->text();
     const MessageAnswer answer =
         showMessage({shownStamp + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"),
@@ -87,5 +87,5 @@ void Yedekle::restore(const QString& shownStamp) {
     showMessage({QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti"), kSuccessTitle,
                  MessageButtons::Ok, MessageIcon::Information});
     unload();
-    navigator_.returnToLogin();
+    session_.end(Session::End::Restore);
 }

@@ -2,7 +2,7 @@
 // The backup screen: copies the diary to its backup file and back, and keeps the record of backup times.
 #pragma once
 
-#include "Navigator.h"
+#include "Session.h"
 #include "Screen.h"
 
 class QLabel;
@@ -11,7 +11,7 @@ class QPushButton;
 class Yedekle final : public Screen {
     Q_OBJECT
 public:
-    Yedekle(Services& services, Navigator& navigator);
+    Yedekle(Services& services, Session& session);
 
     // Shows the first recorded backup time; without one, restoring is disabled. A store failure propagates.
     void Form_Load() override;
@@ -31,5 +31,5 @@ private:
     void backUp();
     void restore(const QString& shownStamp);
 
-    Navigator& navigator_;
+    Session& session_;
 };

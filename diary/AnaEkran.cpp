@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkran.h"
 
+#include "CommandTable.h"
 #include "Controls.h"
 #include "DiaryDatabase.h"
 #include "DiaryText.h"
@@ -30,13 +31,27 @@ namespace {
 using FailureNumber::kNoPrinter;
 using FailureNumber::kTypeMismatch;
 
-// An action of the main screen's window with a Ctrl shortcut, for its context menu.
-QAction* makeAction(QWidget* screen, const char* name, const QString& caption, Qt::Key key) {
-    auto* action = new QAction(caption, screen);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(QKeySequence(Qt::CTRL | key));
-    action->setShortcutContext(Qt::WindowShortcut);
-    screen->addAction(action);
+// The action of a command in `window`: its caption with the shortcut beside it, the shortcut working in the window
+// (or in every window, when the command says so), a switch checkable.
+QAction* makeAction(QWidget* window, const Command& command) {
+    QString caption = command.caption;
+    if (!command.shortcut.isEmpty())
+        caption += QLatin1Char('\t') + command.shortcut.toString(QKeySequence::PortableText);
+    auto* action = new QAction(caption, window);
+    action->setObjectName(command.name);
+    if (!command.shortcut.isEmpty()) {
+        action->setShortcut(command.shortcut);
+        action->setShortcutContext(command.shortcutContext);
+        window->addAction(action);
+    }
+    if (command.isOn) {
+        action->setCheckable(true);
+        action->setChecked(command.isOn(window));
+        QObject::connect(action, &QAction::toggled, window,
+                         [window, turn = command.turn](bool on) { turn(window, on); });
+    } else {
+        QObject::connect(action, &QAction::triggered, window, [window, run = command.run] { run(window); });
+    }
     return action;
 }
 
@@ -46,23 +61,23 @@ int selectedRow(const QListWidget* list) {
 }
 } // namespace
 
-AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
+AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, const CommandTable& commands)
     : Screen(services)
     , navigator_(navigator)
-    , key_(std::move(key)) {
+    , session_(session) {
     setWindowTitle(QStringLiteral("Korvanis Türvük V1.0.1 - Powered by Korvanis with Yelkovan_Tim"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(1016, 547);
     ui_.build(this);
     draft_ = new DraftKeeper(
-        database(), [this] { return unsavedText(); }, [this] { return key_; }, this);
+        database(), [this] { return unsavedText(); }, [this] { return session_.key(); }, this);
     connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, draft_, &DraftKeeper::typed);
     connect(draft_, &DraftKeeper::failed, this, [this](const QString& description) {
         ui_.LblDurum->setText(QStringLiteral("Taslak yazılamadı: ") + description);
     });
 
     spelling_ = new TextAreaSpelling(
-        ui_.YaziAlani, database(), [this] { return key_; }, services_.dictionaryFolders, this);
+        ui_.YaziAlani, database(), [this] { return session_.key(); }, services_.dictionaryFolders, this);
     connect(spelling_, &TextAreaSpelling::notice, ui_.LblDurum, &QLabel::setText);
 
     connect(ui_.List1, &QListWidget::itemSelectionChanged, this, &AnaEkran::List1_Click);
@@ -85,27 +100,7 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
 
     // The functions that have no button: a shortcut anywhere in the window, and a context menu on the entry list and
     // on the free background (the text boxes keep their own menus).
-    searchAction_ = makeAction(this, "GunlukteAraAction", QStringLiteral("Günlükte &Ara\tCtrl+F"), Qt::Key_F);
-    connect(searchAction_, &QAction::triggered, this, &AnaEkran::GunlukteAra_Click);
-    exportAction_ = makeAction(this, "DisaAktarAction", QStringLiteral("&Dışa aktar...\tCtrl+E"), Qt::Key_E);
-    connect(exportAction_, &QAction::triggered, this, &AnaEkran::DisaAktar_Click);
-    importAction_ = makeAction(this, "IceAktarAction", QStringLiteral("İçe ak&tar...\tCtrl+I"), Qt::Key_I);
-    connect(importAction_, &QAction::triggered, this, &AnaEkran::IceAktar_Click);
-    lockAction_ = new QAction(QStringLiteral("&Kilitle\tCtrl+L"), this);
-    lockAction_->setObjectName(QStringLiteral("KilitleAction"));
-    lockAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    // From every window of the diary, the search screen and the backup screen too.
-    lockAction_->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(lockAction_);
-    connect(lockAction_, &QAction::triggered, this, &AnaEkran::Kilitle_Click);
-    lockDelayAction_ = new QAction(QStringLiteral("Kilitleme &süresi..."), this);
-    lockDelayAction_->setObjectName(QStringLiteral("KilitSuresiAction"));
-    connect(lockDelayAction_, &QAction::triggered, this, &AnaEkran::KilitSuresi_Click);
-    spellingAction_ = new QAction(QStringLiteral("&Yazım denetimi"), this);
-    spellingAction_->setObjectName(QStringLiteral("YazimDenetimiAction"));
-    spellingAction_->setCheckable(true);
-    spellingAction_->setChecked(spelling_->isOn());
-    connect(spellingAction_, &QAction::toggled, this, &AnaEkran::YazimDenetimi_Click);
+    addCommandActions(commands);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showContextMenu(mapToGlobal(at)); });
@@ -113,8 +108,28 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
     connect(ui_.List1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showContextMenu(ui_.List1->viewport()->mapToGlobal(at)); });
 
+    connect(&session_, &Session::entriesChanged, this, [this](const QObject* by) {
+        if (by != this)
+            runReportingFailures(services_, this, [this] { refreshEntryList(); });
+    });
+    connect(&session_, &Session::ending, this, &AnaEkran::sessionEnding);
+
     ui_.LblDurum->setText(QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     setWindowState(Qt::WindowMaximized);
+}
+
+void AnaEkran::addCommandActions(const CommandTable& commands) {
+    for (const CommandTable::Item& item : commands.items()) {
+        if (item.startsGroup)
+            menuActions_.push_back(nullptr);
+        menuActions_.push_back(makeAction(this, item.command));
+    }
+}
+
+void AnaEkran::sessionEnding(Session::End why) {
+    if (why == Session::End::Lock)
+        keepDraft();
+    unload();
 }
 
 void AnaEkran::Form_Load() {
@@ -181,7 +196,7 @@ void AnaEkran::showEntryAt(int row) {
     ui_.Command1->setEnabled(false);
     try {
         const Entry entry = database().fetchEntry(entryNumberAt(row));
-        const QString text = Vault::coz(*key_, entry.sealedText, entry.place());
+        const QString text = Vault::coz(*session_.key(), entry.sealedText, entry.place());
         ui_.YaziAlani->setEntryText(DiaryText::shownEntry(entry.date, entry.time, text));
     } catch (const Failure& failure) {
         showMessage({QStringLiteral("Hata Tanımı : ") + failure.description() + QStringLiteral("\n") +
@@ -191,7 +206,7 @@ void AnaEkran::showEntryAt(int row) {
 
 void AnaEkran::Command1_Click() {
     // A lock waits for the save, its confirmation and the rebuilt list.
-    const LockHold hold(navigator_);
+    const LockHold hold(session_);
     const QString text = ui_.YaziAlani->entryText();
     if (text.isEmpty()) {
         ui_.LblDurum->setText(QStringLiteral("Boş Döküman Kaydedemezsiniz !"));
@@ -211,11 +226,12 @@ void AnaEkran::Command1_Click() {
         return;
     try {
         // Sealing can fail too (no memory); then nothing is stored and the text stays on the screen.
-        database().addEntry(ui_.TxtTarih->text(), ui_.TxtSaat->text(), *key_, text);
+        database().addEntry(ui_.TxtTarih->text(), ui_.TxtSaat->text(), *session_.key(), text);
         ui_.YaziAlani->setFocus();
         ui_.YaziAlani->setEntryText(QString());
         draft_->discard();
         ListeYenile();
+        session_.announceEntriesChanged(this);
         ui_.LblDurum->setText(QStringLiteral("Kayıt Başarıyla Eklendi"));
     } catch (const Failure& failure) {
         showMessage({failure.description()});
@@ -242,7 +258,7 @@ bool AnaEkran::SaatKontrol() {
 
 void AnaEkran::Command2_Click() {
     // A lock while the question is open would write the draft that a Yes then deletes.
-    const LockHold hold(navigator_);
+    const LockHold hold(session_);
     if (ui_.YaziAlani->entryText().isEmpty())
         return;
     if (showMessage({QStringLiteral("Ekranı temizlemek istediğinize eminmisiniz?"),
@@ -272,7 +288,7 @@ void AnaEkran::Command5_Click() {
     const int row = ui_.List2->currentRow();
     if (row < 0)
         return;
-    const LockHold hold(navigator_);
+    const LockHold hold(session_);
     if (showMessage({QStringLiteral("Kaydı silmek istediğinize EMİNMİSİNİZ?"), QStringLiteral("Kayıt Silme Onayı"),
                      MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
@@ -280,8 +296,10 @@ void AnaEkran::Command5_Click() {
         database().deleteEntry(entryNumberAt(row));
         ui_.LblDurum->setText(QStringLiteral("Kayıt Türvüğünüzden silindi!"));
     });
-    if (deleted)
-        runReportingFailures(services_, this, [this] { Form_Load(); });
+    if (!deleted)
+        return;
+    runReportingFailures(services_, this, [this] { Form_Load(); });
+    session_.announceEntriesChanged(this);
 }
 
 void AnaEkran::Command6_Click() {
@@ -289,7 +307,7 @@ void AnaEkran::Command6_Click() {
 }
 
 void AnaEkran::Command7_Click() {
-    const LockHold hold(navigator_);
+    const LockHold hold(session_);
     if (showMessage({QStringLiteral("Çıkma istediğinize EMİNMİSİNİZ?"), QStringLiteral("Korvanis - Türvük"),
                      MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
@@ -330,43 +348,16 @@ void AnaEkran::Image2_DblClick() {
     navigator_.openCredits();
 }
 
-void AnaEkran::GunlukteAra_Click() {
-    navigator_.openSearch();
-}
-
-void AnaEkran::DisaAktar_Click() {
-    navigator_.openExport();
-}
-
-void AnaEkran::IceAktar_Click() {
-    navigator_.openImport();
-}
-
-void AnaEkran::Kilitle_Click() {
-    navigator_.lock();
-}
-
-void AnaEkran::KilitSuresi_Click() {
-    navigator_.changeLockDelay();
-}
-
-void AnaEkran::YazimDenetimi_Click(bool on) {
-    spelling_->setOn(on);
-}
-
 void AnaEkran::showContextMenu(const QPoint& place) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("AnaEkranMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(searchAction_);
-    menu->addSeparator();
-    menu->addAction(exportAction_);
-    menu->addAction(importAction_);
-    menu->addSeparator();
-    menu->addAction(lockAction_);
-    menu->addAction(lockDelayAction_);
-    menu->addSeparator();
-    menu->addAction(spellingAction_);
+    for (QAction* action : menuActions_) {
+        if (action)
+            menu->addAction(action);
+        else
+            menu->addSeparator();
+    }
     menu->popup(place);
 }
 
@@ -404,7 +395,7 @@ void AnaEkran::closeEvent(QCloseEvent* event) {
 }
 
 void AnaEkran::offerDraft() {
-    const LockHold hold(navigator_);
+    const LockHold hold(session_);
     std::optional<QString> text;
     try {
         text = draft_->stored();

@@ -5,8 +5,10 @@
 
 #include "AnaEkranControls.h"
 #include "Screen.h"
+#include "Session.h"
 #include "Vault.h"
 
+class CommandTable;
 class DiaryDatabase;
 class DraftKeeper;
 class QAction;
@@ -16,11 +18,9 @@ class TextAreaSpelling;
 class AnaEkran final : public Screen {
     Q_OBJECT
 public:
-    // Builds the window and its controls, maximised; `key` opens and seals the entry texts of this session.
-    AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key);
-
-    // The session goes on with another diary key (after a password change); the old one is let go.
-    void replaceDiaryKey(DiaryKeyPtr key) { key_ = std::move(key); }
+    // Builds the window and its controls, maximised; the session's key opens and seals the entry texts. The
+    // context menu and the shortcuts of the functions without a button come from `commands`.
+    AnaEkran(Services& services, Navigator& navigator, Session& session, const CommandTable& commands);
     // Shows the entry with `number` as choosing it in List1 does, and selects it there; false when List1 does not
     // hold it (it was deleted since).
     bool showEntry(qint64 number);
@@ -62,18 +62,6 @@ public slots:
     void Command8_Click();
     void Command9_Click();
     void Image2_DblClick();
-    // Opens the search screen (Ctrl+F, and the context menu of the list and of the background).
-    void GunlukteAra_Click();
-    // Opens the export screen (Ctrl+E, and the context menu).
-    void DisaAktar_Click();
-    // Opens the import screen (Ctrl+I, and the context menu).
-    void IceAktar_Click();
-    // Locks the diary (Ctrl+L and the context menu).
-    void Kilitle_Click();
-    // Asks for the idle minutes after which the diary locks (the context menu).
-    void KilitSuresi_Click();
-    // Switches the spelling check of the text area on or off and keeps the choice (the context menu).
-    void YazimDenetimi_Click(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,8 +85,12 @@ private:
     QString unsavedText() const;
     // Puts a draft's text in the text area for writing.
     void putDraftBack(const QString& text);
+    // The actions of the commands without a button, with their shortcuts, in the order of their menu.
+    void addCommandActions(const CommandTable& commands);
     // The context menu with the functions that have no button, at `place` on the screen.
     void showContextMenu(const QPoint& place);
+    // A lock keeps the typed text as the draft; every end of the session closes the screen.
+    void sessionEnding(Session::End why);
     void clearLists();
     // Fills both lists and the record count from the store, then sets the fields to the present moment.
     void loadEntries();
@@ -108,14 +100,10 @@ private:
     DiaryDatabase database() const;
 
     Navigator& navigator_;
-    DiaryKeyPtr key_;
+    Session& session_;
     AnaEkranControls ui_;
-    QAction* searchAction_;
-    QAction* exportAction_;
-    QAction* importAction_;
-    QAction* lockAction_;
-    QAction* lockDelayAction_;
-    QAction* spellingAction_;
+    // The context menu's actions; a null one stands for a separator.
+    std::vector<QAction*> menuActions_;
     DraftKeeper* draft_;
     TextAreaSpelling* spelling_;
     // The row selected in List1 when the mouse went down on it, to tell a click on the entry already chosen.

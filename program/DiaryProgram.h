@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program object: knows every screen, opens each at most once, and holds the session's diary key.
+// The program object: knows every screen of the diary as described, opens each at most once, owns the session and
+// hands the capabilities (search, export and import, the lock, spelling) what they need to offer their commands.
 #pragma once
 
-#include "FailureReport.h"
-#include "IdleLock.h"
+#include "CapabilityHost.h"
+#include "CommandTable.h"
+#include "DiaryLock.h"
 #include "Navigator.h"
 #include "ScreenRegistry.h"
 #include "Services.h"
+#include "Session.h"
 
 class DiaryProgram final : public Navigator {
 public:
@@ -18,41 +21,30 @@ public:
     void openLogin() override;
     void openFirstPassword() override;
     void openMain(DiaryKeyPtr key) override;
-    void replaceSessionKey(DiaryKeyPtr key) override;
-    void returnToLogin() override;
     void openPasswordChange() override;
     void openBackup() override;
     void openAbout() override;
     void openCredits() override;
-    void openSearch() override;
-    void openExport() override;
-    void openImport() override;
-    void refreshEntryList() override;
-    void lock() override;
-    void changeLockDelay() override;
-    void holdLockBack() override;
-    void releaseLockHold() override;
+    bool showEntry(qint64 number) override;
 
+    Session& session() { return session_; }
+    const CommandTable& commands() const { return commands_; }
     // Watches the idle time while the diary is open; tests look at the clock through it.
-    IdleLock& idleLock() { return idleLock_; }
+    IdleLock& idleLock() { return lock_->idleLock(); }
     // The session's diary key, for a look that must not keep it alive.
-    std::weak_ptr<const DiaryKey> sessionKey() const { return key_; }
+    std::weak_ptr<const DiaryKey> sessionKey() const { return session_.key(); }
 
 private:
-    // The screens opened from the main screen read the diary while they load. A failure there is caught by nobody
-    // on the way, so here it is shown with its number and description and the program ends.
-    template <class S, class Make> void openFromMain(Make make) {
-        runReportingFailures(services_, mainScreen(), [&] { screens_.open<S>(make); });
-    }
+    // The login opens first, so that the program never stands without a window while the session's screens close.
+    void sessionEnding(Session::End why);
     QWidget* mainScreen() const;
 
     Services& services_;
     ScreenRegistry screens_;
-    DiaryKeyPtr key_;
-    IdleLock idleLock_;
-    // Handlers whose work a lock must not cut in half, running now; a lock asked for meanwhile waits for them.
-    int lockHolds_ = 0;
-    bool lockWaiting_ = false;
+    Session session_;
+    CommandTable commands_;
+    CapabilityHost host_;
+    std::unique_ptr<DiaryLock> lock_;
     // The login after a lock puts the draft straight back, without asking.
     bool locked_ = false;
 };

@@ -29,10 +29,10 @@ QString describeTally(const SearchTally& tally) {
 }
 } // namespace
 
-GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry,
+GunlukteAra::GunlukteAra(Services& services, Session& session, std::function<bool(qint64)> showEntry,
                          const QWidget* owner)
     : Screen(services)
-    , key_(std::move(key))
+    , session_(session)
     , showEntry_(std::move(showEntry)) {
     // A tool window, so that it stays in sight beside the main screen that shows the chosen entry.
     setWindowFlags(Qt::Tool);
@@ -79,6 +79,11 @@ GunlukteAra::GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool
     connect(&worker_, &SearchWorker::progressed, this, &GunlukteAra::showProgress);
     connect(&worker_, &SearchWorker::finished, this, &GunlukteAra::showTally);
     connect(&worker_, &SearchWorker::failed, this, &GunlukteAra::showFailure);
+    // A search running when the key is replaced (a password change) starts again with the new one.
+    connect(&session_, &Session::keyReplaced, this, [this] {
+        if (worker_.isRunning())
+            TxtAra_Change();
+    });
 
     Controls::centreOver(this, owner);
 }
@@ -89,26 +94,21 @@ void GunlukteAra::focusSearchBox() {
     TxtAra->selectAll();
 }
 
-void GunlukteAra::replaceDiaryKey(DiaryKeyPtr key) {
-    key_ = std::move(key);
-    if (worker_.isRunning())
-        TxtAra_Change();
-}
-
 void GunlukteAra::TxtAra_Change() {
     worker_.cancel();
     LstSonuc->clear();
     PrgArama->setRange(0, 1);
     PrgArama->setValue(0);
     const QString typed = TxtAra->text();
-    if (!key_ || TextMatcher(typed).isEmpty()) {
+    const DiaryKeyPtr key = session_.key();
+    if (!key || TextMatcher(typed).isEmpty()) {
         LblDurum->clear();
         return;
     }
     LblDurum->setText(QStringLiteral("Aranıyor…"));
     // A busy bar until the first progress report tells how many entries there are.
     PrgArama->setRange(0, 0);
-    worker_.start(DiaryDatabase::inFolder(programFolder()).path(), key_, typed,
+    worker_.start(DiaryDatabase::inFolder(programFolder()).path(), key, typed,
                   ChkIsaret->isChecked() ? MarkRule::Respect : MarkRule::Ignore);
 }
 
@@ -140,7 +140,6 @@ bool GunlukteAra::eventFilter(QObject* watched, QEvent* event) {
 
 void GunlukteAra::closeEvent(QCloseEvent* event) {
     worker_.cancel();
-    key_.reset();
     Screen::closeEvent(event);
 }
 

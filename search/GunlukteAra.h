@@ -5,6 +5,7 @@
 
 #include "Screen.h"
 #include "SearchWorker.h"
+#include "Session.h"
 
 #include <functional>
 
@@ -18,15 +19,13 @@ class QTreeWidgetItem;
 class GunlukteAra final : public Screen {
     Q_OBJECT
 public:
-    // `key` opens the entries of this session. `showEntry` shows an entry in the main screen by its number; it
-    // answers false when the diary no longer holds it. The screen opens over the middle of `owner`.
-    GunlukteAra(Services& services, DiaryKeyPtr key, std::function<bool(qint64)> showEntry,
+    // The session's key opens the entries. `showEntry` shows an entry in the main screen by its number; it answers
+    // false when the diary no longer holds it. The screen opens over the middle of `owner`.
+    GunlukteAra(Services& services, Session& session, std::function<bool(qint64)> showEntry,
                 const QWidget* owner = nullptr);
 
     // Puts the focus in the text box with its text selected, so that typing starts a new search.
     void focusSearchBox();
-    // The session goes on with another diary key (after a password change); a running search starts again with it.
-    void replaceDiaryKey(DiaryKeyPtr key);
 
 public slots:
     // Every change of the text or of the mark rule cancels the running search and starts a new one.
@@ -52,7 +51,7 @@ private:
     QProgressBar* PrgArama;
     QLabel* LblDurum;
 
-    DiaryKeyPtr key_;
+    Session& session_;
     std::function<bool(qint64)> showEntry_;
     SearchWorker worker_;
 };

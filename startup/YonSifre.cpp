@@ -6,7 +6,7 @@
 #include "Controls.h"
 #include "DiaryDatabase.h"
 #include "FailureReport.h"
-#include "Navigator.h"
+#include "Session.h"
 #include "PasswordBox.h"
 #include "Vault.h"
 #include "WaitingWork.h"
@@ -17,9 +17,9 @@
 
 using namespace Controls;
 
-YonSifre::YonSifre(Services& services, Navigator& navigator, const QWidget* owner)
+YonSifre::YonSifre(Services& services, Session& session, const QWidget* owner)
     : Screen(services)
-    , navigator_(navigator) {
+    , session_(session) {
     setObjectName(QStringLiteral("YonSifre"));
     setWindowTitle(QStringLiteral("Yönetici Şifre Değişikliği"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
@@ -68,7 +68,7 @@ void YonSifre::Command1_Click() {
         return;
     }
     // A lock waits until the entries are sealed again and the session has the new key.
-    const LockHold hold(navigator_);
+    const LockHold hold(session_);
     runReportingFailures(services_, this, [this] { changePassword(); });
 }
 
@@ -98,7 +98,7 @@ void YonSifre::changePassword() {
     DiaryKeyPtr newKey;
     runWhileWaiting(this, QStringLiteral("Yazılarınız yeni şifrenizle yeniden şifreleniyor..."),
                     [&] { newKey = database.changePassword(*oldKey, newPassword); });
-    navigator_.replaceSessionKey(newKey);
+    session_.replaceKey(newKey);
     showMessage({QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın"),
                  QStringLiteral("Başarılı.."), MessageButtons::Ok, MessageIcon::Information});
     unload();

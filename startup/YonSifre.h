@@ -4,7 +4,7 @@
 
 #include "Screen.h"
 
-class Navigator;
+class Session;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,7 +13,7 @@ class YonSifre final : public Screen {
     Q_OBJECT
 public:
     // Opens centred over `owner`, the main screen, when there is one; it stays a window of its own.
-    YonSifre(Services& services, Navigator& navigator, const QWidget* owner = nullptr);
+    YonSifre(Services& services, Session& session, const QWidget* owner = nullptr);
 
     // Reads the password record, so a diary without one fails before the user types.
     void Form_Load() override;
@@ -35,5 +35,5 @@ public slots:
 private:
     void changePassword();
 
-    Navigator& navigator_;
+    Session& session_;
 };

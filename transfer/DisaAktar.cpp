@@ -49,10 +49,9 @@ QString leftOutNotes(const ExportTally& tally) {
 }
 } // namespace
 
-DisaAktar::DisaAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, const QWidget* owner)
+DisaAktar::DisaAktar(Services& services, Session& session, const QWidget* owner)
     : Screen(services)
-    , navigator_(navigator)
-    , key_(std::move(key)) {
+    , session_(session) {
     setWindowFlags(Qt::Tool);
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
@@ -120,8 +119,8 @@ void DisaAktar::OptAralik_Click() {
 
 void DisaAktar::Command1_Click() {
     // A lock waits for the questions, the export and its outcome.
-    const LockHold hold(navigator_);
-    const DiaryKeyPtr key = key_;
+    const LockHold hold(session_);
+    const DiaryKeyPtr key = session_.key();
     if (!key)
         return;
     std::optional<DateRange> range;
@@ -164,11 +163,6 @@ void DisaAktar::Command1_Click() {
 
 void DisaAktar::Command2_Click() {
     unload();
-}
-
-void DisaAktar::closeEvent(QCloseEvent* event) {
-    key_.reset();
-    Screen::closeEvent(event);
 }
 
 bool DisaAktar::chosenRange(std::optional<DateRange>& range) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "DiaryExport.h"
-#include "Navigator.h"
 #include "Screen.h"
+#include "Session.h"
 
 class QDateEdit;
 class QLabel;
@@ -15,11 +15,8 @@ class QRadioButton;
 class DisaAktar final : public Screen {
     Q_OBJECT
 public:
-    // `key` opens the entries of this session. The screen opens over the middle of `owner`.
-    DisaAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, const QWidget* owner = nullptr);
-
-    // The session goes on with another diary key (after a password change).
-    void replaceDiaryKey(DiaryKeyPtr key) { key_ = std::move(key); }
+    // The session's key opens the entries. The screen opens over the middle of `owner`.
+    DisaAktar(Services& services, Session& session, const QWidget* owner = nullptr);
 
 public slots:
     // Asks for the file and exports into it, with a progress window that can cancel; the first export of the screen
@@ -28,10 +25,6 @@ public slots:
     void Command2_Click();
     // The date fields count only for a date range.
     void OptAralik_Click();
-
-protected:
-    // Closing lets go of the key at once.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The range chosen, none for the whole diary; false when the range is no range, after saying so.
@@ -53,7 +46,6 @@ private:
     QPushButton* Command2;
     QLabel* LblDurum;
 
-    Navigator& navigator_;
-    DiaryKeyPtr key_;
+    Session& session_;
     bool warned_ = false;
 };

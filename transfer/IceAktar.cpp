@@ -18,10 +18,9 @@ namespace {
 const QString kTitle = QStringLiteral("İçe Aktar");
 } // namespace
 
-IceAktar::IceAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, const QWidget* owner)
+IceAktar::IceAktar(Services& services, Session& session, const QWidget* owner)
     : Screen(services)
-    , navigator_(navigator)
-    , key_(std::move(key)) {
+    , session_(session) {
     setWindowFlags(Qt::Tool);
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
@@ -60,8 +59,8 @@ IceAktar::IceAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, co
 }
 
 void IceAktar::Command1_Click() {
-    const LockHold hold(navigator_);
-    const DiaryKeyPtr key = key_;
+    const LockHold hold(session_);
+    const DiaryKeyPtr key = session_.key();
     if (!key)
         return;
     const std::optional<QString> path =
@@ -105,8 +104,8 @@ void IceAktar::Command1_Click() {
 }
 
 void IceAktar::Command2_Click() {
-    const LockHold hold(navigator_);
-    const DiaryKeyPtr key = key_;
+    const LockHold hold(session_);
+    const DiaryKeyPtr key = session_.key();
     if (!key || !previewed_)
         return;
     const DiaryDatabase database = DiaryDatabase::inFolder(programFolder());
@@ -128,7 +127,7 @@ void IceAktar::Command2_Click() {
         return;
     }
     clearPreview();
-    navigator_.refreshEntryList();
+    session_.announceEntriesChanged();
     QString outcome = QStringLiteral("%1 kayıt günlüğe eklendi.").arg(added->added);
     if (added->skipped > 0)
         outcome += QStringLiteral("\n%1 kayıt günlükte zaten olduğu için atlandı.").arg(added->skipped);
@@ -142,7 +141,6 @@ void IceAktar::Command3_Click() {
 
 void IceAktar::closeEvent(QCloseEvent* event) {
     previewed_.reset();
-    key_.reset();
     Screen::closeEvent(event);
 }
 

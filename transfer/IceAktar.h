@@ -3,8 +3,8 @@
 #pragma once
 
 #include "DiaryImport.h"
-#include "Navigator.h"
 #include "Screen.h"
+#include "Session.h"
 
 #include <optional>
 
@@ -14,11 +14,9 @@ class QPushButton;
 class IceAktar final : public Screen {
     Q_OBJECT
 public:
-    // `key` seals the new entries and opens the stored ones to find those already there. The screen opens over the
-    // middle of `owner`.
-    IceAktar(Services& services, Navigator& navigator, DiaryKeyPtr key, const QWidget* owner = nullptr);
-
-    void replaceDiaryKey(DiaryKeyPtr key) { key_ = std::move(key); }
+    // The session's key seals the new entries and opens the stored ones to find those already there; the session
+    // hears of the entries added. The screen opens over the middle of `owner`.
+    IceAktar(Services& services, Session& session, const QWidget* owner = nullptr);
 
 public slots:
     // Asks for the file, reads it and shows how many entries it adds and how many the diary holds already. A file
@@ -29,7 +27,7 @@ public slots:
     void Command3_Click();
 
 protected:
-    // Closing wipes the previewed texts and lets go of the key.
+    // Closing wipes the previewed texts.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -44,7 +42,6 @@ private:
     QPushButton* Command2;
     QPushButton* Command3;
 
-    Navigator& navigator_;
-    DiaryKeyPtr key_;
+    Session& session_;
     std::optional<ImportedEntries> previewed_;
 };

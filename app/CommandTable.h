@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The commands the program's capabilities offer beside the main screen's buttons: each capability adds its own, and
+// the main screen builds its context menu and shortcuts from the table without knowing any of them.
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+struct Command {
+    // The object name of its action, so that tests and accessibility tools find it.
+    QString name;
+    // The menu text with its access key ("Günlükte &Ara").
+    QString caption;
+    // Empty for a command reached through the menu only.
+    QKeySequence shortcut;
+    // Qt::ApplicationShortcut for a command that works from every window of the session.
+    Qt::ShortcutContext shortcutContext = Qt::WindowShortcut;
+    // What a plain command does, told the window it was chosen in.
+    std::function<void(QWidget* window)> run;
+    // A switch instead: whether it is on in `window`, and what turning it on or off there does.
+    std::function<bool(QWidget* window)> isOn;
+    std::function<void(QWidget* window, bool on)> turn;
+};
+
+class CommandTable final {
+public:
+    // Commands stand in the menu in the order they were added; a group starts after a separator.
+    void add(Command command);
+    void startGroup();
+
+    struct Item {
+        Command command;
+        // A separator stands above it in the menu.
+        bool startsGroup = false;
+    };
+    const std::vector<Item>& items() const { return items_; }
+
+private:
+    std::vector<Item> items_;
+    bool groupStarting_ = false;
+};

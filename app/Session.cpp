@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Session.h"
+
+#include <QTimer>
+
+Session::Session(QObject* parent)
+    : QObject(parent) {}
+
+void Session::begin(DiaryKeyPtr key) {
+    key_ = std::move(key);
+    emit begun();
+}
+
+void Session::replaceKey(DiaryKeyPtr key) {
+    key_ = std::move(key);
+    emit keyReplaced();
+}
+
+void Session::announceEntriesChanged(const QObject* by) {
+    emit entriesChanged(by);
+}
+
+void Session::end(End why) {
+    if (!key_)
+        return;
+    lockWaiting_ = false;
+    emit ending(why);
+    key_.reset();
+}
+
+void Session::lock() {
+    if (lockHolds_ > 0) {
+        lockWaiting_ = true;
+        return;
+    }
+    end(End::Lock);
+}
+
+void Session::holdLockBack() {
+    ++lockHolds_;
+}
+
+void Session::releaseLockHold() {
+    if (--lockHolds_ > 0 || !std::exchange(lockWaiting_, false))
+        return;
+    // The handler that held the lock back is still on its way out; the lock follows once it has returned.
+    QTimer::singleShot(0, this, [this] { lock(); });
+}

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The diary session: the diary key from the login until a lock, a quit or a restore, and the news every window that
+// holds the key or shows entries listens to.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+// The diary key of the session (Vault.h): windows pass it on without reaching into the store.
+class DiaryKey;
+using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;
+
+class Session final : public QObject {
+    Q_OBJECT
+public:
+    enum class End { Lock, Restore, Quit };
+    Q_ENUM(End)
+
+    explicit Session(QObject* parent = nullptr);
+
+    // The key of the open session; nothing while none is open. Work that runs on keeps its own copy.
+    DiaryKeyPtr key() const { return key_; }
+    bool isOpen() const { return key_ != nullptr; }
+
+    // After a correct password: the session opens with the diary key.
+    void begin(DiaryKeyPtr key);
+    // The session goes on with another key (after a password change); the old one is let go.
+    void replaceKey(DiaryKeyPtr key);
+    // Entries were added or deleted (a save, a deletion, an import) by `by`: whoever shows them lists them afresh.
+    void announceEntriesChanged(const QObject* by = nullptr);
+    // Ends the session at once: listeners keep what they must and close their windows, then the key is let go.
+    void end(End why);
+
+    // Locks the diary (Session::End::Lock). Asked for while work holds the lock back, it follows once that is done.
+    void lock();
+    // Work that a lock must not cut in half (a save, a backup, a restore, a password change) holds it back.
+    void holdLockBack();
+    void releaseLockHold();
+
+signals:
+    void begun();
+    void keyReplaced();
+    void entriesChanged(const QObject* by);
+    // The session is ending: the key is still there, so a window can seal what it keeps (the draft).
+    void ending(Session::End why);
+
+private:
+    DiaryKeyPtr key_;
+    // Handlers whose work a lock must not cut in half, running now; a lock asked for meanwhile waits for them.
+    int lockHolds_ = 0;
+    bool lockWaiting_ = false;
+};
+
+// Holds the lock back for as long as it lives.
+class LockHold final {
+public:
+    explicit LockHold(Session& session)
+        : session_(session) {
+        session_.holdLockBack();
+    }
+    ~LockHold() { session_.releaseLockHold(); }
+    LockHold(const LockHold&) = delete;
+    LockHold& operator=(const LockHold&) = delete;
+
+private:
+    Session& session_;
+};

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Locking the diary: "Kilitle" on Ctrl+L from every window of the session, the idle time kept in the diary and
+// "Kilitleme süresi..." that changes it.
+#pragma once
+
+#include "IdleLock.h"
+
+struct CapabilityHost;
+class QWidget;
+
+class DiaryLock final {
+public:
+    // Adds the lock's commands and watches the idle time while a session is open.
+    explicit DiaryLock(CapabilityHost& host);
+
+    IdleLock& idleLock() { return idleLock_; }
+
+private:
+    // Asks after how many idle minutes the diary locks (0: never) and keeps the answer in the diary.
+    void changeLockDelay(QWidget* window);
+
+    CapabilityHost& host_;
+    IdleLock idleLock_;
+};

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SearchCommands.h"
+
+#include "CapabilityHost.h"
+#include "GunlukteAra.h"
+
+void addSearchCommands(CapabilityHost& host) {
+    host.commands.add({QStringLiteral("GunlukteAraAction"), QStringLiteral("Günlükte &Ara"),
+                       QKeySequence(Qt::CTRL | Qt::Key_F), Qt::WindowShortcut, [&host](QWidget*) {
+                           GunlukteAra* search = host.open<GunlukteAra>([&host] {
+                               const auto showEntry = [&host](qint64 number) {
+                                   return host.navigator.showEntry(number);
+                               };
+                               return new GunlukteAra(host.services, host.session, showEntry, host.mainWindow());
+                           });
+                           // Asked for again while open, it takes the focus back to its text box.
+                           if (search)
+                               search->focusSearchBox();
+                       }});
+}

@@ -27,6 +27,8 @@ public:
     void focusSearchBox();
     // The session goes on with another diary key (after a password change); a running search starts again with it.
     void replaceDiaryKey(DiaryKeyPtr key);
+    // Whether a search, a cancelled one too, has yet to end; once none has, no result arrives any more.
+    bool hasSearchLeft() const { return worker_.hasThreadLeft(); }
 
 public slots:
     // Every change of the text or of the mark rule cancels the running search and starts a new one.

@@ -332,7 +332,8 @@ private slots:
         action = screen->findChild<QAction*>(QStringLiteral("YazimDenetimiAction"));
         QVERIFY(!action->isChecked());
         Typing::enter(areaOf(fixture), QStringLiteral("günes"));
-        QTest::qWait(50);
+        // Nothing of the check is left to come.
+        QVERIFY(checked(fixture));
         QCOMPARE(marked(fixture), QStringList());
         QMenu* menu = menuOn(fixture, QStringLiteral("günes"));
         QVERIFY(menu);
@@ -354,7 +355,7 @@ private slots:
         QTRY_COMPARE(fixture.text("LblDurum"), kUnavailable);
         EntryTextArea* area = areaOf(fixture);
         Typing::enter(area, QStringLiteral("günes gelcem"));
-        QTest::qWait(50);
+        QVERIFY(checked(fixture));
         QCOMPARE(marked(fixture), QStringList());
         QMenu* menu = menuOn(fixture, QStringLiteral("günes"));
         QVERIFY(menu);
@@ -370,7 +371,7 @@ private slots:
         action->trigger();
         action->trigger();
         Typing::enter(area, QStringLiteral("yine günes"));
-        QTest::qWait(50);
+        QVERIFY(checked(fixture));
         QCOMPARE(fixture.text("LblDurum"), QStringLiteral("Kayıt Başarıyla Eklendi"));
         QCOMPARE(marked(fixture), QStringList());
     }

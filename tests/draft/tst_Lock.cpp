@@ -2,9 +2,7 @@
 // Locking the diary, through the real screens and the program object: after idle time by the test clock and by
 // Ctrl+L, never in the middle of a save; the key is released, the login asks again and the draft comes back.
 #include "DiaryDraft.h"
-#include "DiaryProgram.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ProgramFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,55 +13,16 @@
 #include <QtTest>
 
 namespace {
-const QString kPassword = QStringLiteral("Gizli Şifre 1");
+const QString kPassword = ProgramFixture::kPassword;
 const QString kTyped = QStringLiteral("kilitten önce yazılan");
 
 QWidget* screen(const QString& name) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->objectName() == name)
-            return widget;
-    return nullptr;
+    return ProgramFixture::screen(name);
 }
 
-// A pause that runs `during` in the middle of a save, where the real one lets events through.
-class ActingPause final : public Pause {
-public:
-    void oneSecond() override {
-        ++count;
-        if (during)
-            during();
-    }
-    std::function<void()> during;
-    int count = 0;
-};
-
-// A program on a diary with a password, with a pause the test can act in.
+// The program on a diary with a password, typing into its main screen.
 class Session final {
 public:
-    Session()
-        : fakes(diary.folder())
-        , services{diary.folder(), fakes.messages, fakes.clock, pause,
-                   fakes.end,      fakes.printing, fakes.files, {kSystemDictionaryFolder}}
-        , program(services) {
-        key = diary.setPassword(kPassword);
-    }
-    ~Session() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            delete widget;
-    }
-
-    // Logs in with `password`; true when the main screen stands afterwards.
-    bool logIn(const QString& password) {
-        if (!screen(QStringLiteral("GirisEkrani")))
-            program.openLogin();
-        QWidget* login = screen(QStringLiteral("GirisEkrani"));
-        if (!login)
-            return false;
-        login->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(password);
-        login->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        return screen(QStringLiteral("AnaEkran")) != nullptr;
-    }
-
     QPlainTextEdit* area() const {
         return screen(QStringLiteral("AnaEkran"))->findChild<QPlainTextEdit*>(QStringLiteral("YaziAlani"));
     }
@@ -71,23 +30,11 @@ public:
         area()->setFocus();
         area()->insertPlainText(text);
     }
-    void passMinutes(int minutes) {
-        fakes.clock.moment = fakes.clock.moment.addSecs(qint64(minutes) * 60);
-        program.idleLock().check();
-    }
-    // Locked: the main screen has gone and taken the session's key with it; the login stands.
-    bool isLocked() const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return !screen(QStringLiteral("AnaEkran")) && screen(QStringLiteral("GirisEkrani")) &&
-               program.sessionKey().expired();
-    }
 
-    TestDiary diary;
-    TestServices fakes;
-    ActingPause pause;
-    Services services;
-    DiaryProgram program;
-    DiaryKeyPtr key;
+    ProgramFixture program;
+    TestDiary& diary = program.diary;
+    TestServices& fakes = program.fakes;
+    DiaryKeyPtr& key = program.key;
 };
 } // namespace
 
@@ -106,20 +53,20 @@ private slots:
         QFETCH(int, minutes);
         QFETCH(bool, locks);
         Session session;
-        QVERIFY(session.logIn(kPassword));
+        QVERIFY(session.program.logIn(kPassword));
         const std::weak_ptr<const DiaryKey> key = session.program.sessionKey();
         QVERIFY(!key.expired());
         session.type(kTyped);
-        session.passMinutes(minutes);
-        QCOMPARE(session.isLocked(), locks);
+        session.program.passIdleMinutes(minutes);
+        QCOMPARE(session.program.isLocked(), locks);
         QCOMPARE(key.expired(), locks);
         if (!locks)
             return;
         // The draft was written at the lock, under the diary key; the next login puts it straight back.
         QCOMPARE(DiaryDraft::read(session.diary.database(), *session.key), std::optional(kTyped));
-        QVERIFY(!session.logIn(QStringLiteral("yanlış")));
+        QVERIFY(!session.program.logIn(QStringLiteral("yanlış")));
         QCOMPARE(session.fakes.messages.texts().last(), QStringLiteral("Şifreniz Yanlış."));
-        QVERIFY(session.logIn(kPassword));
+        QVERIFY(session.program.logIn(kPassword));
         QCOMPARE(session.area()->toPlainText(), kTyped);
         QVERIFY(screen(QStringLiteral("AnaEkran"))->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
         QVERIFY(!session.fakes.messages.texts().contains(
@@ -129,26 +76,26 @@ private slots:
     // Input on the main screen starts the idle time afresh.
     void input_startsTheIdleTimeAfresh() {
         Session session;
-        QVERIFY(session.logIn(kPassword));
-        session.passMinutes(9);
+        QVERIFY(session.program.logIn(kPassword));
+        session.program.passIdleMinutes(9);
         QTest::keyClick(session.area(), Qt::Key_A);
-        session.passMinutes(9);
-        QVERIFY(!session.isLocked());
+        session.program.passIdleMinutes(9);
+        QVERIFY(!session.program.isLocked());
         QTest::mouseMove(session.area());
         QTest::mouseClick(session.area()->viewport(), Qt::LeftButton);
-        session.passMinutes(9);
-        QVERIFY(!session.isLocked());
-        session.passMinutes(1);
-        QVERIFY(session.isLocked());
+        session.program.passIdleMinutes(9);
+        QVERIFY(!session.program.isLocked());
+        session.program.passIdleMinutes(1);
+        QVERIFY(session.program.isLocked());
     }
 
     void ctrlL_locks() {
         Session session;
-        QVERIFY(session.logIn(kPassword));
+        QVERIFY(session.program.logIn(kPassword));
         QVERIFY(QTest::qWaitForWindowActive(screen(QStringLiteral("AnaEkran"))));
         const std::weak_ptr<const DiaryKey> key = session.program.sessionKey();
         QTest::keyClick(session.area(), Qt::Key_L, Qt::ControlModifier);
-        QVERIFY(session.isLocked());
+        QVERIFY(session.program.isLocked());
         QVERIFY(key.expired());
         QVERIFY(!session.fakes.end.ended);
     }
@@ -163,24 +110,24 @@ private slots:
     void lockDuringASave_waitsForIt() {
         QFETCH(bool, byIdleTime);
         Session session;
-        QVERIFY(session.logIn(kPassword));
+        QVERIFY(session.program.logIn(kPassword));
         session.type(kTyped);
         bool lockedDuringSave = true;
-        session.pause.during = [&] {
+        session.fakes.pause.during = [&] {
             if (byIdleTime)
-                session.passMinutes(60);
+                session.program.passIdleMinutes(60);
             else
                 session.program.lock();
-            lockedDuringSave = session.isLocked();
+            lockedDuringSave = session.program.isLocked();
         };
         session.fakes.messages.answerNext(MessageAnswer::Yes);
         screen(QStringLiteral("AnaEkran"))->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        QCOMPARE(session.pause.count, 1);
+        QCOMPARE(session.fakes.pause.count, 1);
         QVERIFY(!lockedDuringSave);
         QCOMPARE(screen(QStringLiteral("AnaEkran"))->findChild<QLabel*>(QStringLiteral("LblDurum"))->text(),
                  QStringLiteral("Kayıt Başarıyla Eklendi"));
         QCOMPARE(session.diary.count(QStringLiteral("HAYAT")), 1);
-        QTRY_VERIFY(session.isLocked());
+        QTRY_VERIFY(session.program.isLocked());
         // The saved text is no draft.
         QCOMPARE(DiaryDraft::read(session.diary.database(), *session.key), std::nullopt);
     }
@@ -201,7 +148,7 @@ private slots:
         QFETCH(int, idleMinutes);
         QFETCH(bool, locks);
         Session session;
-        QVERIFY(session.logIn(kPassword));
+        QVERIFY(session.program.logIn(kPassword));
         session.fakes.messages.answerNextNumber(answer);
         screen(QStringLiteral("AnaEkran"))->findChild<QAction*>(QStringLiteral("KilitSuresiAction"))->trigger();
         QCOMPARE(session.fakes.messages.numberQuestions().size(), 1);
@@ -210,17 +157,17 @@ private slots:
         QCOMPARE(question.minimum, 0);
         QCOMPARE(session.diary.database().setting(QStringLiteral("KILIT_DAKIKA")),
                  answer ? std::optional(QString::number(*answer)) : std::nullopt);
-        session.passMinutes(idleMinutes);
-        QCOMPARE(session.isLocked(), locks);
+        session.program.passIdleMinutes(idleMinutes);
+        QCOMPARE(session.program.isLocked(), locks);
         if (!answer)
             return;
         // The next session reads the kept value.
         if (!locks)
             session.program.lock();
-        QVERIFY(session.isLocked());
-        QVERIFY(session.logIn(kPassword));
-        session.passMinutes(idleMinutes);
-        QCOMPARE(session.isLocked(), locks);
+        QVERIFY(session.program.isLocked());
+        QVERIFY(session.program.logIn(kPassword));
+        session.program.passIdleMinutes(idleMinutes);
+        QCOMPARE(session.program.isLocked(), locks);
     }
 };
 

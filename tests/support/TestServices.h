@@ -38,10 +38,16 @@ public:
     QDateTime moment = QDateTime(QDate(2006, 5, 7), QTime(14, 5, 9));
 };
 
+// Counts the pauses; `during`, when set, runs inside each, where the real pause lets events through.
 class RecordingPause final : public Pause {
 public:
-    void oneSecond() override { ++count; }
+    void oneSecond() override {
+        ++count;
+        if (during)
+            during();
+    }
     int count = 0;
+    std::function<void()> during;
 };
 
 class RecordingProgramEnd final : public ProgramEnd {

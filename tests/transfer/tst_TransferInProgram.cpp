@@ -4,9 +4,7 @@
 // the new key; when the session ends they close and let go of the key.
 #include "DiaryEntries.h"
 #include "DiaryExport.h"
-#include "DiaryProgram.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ProgramFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,16 +17,11 @@
 
 namespace {
 QWidgetList visibleScreens(const QString& name) {
-    QWidgetList found;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->objectName() == name)
-            found << widget;
-    return found;
+    return ProgramFixture::visibleScreens(name);
 }
 
 QWidget* screen(const QString& name) {
-    const QWidgetList found = visibleScreens(name);
-    return found.size() == 1 ? found.first() : nullptr;
+    return ProgramFixture::screen(name);
 }
 
 void click(const QString& screenName, const char* button) {
@@ -50,25 +43,14 @@ QString exportOf(const QString& folder, const QList<DiaryEntries::Written>& entr
 // The program with its main screen open on a diary with a password.
 class Session final {
 public:
-    Session()
-        : fakes(diary.folder())
-        , program(fakes.services()) {
-        key = diary.setPassword(QStringLiteral("şifre"));
-        program.openMain(key);
-    }
-    ~Session() {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
-    }
-    QWidget* main() const { return screen(QStringLiteral("AnaEkran")); }
+    Session() { fixture.openMain(); }
+    QWidget* main() const { return fixture.main(); }
 
-    TestDiary diary;
-    TestServices fakes;
-    DiaryProgram program;
-    DiaryKeyPtr key;
+    ProgramFixture fixture;
+    TestDiary& diary = fixture.diary;
+    TestServices& fakes = fixture.fakes;
+    DiaryProgram& program = fixture.program;
+    DiaryKeyPtr& key = fixture.key;
     QTemporaryDir out;
 };
 } // namespace
@@ -143,7 +125,7 @@ private slots:
         Session session;
         session.program.openImport();
         const DiaryKeyPtr newKey = session.diary.database().changePassword(*session.key, QStringLiteral("yeni"));
-        session.program.replaceSessionKey(newKey);
+        session.fixture.replaceSessionKey(newKey);
         session.fakes.files.answerNext(exportOf(session.out.path(), {{"01.01.2001", "01:01:01", "bir"}}));
         click(QStringLiteral("IceAktar"), "Command1");
         click(QStringLiteral("IceAktar"), "Command2");
@@ -158,7 +140,7 @@ private slots:
         session.program.openExport();
         session.program.openImport();
         QVERIFY(screen(QStringLiteral("DisaAktar")) && screen(QStringLiteral("IceAktar")));
-        session.program.returnToLogin();
+        session.fixture.returnToLogin();
         QVERIFY(!screen(QStringLiteral("DisaAktar")) && !screen(QStringLiteral("IceAktar")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(held.expired());

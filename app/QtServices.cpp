@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtServices.h"
 
+#include "DictionaryLoader.h"
+
 #include <QDir>
 #include <QInputDialog>
 
@@ -113,8 +115,11 @@ std::optional<QString> QtFileDialogs::askFileToRead(QWidget* parent, const FileQ
 
 QtServices::QtServices(QString programFolder)
     // A dictionary laid beside the program goes with a portable folder; otherwise the one Debian installs.
-    : services_{
-          programFolder, messages_,
-          clock_,        pause_,
-          end_,          printing_,
-          files_,        {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder}} {}
+    : dictionaries_(std::make_unique<DictionaryLoader>())
+    , services_{programFolder, messages_,
+                clock_,        pause_,
+                end_,          printing_,
+                files_,        {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder},
+                *dictionaries_} {}
+
+QtServices::~QtServices() = default;

@@ -4,6 +4,8 @@
 
 #include "Services.h"
 
+#include <memory>
+
 class QtMessageBoxes final : public MessageBoxes {
 public:
     MessageAnswer show(QWidget* parent, const Message& message) override;
@@ -41,6 +43,7 @@ public:
 class QtServices final {
 public:
     explicit QtServices(QString programFolder);
+    ~QtServices();
     Services& services() { return services_; }
 
 private:
@@ -50,5 +53,6 @@ private:
     ImmediateProgramEnd end_;
     SystemPrinting printing_;
     QtFileDialogs files_;
+    std::unique_ptr<DictionaryLoader> dictionaries_;
     Services services_;
 };

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+class DictionaryLoader;
 class QPrinter;
 class QWidget;
 
@@ -99,6 +100,8 @@ struct Services {
     FileDialogs& files;
     // Where the Turkish spelling dictionary (tr_TR.aff and tr_TR.dic) is looked for, in this order.
     QStringList dictionaryFolders;
+    // Reads the dictionary once for the whole run, however often the main screen opens.
+    DictionaryLoader& dictionaries;
 };
 
 // Where Debian's hunspell-tr lays the Turkish dictionary.

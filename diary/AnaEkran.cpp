@@ -46,7 +46,7 @@ int selectedRow(const QListWidget* list) {
 }
 } // namespace
 
-AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
+AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, TypingPause* draftPause)
     : Screen(services)
     , navigator_(navigator)
     , key_(std::move(key)) {
@@ -55,14 +55,14 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key)
     resize(1016, 547);
     ui_.build(this);
     draft_ = new DraftKeeper(
-        database(), [this] { return unsavedText(); }, [this] { return key_; }, this);
+        database(), [this] { return unsavedText(); }, [this] { return key_; }, this, draftPause);
     connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, draft_, &DraftKeeper::typed);
     connect(draft_, &DraftKeeper::failed, this, [this](const QString& description) {
         ui_.LblDurum->setText(QStringLiteral("Taslak yazılamadı: ") + description);
     });
 
     spelling_ = new TextAreaSpelling(
-        ui_.YaziAlani, database(), [this] { return key_; }, services_.dictionaryFolders, this);
+        ui_.YaziAlani, database(), [this] { return key_; }, services_.dictionaryFolders, services_.dictionaries, this);
     connect(spelling_, &TextAreaSpelling::notice, ui_.LblDurum, &QLabel::setText);
 
     connect(ui_.List1, &QListWidget::itemSelectionChanged, this, &AnaEkran::List1_Click);

@@ -12,12 +12,15 @@ class DraftKeeper;
 class QAction;
 class Navigator;
 class TextAreaSpelling;
+class TypingPause;
 
 class AnaEkran final : public Screen {
     Q_OBJECT
 public:
     // Builds the window and its controls, maximised; `key` opens and seals the entry texts of this session.
-    AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key);
+    // `draftPause` is the wait after typing before the draft is written, taken over by the screen; without one the
+    // draft is written a couple of seconds after typing pauses.
+    AnaEkran(Services& services, Navigator& navigator, DiaryKeyPtr key, TypingPause* draftPause = nullptr);
 
     // The session goes on with another diary key (after a password change); the old one is let go.
     void replaceDiaryKey(DiaryKeyPtr key) { key_ = std::move(key); }

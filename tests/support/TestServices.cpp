@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestServices.h"
 
+#include "DictionaryLoader.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 
@@ -56,8 +57,16 @@ std::optional<QString> ScriptedFileDialogs::answer(const FileQuestion& question)
     return answers_.isEmpty() ? std::nullopt : answers_.dequeue();
 }
 
+namespace {
+DictionaryLoader& dictionariesOfThisRun() {
+    static DictionaryLoader loader;
+    return loader;
+}
+} // namespace
+
 TestServices::TestServices(const QString& programFolder)
-    : services_{programFolder, messages, clock, pause, end, printing, files, {kSystemDictionaryFolder}} {}
+    : dictionaries(dictionariesOfThisRun())
+    , services_{programFolder, messages, clock, pause, end, printing, files, {kSystemDictionaryFolder}, dictionaries} {}
 
 void RecordingNavigator::openLogin() {
     if (failingLogins > 0) {

@@ -91,6 +91,8 @@ private:
     QList<FileQuestion> asked_;
 };
 
+class DictionaryLoader;
+
 // All fakes together, handed to screens as Services.
 class TestServices final {
 public:
@@ -103,6 +105,8 @@ public:
     RecordingProgramEnd end;
     FakePrinting printing;
     ScriptedFileDialogs files;
+    // One loader for the whole test program, as the program has one for its run: the dictionary is read once.
+    DictionaryLoader& dictionaries;
 
 private:
     Services services_;

@@ -28,6 +28,7 @@ struct CapabilityHost {
         const auto made = [&] {
             S* screen = make();
             QObject::connect(&session, &Session::ending, screen, [screen] { screen->unload(); });
+            commands.addEveryWindowShortcuts(screen);
             return screen;
         };
         S* screen = nullptr;

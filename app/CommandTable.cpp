@@ -1,10 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandTable.h"
 
+#include <QAction>
+#include <QWidget>
+
 void CommandTable::add(Command command) {
     items_.push_back({std::move(command), std::exchange(groupStarting_, false) && !items_.empty()});
 }
 
 void CommandTable::startGroup() {
     groupStarting_ = true;
+}
+
+void CommandTable::addEveryWindowShortcuts(QWidget* window) const {
+    for (const Item& item : items_)
+        if (item.command.inEveryWindow)
+            makeAction(window, item.command);
+}
+
+QAction* CommandTable::makeAction(QWidget* window, const Command& command) {
+    QString caption = command.caption;
+    if (!command.shortcut.isEmpty())
+        caption += QLatin1Char('\t') + command.shortcut.toString(QKeySequence::PortableText);
+    auto* action = new QAction(caption, window);
+    action->setObjectName(command.name);
+    if (!command.shortcut.isEmpty()) {
+        // A shortcut of each window's own: one shared by several open windows would be ambiguous and do nothing.
+        action->setShortcut(command.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+    }
+    if (command.isOn) {
+        action->setCheckable(true);
+        action->setChecked(command.isOn(window));
+        QObject::connect(action, &QAction::toggled, window,
+                         [window, turn = command.turn](bool on) { turn(window, on); });
+    } else {
+        QObject::connect(action, &QAction::triggered, window, [window, run = command.run] { run(window); });
+    }
+    return action;
 }

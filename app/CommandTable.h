@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QWidget;
 
 struct Command {
@@ -17,8 +18,9 @@ struct Command {
     QString caption;
     // Empty for a command reached through the menu only.
     QKeySequence shortcut;
-    // Qt::ApplicationShortcut for a command that works from every window of the session.
-    Qt::ShortcutContext shortcutContext = Qt::WindowShortcut;
+    // The shortcut works in every window of the session, not only in the main screen, so that it stays at hand
+    // while the main screen is closed and other windows hold the key.
+    bool inEveryWindow = false;
     // What a plain command does, told the window it was chosen in.
     std::function<void(QWidget* window)> run;
     // A switch instead: whether it is on in `window`, and what turning it on or off there does.
@@ -38,6 +40,12 @@ public:
         bool startsGroup = false;
     };
     const std::vector<Item>& items() const { return items_; }
+
+    // Gives `window` the shortcuts of the commands that work in every window of the session.
+    void addEveryWindowShortcuts(QWidget* window) const;
+    // The action of `command` in `window`: its caption with the shortcut beside it, the shortcut working while the
+    // window is active, a switch checkable.
+    static QAction* makeAction(QWidget* window, const Command& command);
 
 private:
     std::vector<Item> items_;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+class DictionaryLoader;
 class QPrinter;
 class QWidget;
 
@@ -40,6 +41,9 @@ public:
     virtual MessageAnswer show(QWidget* parent, const Message& message) = 0;
     // The number the user gave; nothing when the question was cancelled.
     virtual std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) = 0;
+    // Answers every question still open the cautious way, as nobody is there to answer it (before a lock): a box
+    // with No (a box with only OK with OK), a number question, a file dialog and the Print dialog with Cancel.
+    virtual void dismissOpenQuestions() = 0;
 };
 
 class Clock {
@@ -99,6 +103,8 @@ struct Services {
     FileDialogs& files;
     // Where the Turkish spelling dictionary (tr_TR.aff and tr_TR.dic) is looked for, in this order.
     QStringList dictionaryFolders;
+    // Reads the dictionary once for the whole run, however often the main screen opens.
+    DictionaryLoader& dictionaries;
 };
 
 // Where Debian's hunspell-tr lays the Turkish dictionary.

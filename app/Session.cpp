@@ -11,6 +11,14 @@ void Session::begin(DiaryKeyPtr key) {
     emit begun();
 }
 
+void Session::announceKeyChanging() {
+    emit keyChanging();
+}
+
+void Session::announceKeyChangeOver() {
+    emit keyChangeOver();
+}
+
 void Session::replaceKey(DiaryKeyPtr key) {
     key_ = std::move(key);
     emit keyReplaced();

@@ -24,6 +24,10 @@ public:
 
     // After a correct password: the session opens with the diary key.
     void begin(DiaryKeyPtr key);
+    // A password change is about to replace the key, or is over (with a new key or none): what seals texts on its
+    // own (the draft) waits meanwhile. KeyChange says both.
+    void announceKeyChanging();
+    void announceKeyChangeOver();
     // The session goes on with another key (after a password change); the old one is let go.
     void replaceKey(DiaryKeyPtr key);
     // Entries were added or deleted (a save, a deletion, an import) by `by`: whoever shows them lists them afresh.
@@ -36,9 +40,12 @@ public:
     // Work that a lock must not cut in half (a save, a backup, a restore, a password change) holds it back.
     void holdLockBack();
     void releaseLockHold();
+    bool isLockHeld() const { return lockHolds_ > 0; }
 
 signals:
     void begun();
+    void keyChanging();
+    void keyChangeOver();
     void keyReplaced();
     void entriesChanged(const QObject* by);
     // The session is ending: the key is still there, so a window can seal what it keeps (the draft).
@@ -49,6 +56,21 @@ private:
     // Handlers whose work a lock must not cut in half, running now; a lock asked for meanwhile waits for them.
     int lockHolds_ = 0;
     bool lockWaiting_ = false;
+};
+
+// A key change under way for as long as it lives, however it ends.
+class KeyChange final {
+public:
+    explicit KeyChange(Session& session)
+        : session_(session) {
+        session_.announceKeyChanging();
+    }
+    ~KeyChange() { session_.announceKeyChangeOver(); }
+    KeyChange(const KeyChange&) = delete;
+    KeyChange& operator=(const KeyChange&) = delete;
+
+private:
+    Session& session_;
 };
 
 // Holds the lock back for as long as it lives.

@@ -31,37 +31,14 @@ namespace {
 using FailureNumber::kNoPrinter;
 using FailureNumber::kTypeMismatch;
 
-// The action of a command in `window`: its caption with the shortcut beside it, the shortcut working in the window
-// (or in every window, when the command says so), a switch checkable.
-QAction* makeAction(QWidget* window, const Command& command) {
-    QString caption = command.caption;
-    if (!command.shortcut.isEmpty())
-        caption += QLatin1Char('\t') + command.shortcut.toString(QKeySequence::PortableText);
-    auto* action = new QAction(caption, window);
-    action->setObjectName(command.name);
-    if (!command.shortcut.isEmpty()) {
-        action->setShortcut(command.shortcut);
-        action->setShortcutContext(command.shortcutContext);
-        window->addAction(action);
-    }
-    if (command.isOn) {
-        action->setCheckable(true);
-        action->setChecked(command.isOn(window));
-        QObject::connect(action, &QAction::toggled, window,
-                         [window, turn = command.turn](bool on) { turn(window, on); });
-    } else {
-        QObject::connect(action, &QAction::triggered, window, [window, run = command.run] { run(window); });
-    }
-    return action;
-}
-
 int selectedRow(const QListWidget* list) {
     const QModelIndexList selected = list->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 } // namespace
 
-AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, const CommandTable& commands)
+AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, const CommandTable& commands,
+                   TypingPause* draftPause)
     : Screen(services)
     , navigator_(navigator)
     , session_(session) {
@@ -70,14 +47,15 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
     resize(1016, 547);
     ui_.build(this);
     draft_ = new DraftKeeper(
-        database(), [this] { return unsavedText(); }, [this] { return session_.key(); }, this);
+        database(), [this] { return unsavedText(); }, [this] { return session_.key(); }, this, draftPause);
     connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, draft_, &DraftKeeper::typed);
     connect(draft_, &DraftKeeper::failed, this, [this](const QString& description) {
         ui_.LblDurum->setText(QStringLiteral("Taslak yazılamadı: ") + description);
     });
 
     spelling_ = new TextAreaSpelling(
-        ui_.YaziAlani, database(), [this] { return session_.key(); }, services_.dictionaryFolders, this);
+        ui_.YaziAlani, database(), [this] { return session_.key(); }, services_.dictionaryFolders,
+        services_.dictionaries, this);
     connect(spelling_, &TextAreaSpelling::notice, ui_.LblDurum, &QLabel::setText);
 
     connect(ui_.List1, &QListWidget::itemSelectionChanged, this, &AnaEkran::List1_Click);
@@ -113,6 +91,8 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
             runReportingFailures(services_, this, [this] { refreshEntryList(); });
     });
     connect(&session_, &Session::ending, this, &AnaEkran::sessionEnding);
+    connect(&session_, &Session::keyChanging, draft_, &DraftKeeper::holdStill);
+    connect(&session_, &Session::keyChangeOver, draft_, &DraftKeeper::release);
 
     ui_.LblDurum->setText(QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     setWindowState(Qt::WindowMaximized);
@@ -122,7 +102,7 @@ void AnaEkran::addCommandActions(const CommandTable& commands) {
     for (const CommandTable::Item& item : commands.items()) {
         if (item.startsGroup)
             menuActions_.push_back(nullptr);
-        menuActions_.push_back(makeAction(this, item.command));
+        menuActions_.push_back(CommandTable::makeAction(this, item.command));
     }
 }
 
@@ -317,6 +297,8 @@ void AnaEkran::Command7_Click() {
 }
 
 void AnaEkran::Command8_Click() {
+    // A lock while the confirmation or the Print dialog is open waits until they are answered.
+    const LockHold hold(session_);
     try {
         const QString printerName = defaultPrinterName();
         if (showMessage(

@@ -14,13 +14,17 @@ class DraftKeeper;
 class QAction;
 class Navigator;
 class TextAreaSpelling;
+class TypingPause;
 
 class AnaEkran final : public Screen {
     Q_OBJECT
 public:
     // Builds the window and its controls, maximised; the session's key opens and seals the entry texts. The
-    // context menu and the shortcuts of the functions without a button come from `commands`.
-    AnaEkran(Services& services, Navigator& navigator, Session& session, const CommandTable& commands);
+    // context menu and the shortcuts of the functions without a button come from `commands`. `draftPause` is the
+    // wait after typing before the draft is written, taken over by the screen; without one the draft is written a
+    // couple of seconds after typing pauses.
+    AnaEkran(Services& services, Navigator& navigator, Session& session, const CommandTable& commands,
+             TypingPause* draftPause = nullptr);
     // Shows the entry with `number` as choosing it in List1 does, and selects it there; false when List1 does not
     // hold it (it was deleted since).
     bool showEntry(qint64 number);

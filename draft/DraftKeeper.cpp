@@ -4,23 +4,41 @@
 #include "DiaryDraft.h"
 #include "Failure.h"
 
-#include <QTimer>
+#include "TypingPause.h"
 
 DraftKeeper::DraftKeeper(DiaryDatabase database, std::function<QString()> unsavedText, std::function<DiaryKeyPtr()> key,
-                         QObject* parent)
+                         QObject* parent, TypingPause* pause)
     : QObject(parent)
     , database_(std::move(database))
     , unsavedText_(std::move(unsavedText))
     , key_(std::move(key))
-    , pause_(new QTimer(this)) {
-    pause_->setObjectName(QStringLiteral("TaslakZamanlayici"));
-    pause_->setSingleShot(true);
-    pause_->setInterval(kPauseMs);
-    connect(pause_, &QTimer::timeout, this, &DraftKeeper::keepNow);
+    , pause_(pause ? pause : new TimerPause(kPauseMs)) {
+    pause_->setParent(this);
+    connect(pause_, &TypingPause::passed, this, [this] {
+        if (held_)
+            pausedWhileHeld_ = true;
+        else
+            keepNow();
+    });
 }
 
 void DraftKeeper::typed() {
-    pause_->start();
+    if (held_)
+        pausedWhileHeld_ = true;
+    else
+        pause_->restart();
+}
+
+void DraftKeeper::holdStill() {
+    keepNow();
+    held_ = true;
+    pausedWhileHeld_ = false;
+}
+
+void DraftKeeper::release() {
+    held_ = false;
+    if (std::exchange(pausedWhileHeld_, false))
+        pause_->restart();
 }
 
 bool DraftKeeper::keepNow() {

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <functional>
 
-class QTimer;
+class TypingPause;
 
 class DraftKeeper final : public QObject {
     Q_OBJECT
@@ -18,9 +18,10 @@ public:
     static constexpr int kPauseMs = 2000;
 
     // `unsavedText` gives the typed text that is not saved yet, or an empty text when there is none to keep;
-    // `key` gives the session's diary key at the moment of writing.
+    // `key` gives the session's diary key at the moment of writing. The keeper takes `pause` over; without one it
+    // waits kPauseMs on a timer.
     DraftKeeper(DiaryDatabase database, std::function<QString()> unsavedText, std::function<DiaryKeyPtr()> key,
-                QObject* parent = nullptr);
+                QObject* parent = nullptr, TypingPause* pause = nullptr);
 
     // The text changed: the draft is written once the pause has passed without another change.
     void typed();
@@ -30,6 +31,11 @@ public:
     void discard();
     // The stored draft, nothing when there is none. A store failure, or a draft that does not open, throws.
     std::optional<QString> stored() const;
+    // While the diary key is being replaced: writes the draft now under the key it has, then keeps the pause from
+    // writing until release(), so that no draft is sealed with a key the diary no longer has.
+    void holdStill();
+    // Typing that paused meanwhile is written after the usual pause, under the key the session has then.
+    void release();
 
 signals:
     // A draft was written.
@@ -40,5 +46,7 @@ private:
     DiaryDatabase database_;
     std::function<QString()> unsavedText_;
     std::function<DiaryKeyPtr()> key_;
-    QTimer* pause_;
+    TypingPause* pause_;
+    bool held_ = false;
+    bool pausedWhileHeld_ = false;
 };

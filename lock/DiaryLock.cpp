@@ -7,11 +7,16 @@
 
 DiaryLock::DiaryLock(CapabilityHost& host)
     : host_(host)
-    , idleLock_(host.services.clock, [&host] { host.session.lock(); }) {
+    , idleLock_(host.services.clock, [&host] {
+        // The lock may wait for work in the store, never for a person: a question nobody answers gets the cautious
+        // answer, and the work that asked it ends before the lock.
+        host.services.messages.dismissOpenQuestions();
+        host.session.lock();
+    }) {
     host.commands.add({QStringLiteral("KilitleAction"), QStringLiteral("&Kilitle"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                       Qt::ApplicationShortcut, [&host](QWidget*) { host.session.lock(); }});
+                       true, [&host](QWidget*) { host.session.lock(); }});
     host.commands.add({QStringLiteral("KilitSuresiAction"), QStringLiteral("Kilitleme &süresi..."), QKeySequence(),
-                       Qt::WindowShortcut, [this](QWidget* window) { changeLockDelay(window); }});
+                       false, [this](QWidget* window) { changeLockDelay(window); }});
 
     QObject::connect(&host.session, &Session::begun, &idleLock_, [this] {
         idleLock_.start(IdleLock::storedMinutes(DiaryDatabase::inFolder(host_.services.programFolder)));
@@ -20,6 +25,7 @@ DiaryLock::DiaryLock(CapabilityHost& host)
 }
 
 void DiaryLock::changeLockDelay(QWidget* window) {
+    const LockHold hold(host_.session);
     const DiaryDatabase database = DiaryDatabase::inFolder(host_.services.programFolder);
     const std::optional<int> minutes = host_.services.messages.askNumber(
         window, {QStringLiteral("Kaç dakika işlem yapılmazsa günlük kilitlensin? (0: kilitlenmesin)"),

@@ -67,14 +67,17 @@ void DiaryProgram::openBackup() {
     host_.open<Yedekle>([this] { return new Yedekle(services_, session_); });
 }
 
+// About and the credits are no screens of the session: they stay open after a lock. Ctrl+L locks from them too.
 void DiaryProgram::openAbout() {
-    runReportingFailures(services_, mainScreen(),
-                         [this] { screens_.open<Hakkinda>([this] { return new Hakkinda(services_); }); });
+    runReportingFailures(services_, mainScreen(), [this] {
+        screens_.open<Hakkinda>([this] { return withEveryWindowShortcuts(new Hakkinda(services_)); });
+    });
 }
 
 void DiaryProgram::openCredits() {
-    runReportingFailures(services_, mainScreen(),
-                         [this] { screens_.open<Zevrat>([this] { return new Zevrat(services_); }); });
+    runReportingFailures(services_, mainScreen(), [this] {
+        screens_.open<Zevrat>([this] { return withEveryWindowShortcuts(new Zevrat(services_)); });
+    });
 }
 
 bool DiaryProgram::showEntry(qint64 number) {

@@ -38,6 +38,10 @@ private:
     // The login opens first, so that the program never stands without a window while the session's screens close.
     void sessionEnding(Session::End why);
     QWidget* mainScreen() const;
+    template <class S> S* withEveryWindowShortcuts(S* screen) const {
+        commands_.addEveryWindowShortcuts(screen);
+        return screen;
+    }
 
     Services& services_;
     ScreenRegistry screens_;

@@ -26,6 +26,8 @@ public:
 
     // Puts the focus in the text box with its text selected, so that typing starts a new search.
     void focusSearchBox();
+    // Whether a search, a cancelled one too, has yet to end; once none has, no result arrives any more.
+    bool hasSearchLeft() const { return worker_.hasThreadLeft(); }
 
 public slots:
     // Every change of the text or of the mark rule cancels the running search and starts a new one.

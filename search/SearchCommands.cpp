@@ -6,7 +6,7 @@
 
 void addSearchCommands(CapabilityHost& host) {
     host.commands.add({QStringLiteral("GunlukteAraAction"), QStringLiteral("Günlükte &Ara"),
-                       QKeySequence(Qt::CTRL | Qt::Key_F), Qt::WindowShortcut, [&host](QWidget*) {
+                       QKeySequence(Qt::CTRL | Qt::Key_F), false, [&host](QWidget*) {
                            GunlukteAra* search = host.open<GunlukteAra>([&host] {
                                const auto showEntry = [&host](qint64 number) {
                                    return host.navigator.showEntry(number);

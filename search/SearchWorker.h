@@ -24,6 +24,9 @@ public:
     // Cancels the running search; no signal of it arrives afterwards.
     void cancel();
     bool isRunning() const { return running_; }
+    // Whether the thread of a search, a cancelled one too, has yet to end. Once none has, every report of every
+    // search started so far has been delivered or dropped, and nothing more arrives.
+    bool hasThreadLeft() const { return !runs_.empty(); }
 
 signals:
     void found(const SearchHit& hit);

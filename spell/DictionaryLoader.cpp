@@ -8,42 +8,41 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <utility>
-#include <vector>
 
-namespace DictionaryLoader {
 namespace {
 struct Waiter {
     QPointer<QObject> receiver;
-    std::function<void(const Result&)> ready;
+    std::function<void(const DictionaryLoader::Result&)> ready;
 };
+} // namespace
 
-// One read per dictionary, and who waits for it. Touched on the user interface thread only.
-struct Load {
+// One read per dictionary, and who waits for it.
+struct DictionaryLoader::Load {
     DictionaryFiles files;
     bool done = false;
     Result result;
     std::vector<Waiter> waiting;
 };
 
-std::vector<std::shared_ptr<Load>>& loads() {
-    static std::vector<std::shared_ptr<Load>> all;
-    return all;
-}
+DictionaryLoader::DictionaryLoader()
+    : loads_(std::make_shared<Loads>()) {}
 
-void finish(const std::shared_ptr<Load>& load, Result result) {
+DictionaryLoader::~DictionaryLoader() = default;
+
+void DictionaryLoader::finish(const std::shared_ptr<Load>& load, const std::weak_ptr<Loads>& loads, Result result) {
     load->done = true;
     load->result = std::move(result);
     // A failed read is not kept: the files may be put right while the program runs.
-    if (!load->result.dictionary)
-        std::erase(loads(), load);
+    if (const std::shared_ptr<Loads> known = loads.lock(); known && !load->result.dictionary)
+        std::erase(*known, load);
     for (Waiter& waiter : std::exchange(load->waiting, {}))
         if (waiter.receiver)
             waiter.ready(load->result);
 }
 
-void start(const std::shared_ptr<Load>& load) {
+void DictionaryLoader::start(const std::shared_ptr<Load>& load, std::weak_ptr<Loads> loads) {
     // The global pool's threads are waited for when the application object goes, so a read never outlives it.
-    QThreadPool::globalInstance()->start([load, files = load->files] {
+    QThreadPool::globalInstance()->start([load, loads = std::move(loads), files = load->files] {
         Result result;
         try {
             result.dictionary = std::make_shared<SpellDictionary>(files);
@@ -55,14 +54,15 @@ void start(const std::shared_ptr<Load>& load) {
         // Once the application object is going, nobody waits for the dictionary any more.
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                application, [load, result = std::move(result)] { finish(load, result); }, Qt::QueuedConnection);
+                application, [load, loads, result = std::move(result)] { finish(load, loads, result); },
+                Qt::QueuedConnection);
     });
 }
-} // namespace
 
-void request(const DictionaryFiles& files, QObject* receiver, std::function<void(const Result&)> ready) {
+void DictionaryLoader::request(const DictionaryFiles& files, QObject* receiver,
+                               std::function<void(const Result&)> ready) {
     std::shared_ptr<Load> load;
-    for (const std::shared_ptr<Load>& known : loads())
+    for (const std::shared_ptr<Load>& known : *loads_)
         if (known->files == files)
             load = known;
     if (load && load->done) {
@@ -72,9 +72,8 @@ void request(const DictionaryFiles& files, QObject* receiver, std::function<void
     if (!load) {
         load = std::make_shared<Load>();
         load->files = files;
-        loads().push_back(load);
-        start(load);
+        loads_->push_back(load);
+        start(load, loads_);
     }
     load->waiting.push_back({receiver, std::move(ready)});
 }
-} // namespace DictionaryLoader

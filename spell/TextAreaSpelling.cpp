@@ -17,12 +17,13 @@
 #include <QTimer>
 
 TextAreaSpelling::TextAreaSpelling(QPlainTextEdit* area, DiaryDatabase database, std::function<DiaryKeyPtr()> key,
-                                   QStringList dictionaryFolders, QObject* parent)
+                                   QStringList dictionaryFolders, DictionaryLoader& dictionaries, QObject* parent)
     : QObject(parent)
     , area_(area)
     , database_(std::move(database))
     , key_(std::move(key))
     , dictionaryFolders_(std::move(dictionaryFolders))
+    , dictionaries_(dictionaries)
     , highlighter_(new SpellHighlighter(this)) {
     setObjectName(QStringLiteral("YazimDenetimi"));
     area_->installEventFilter(this);
@@ -59,8 +60,7 @@ void TextAreaSpelling::loadDictionary() {
         return;
     }
     loading_ = true;
-    DictionaryLoader::request(*files, this,
-                              [this](const DictionaryLoader::Result& result) { dictionaryLoaded(result); });
+    dictionaries_.request(*files, this, [this](const DictionaryLoader::Result& result) { dictionaryLoaded(result); });
 }
 
 void TextAreaSpelling::dictionaryLoaded(const DictionaryLoader::Result& result) {

@@ -16,9 +16,8 @@
 #include <functional>
 #include <memory>
 
-namespace DictionaryLoader {
-struct Result;
-}
+#include "DictionaryLoader.h"
+
 class QAction;
 class QContextMenuEvent;
 class QMenu;
@@ -31,9 +30,10 @@ public:
     static constexpr int kMostSuggestions = 5;
 
     // Checks the text of `area` while the switch kept in `database` is on, with the Turkish dictionary from the
-    // first of `dictionaryFolders` that holds it; `key` gives the session's diary key for the personal dictionary.
+    // first of `dictionaryFolders` that holds it, read by `dictionaries`; `key` gives the session's diary key for the
+    // personal dictionary.
     TextAreaSpelling(QPlainTextEdit* area, DiaryDatabase database, std::function<DiaryKeyPtr()> key,
-                     QStringList dictionaryFolders, QObject* parent = nullptr);
+                     QStringList dictionaryFolders, DictionaryLoader& dictionaries, QObject* parent = nullptr);
 
     bool isOn() const { return on_; }
     // Switches the check on or off and keeps the choice in the diary.
@@ -68,6 +68,7 @@ private:
     DiaryDatabase database_;
     std::function<DiaryKeyPtr()> key_;
     QStringList dictionaryFolders_;
+    DictionaryLoader& dictionaries_;
     SpellHighlighter* highlighter_;
     std::unique_ptr<SpellChecker> checker_;
     bool on_ = true;

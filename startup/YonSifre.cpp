@@ -95,10 +95,15 @@ void YonSifre::changePassword() {
         box->clear();
     // A new diary key, so that the old password opens nothing written after the change, even in an old copy.
     // Sealing a large diary again takes a while: it runs off the user-interface thread, with input held back.
-    DiaryKeyPtr newKey;
-    runWhileWaiting(this, QStringLiteral("Yazılarınız yeni şifrenizle yeniden şifreleniyor..."),
-                    [&] { newKey = database.changePassword(*oldKey, newPassword); });
-    session_.replaceKey(newKey);
+    {
+        // The draft is written under the old key first and waits until the session has the new one; the change
+        // seals it again with the rest.
+        const KeyChange change(session_);
+        DiaryKeyPtr newKey;
+        runWhileWaiting(this, QStringLiteral("Yazılarınız yeni şifrenizle yeniden şifreleniyor..."),
+                        [&] { newKey = database.changePassword(*oldKey, newPassword); });
+        session_.replaceKey(newKey);
+    }
     showMessage({QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın"),
                  QStringLiteral("Başarılı.."), MessageButtons::Ok, MessageIcon::Information});
     unload();

@@ -7,12 +7,12 @@
 
 void addTransferCommands(CapabilityHost& host) {
     host.commands.add({QStringLiteral("DisaAktarAction"), QStringLiteral("&Dışa aktar..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_E), Qt::WindowShortcut, [&host](QWidget*) {
+                       QKeySequence(Qt::CTRL | Qt::Key_E), false, [&host](QWidget*) {
                            host.open<DisaAktar>(
                                [&host] { return new DisaAktar(host.services, host.session, host.mainWindow()); });
                        }});
     host.commands.add({QStringLiteral("IceAktarAction"), QStringLiteral("İçe ak&tar..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_I), Qt::WindowShortcut, [&host](QWidget*) {
+                       QKeySequence(Qt::CTRL | Qt::Key_I), false, [&host](QWidget*) {
                            host.open<IceAktar>(
                                [&host] { return new IceAktar(host.services, host.session, host.mainWindow()); });
                        }});

@@ -2,6 +2,7 @@
 #include "BackupTestFiles.h"
 #include "Checked.h"
 #include "DiaryFiles.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "ScreenFixture.h"
@@ -231,7 +232,7 @@ private slots:
         QVERIFY(restoredKey);
         const Entry restored = database.fetchEntry(entry);
         QCOMPARE(Vault::coz(*restoredKey, restored.sealedText, restored.place()), QStringLiteral("başka makinede"));
-        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*key_, restored.sealedText, restored.place()));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, Vault::coz(*key_, restored.sealedText, restored.place()));
     }
 
     // A backup whose password record no login could open is refused before the diary is touched.

@@ -68,19 +68,6 @@ QString missingFileDescription(const TestDiary& diary) {
     return QString();
 }
 
-// A pause during which the diary file is moved away, so the list refresh after a save fails.
-class FileMovingPause final : public Pause {
-public:
-    FileMovingPause(QString from, QString to)
-        : from_(std::move(from))
-        , to_(std::move(to)) {}
-    void oneSecond() override { QFile::rename(from_, to_); }
-
-private:
-    QString from_;
-    QString to_;
-};
-
 // The message boxes shown so far, each described by its title, text, buttons and icon.
 QStringList boxes(const ScreenFixture& desk) {
     QStringList described;
@@ -475,11 +462,9 @@ private slots:
     void save_refreshFails_rowStaysStored_andNoSuccessIsShown() {
         ScreenFixture desk;
         const QString movedPath = desk.diary.databasePath() + QStringLiteral(".away");
-        FileMovingPause pause(desk.diary.databasePath(), movedPath);
-        Services services = desk.services.services();
-        Services moving{services.programFolder, services.messages, services.clock, pause,
-                        services.programEnd,    services.printing, services.files, services.dictionaryFolders};
-        QVERIFY(desk.open<AnaEkran>([&] { return new AnaEkran(moving, desk.navigator, desk.key); }));
+        // The diary file is moved away during the pause after the save, so the list refresh fails.
+        desk.services.pause.during = [&] { QFile::rename(desk.diary.databasePath(), movedPath); };
+        QVERIFY(desk.open<AnaEkran>());
         QVERIFY(desk.activate());
         QTest::keyClicks(area(desk), QStringLiteral("saklandi"));
         desk.services.messages.answerNext(MessageAnswer::Yes);

@@ -1,25 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkran.h"
 #include "Failure.h"
+#include "PdfText.h"
 #include "ScreenFixture.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
-
-namespace {
-QString pdfText(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-} // namespace
 
 class TestAnaEkranPrinting final : public QObject {
     Q_OBJECT
@@ -70,7 +60,7 @@ private slots:
                  QStringLiteral("Yazdırmak istediğinize Eminmisiniz?\nYazdırılacak Yazıcı Adı : Test Yazıcısı"));
         QCOMPARE(fixture_->services.messages.shown().first().title, QStringLiteral("Yazdırma Onayı"));
         QCOMPARE(fixture_->services.printing.dialogCount, 1);
-        const QString printed = pdfText(fixture_->services.printing.pdfOutput);
+        const QString printed = PdfText::layout(fixture_->services.printing.pdfOutput);
         QVERIFY2(printed.contains(QStringLiteral(
                      "Korvanis Türvük V.1.0 Tarafından Hazırlanan Dökümü Alıyorsunuz. - 07.05.2006 - 14:05:09")),
                  qPrintable(printed));

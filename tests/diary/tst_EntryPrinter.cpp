@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryPrinter.h"
 #include "Failure.h"
+#include "PdfText.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -21,12 +22,7 @@ QString run(const QString& program, const QStringList& arguments) {
 
 // The printed lines as pdftotext reads them, blanks collapsed, empty lines dropped.
 QStringList printedLines(const QString& pdf) {
-    QStringList lines;
-    for (const QString& line : run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                   .split(QRegularExpression(QStringLiteral("[\n\f]"))))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines;
+    return PdfText::lines(pdf);
 }
 
 QString pdfInfo(const QString& pdf, const QString& field) {
@@ -38,8 +34,7 @@ QString pdfInfo(const QString& pdf, const QString& field) {
 qreal topOf(const QString& pdf, const QString& word) {
     const QRegularExpression pattern(
         QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>%1</word>").arg(QRegularExpression::escape(word)));
-    const QRegularExpressionMatch match =
-        pattern.match(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    const QRegularExpressionMatch match = pattern.match(PdfText::wordBoxes(pdf));
     return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 

@@ -2,6 +2,7 @@
 // The draft in the store: sealed with the diary key, exact for any text, absent from older diaries, carried over a
 // password change, and never readable in the file's bytes.
 #include "DiaryDraft.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "TestDiary.h"
 
@@ -68,8 +69,8 @@ private slots:
         const DiaryKeyPtr key = DiaryKey::random();
         DiaryDraft::write(diary.database(), *key, QStringLiteral("taslak"));
         const QByteArray sealed = *diary.database().sealedDraft();
-        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*key, sealed, {1, QString(), QString()}));
-        QVERIFY_THROWS_EXCEPTION(Failure, DiaryDraft::read(diary.database(), *DiaryKey::random()));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, Vault::coz(*key, sealed, {1, QString(), QString()}));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, DiaryDraft::read(diary.database(), *DiaryKey::random()));
     }
 
     // A password change seals the draft again under the new key, in the same transaction as the entries.
@@ -79,15 +80,17 @@ private slots:
         DiaryDraft::write(diary.database(), *oldKey, QStringLiteral("yarım kalan yazı"));
         const DiaryKeyPtr newKey = diary.database().changePassword(*oldKey, QStringLiteral("yeni"));
         QCOMPARE(DiaryDraft::read(diary.database(), *newKey), std::optional(QStringLiteral("yarım kalan yazı")));
-        QVERIFY_THROWS_EXCEPTION(Failure, DiaryDraft::read(diary.database(), *oldKey));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, DiaryDraft::read(diary.database(), *oldKey));
     }
 
     // The program never creates a diary: writing a draft into a folder without one fails and leaves no file.
     void missingDiary_isAFailure_notANewFile() {
         const TestDiary folder(false);
         const DiaryKeyPtr key = DiaryKey::random();
-        QVERIFY_THROWS_EXCEPTION(Failure, DiaryDraft::write(folder.database(), *key, QStringLiteral("metin")));
-        QVERIFY_THROWS_EXCEPTION(Failure, folder.database().writeSetting(QStringLiteral("A"), QStringLiteral("1")));
+        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen,
+                       DiaryDraft::write(folder.database(), *key, QStringLiteral("metin")));
+        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen,
+                       folder.database().writeSetting(QStringLiteral("A"), QStringLiteral("1")));
         QVERIFY(!QFile::exists(folder.databasePath()));
     }
 };

@@ -2,20 +2,47 @@
 // The draft on the main screen: written once typing pauses and when typed text gives way, offered back at the next
 // login, deleted by a save or a confirmed clearing, and kept recoverable by "Yeni" and a choice in the list.
 #include "DiaryDraft.h"
+#include "DraftKeeper.h"
 #include "EntryTextArea.h"
 #include "AnaEkran.h"
 #include "MainScreen.h"
 #include "Typing.h"
+#include "TypingPause.h"
+#include "YonSifre.h"
+#include "ExpectFailure.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
 const QString kOffer = QStringLiteral("Kaydedilmemiş bir yazınız var. Geri getirilsin mi?");
 const QString kTyped = QStringLiteral("Bugün çok güzel bir gün, İzmir'de ılık rüzgâr 😀");
+
+// A pause in typing that passes when the test says so.
+class ManualPause final : public TypingPause {
+public:
+    void restart() override { waiting_ = true; }
+    void stop() override { waiting_ = false; }
+    bool isWaiting() const override { return waiting_; }
+    void pass() {
+        waiting_ = false;
+        emit passed();
+    }
+
+private:
+    bool waiting_ = false;
+};
+
+// Opens the main screen with `pause` as its wait before the draft is written.
+bool openWithPause(ScreenFixture& fixture, ManualPause* pause) {
+    return fixture.open<AnaEkran>([&] {
+        return new AnaEkran(fixture.services.services(), fixture.navigator, fixture.session(), fixture.commands, pause);
+    }) && fixture.activate();
+}
 
 std::optional<QString> storedDraft(const ScreenFixture& fixture) {
     return DiaryDraft::read(fixture.diary.database(), *fixture.key);
@@ -35,17 +62,27 @@ private slots:
     void typing_writesTheDraftOnceTypingPauses() {
         ScreenFixture fixture;
         fixture.diary.addPlaceholderRows();
-        QVERIFY(MainScreen::open(fixture));
-        auto* pause = fixture.registry.find<AnaEkran>()->findChild<QTimer*>(QStringLiteral("TaslakZamanlayici"));
-        QVERIFY(pause);
-        QCOMPARE(pause->interval(), 2000);
-        QVERIFY(pause->isSingleShot());
-        pause->setInterval(10);
+        auto* pause = new ManualPause;
+        QVERIFY(openWithPause(fixture, pause));
         Typing::enter(MainScreen::area(fixture), kTyped);
-        // The key events went straight to the area: no pause has passed yet.
+        // Typing waits for its pause before anything is written.
+        QVERIFY(pause->isWaiting());
         QCOMPARE(storedDraft(fixture), std::nullopt);
-        QTRY_COMPARE(storedDraft(fixture), std::optional(kTyped));
+        pause->pass();
+        QCOMPARE(storedDraft(fixture), std::optional(kTyped));
         QCOMPARE(fixture.diary.count(QStringLiteral("HAYAT")), 0);
+    }
+
+    // The program's own pause: two seconds after the last keystroke, once.
+    void programsPause_passesOnceAfterTwoSeconds() {
+        TimerPause pause(DraftKeeper::kPauseMs);
+        QCOMPARE(pause.milliseconds(), 2000);
+        QSignalSpy passed(&pause, &TypingPause::passed);
+        pause.restart();
+        QVERIFY(pause.isWaiting());
+        QVERIFY(passed.wait(10000));
+        QCOMPARE(passed.count(), 1);
+        QVERIFY(!pause.isWaiting());
     }
 
     void nextLogin_offersTheDraft_data() {
@@ -109,7 +146,8 @@ private slots:
         QFETCH(bool, draftStays);
         ScreenFixture fixture;
         fixture.diary.addPlaceholderRows();
-        QVERIFY(MainScreen::open(fixture));
+        auto* pause = new ManualPause;
+        QVERIFY(openWithPause(fixture, pause));
         Typing::enter(MainScreen::area(fixture), kTyped);
         fixture.registry.find<AnaEkran>()->keepDraft();
         QCOMPARE(storedDraft(fixture), std::optional(kTyped));
@@ -118,9 +156,7 @@ private slots:
         QCOMPARE(storedDraft(fixture).has_value(), draftStays);
         // Once the draft is deleted, nothing typed before waits to write it again.
         if (!draftStays)
-            QVERIFY(!fixture.registry.find<AnaEkran>()
-                         ->findChild<QTimer*>(QStringLiteral("TaslakZamanlayici"))
-                         ->isActive());
+            QVERIFY(!pause->isWaiting());
     }
 
     // Typed text that gives way to "Yeni" or to an entry chosen in the list is written as the draft at that moment
@@ -185,6 +221,48 @@ private slots:
         fixture.registry.find<AnaEkran>()->keepDraft();
         QCOMPARE(storedDraft(fixture), std::nullopt);
         QCOMPARE(fixture.diary.count(QStringLiteral("HAYAT")), 1);
+    }
+
+    // A pause in typing that passes while the password change seals the diary again, before it or after it, never
+    // leaves a draft sealed with the old key: the draft opens with the new key only.
+    void pauseDuringAPasswordChange_theDraftOpensWithTheNewKey_data() {
+        QTest::addColumn<int>("passesAfterMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after 50 ms") << 50;
+        QTest::newRow("after 200 ms") << 200;
+        QTest::newRow("not during the change") << -1;
+    }
+
+    void pauseDuringAPasswordChange_theDraftOpensWithTheNewKey() {
+        QFETCH(int, passesAfterMs);
+        ScreenFixture fixture;
+        fixture.key = fixture.diary.setPassword(QStringLiteral("eski"));
+        auto* pause = new ManualPause;
+        QVERIFY(openWithPause(fixture, pause));
+        Typing::enter(MainScreen::area(fixture), kTyped);
+        QVERIFY(pause->isWaiting());
+
+        auto* change = fixture.open<YonSifre>();
+        QVERIFY(change);
+        fixture.control<QLineEdit>("Text1")->setText(QStringLiteral("eski"));
+        fixture.control<QLineEdit>("Text2")->setText(QStringLiteral("yeni"));
+        fixture.control<QLineEdit>("Text3")->setText(QStringLiteral("yeni"));
+        if (passesAfterMs >= 0)
+            QTimer::singleShot(passesAfterMs, pause, [pause] { pause->pass(); });
+        fixture.click("Command1");
+        QVERIFY(fixture.services.messages.texts().contains(
+            QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın")));
+        if (passesAfterMs < 0)
+            pause->pass();
+        // A pause held back during the change is waited for afresh once the new key is in place.
+        if (pause->isWaiting())
+            pause->pass();
+
+        const DiaryKeyPtr newKey =
+            Vault::openPasswordRecord(fixture.diary.database().firstPasswordRecord(), QStringLiteral("yeni"));
+        QVERIFY(newKey);
+        QCOMPARE(DiaryDraft::read(fixture.diary.database(), *newKey), std::optional(kTyped));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, DiaryDraft::read(fixture.diary.database(), *fixture.key));
     }
 
     // A diary whose draft cannot be written (here: not writable) says so in the status line; typing goes on.

@@ -2,9 +2,7 @@
 // Locking the diary, through the real screens and the program object: after idle time by the test clock and by
 // Ctrl+L, never in the middle of a save; the key is released, the login asks again and the draft comes back.
 #include "DiaryDraft.h"
-#include "DiaryProgram.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ProgramFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,55 +13,16 @@
 #include <QtTest>
 
 namespace {
-const QString kPassword = QStringLiteral("Gizli Şifre 1");
+const QString kPassword = ProgramFixture::kPassword;
 const QString kTyped = QStringLiteral("kilitten önce yazılan");
 
 QWidget* screen(const QString& name) {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->objectName() == name)
-            return widget;
-    return nullptr;
+    return ProgramFixture::screen(name);
 }
 
-// A pause that runs `during` in the middle of a save, where the real one lets events through.
-class ActingPause final : public Pause {
+// The program on a diary with a password, typing into its main screen.
+class TypingDiary final {
 public:
-    void oneSecond() override {
-        ++count;
-        if (during)
-            during();
-    }
-    std::function<void()> during;
-    int count = 0;
-};
-
-// A program on a diary with a password, with a pause the test can act in.
-class Session final {
-public:
-    Session()
-        : fakes(diary.folder())
-        , services{diary.folder(), fakes.messages, fakes.clock, pause,
-                   fakes.end,      fakes.printing, fakes.files, {kSystemDictionaryFolder}}
-        , program(services) {
-        key = diary.setPassword(kPassword);
-    }
-    ~Session() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            delete widget;
-    }
-
-    // Logs in with `password`; true when the main screen stands afterwards.
-    bool logIn(const QString& password) {
-        if (!screen(QStringLiteral("GirisEkrani")))
-            program.openLogin();
-        QWidget* login = screen(QStringLiteral("GirisEkrani"));
-        if (!login)
-            return false;
-        login->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(password);
-        login->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        return screen(QStringLiteral("AnaEkran")) != nullptr;
-    }
-
     QPlainTextEdit* area() const {
         return screen(QStringLiteral("AnaEkran"))->findChild<QPlainTextEdit*>(QStringLiteral("YaziAlani"));
     }
@@ -71,23 +30,11 @@ public:
         area()->setFocus();
         area()->insertPlainText(text);
     }
-    void passMinutes(int minutes) {
-        fakes.clock.moment = fakes.clock.moment.addSecs(qint64(minutes) * 60);
-        program.idleLock().check();
-    }
-    // Locked: the main screen has gone and taken the session's key with it; the login stands.
-    bool isLocked() const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return !screen(QStringLiteral("AnaEkran")) && screen(QStringLiteral("GirisEkrani")) &&
-               program.sessionKey().expired();
-    }
 
-    TestDiary diary;
-    TestServices fakes;
-    ActingPause pause;
-    Services services;
-    DiaryProgram program;
-    DiaryKeyPtr key;
+    ProgramFixture program;
+    TestDiary& diary = program.diary;
+    TestServices& fakes = program.fakes;
+    DiaryKeyPtr& key = program.key;
 };
 } // namespace
 
@@ -105,21 +52,21 @@ private slots:
     void idleTime_locks() {
         QFETCH(int, minutes);
         QFETCH(bool, locks);
-        Session session;
-        QVERIFY(session.logIn(kPassword));
+        TypingDiary session;
+        QVERIFY(session.program.logIn(kPassword));
         const std::weak_ptr<const DiaryKey> key = session.program.sessionKey();
         QVERIFY(!key.expired());
         session.type(kTyped);
-        session.passMinutes(minutes);
-        QCOMPARE(session.isLocked(), locks);
+        session.program.passIdleMinutes(minutes);
+        QCOMPARE(session.program.isLocked(), locks);
         QCOMPARE(key.expired(), locks);
         if (!locks)
             return;
         // The draft was written at the lock, under the diary key; the next login puts it straight back.
         QCOMPARE(DiaryDraft::read(session.diary.database(), *session.key), std::optional(kTyped));
-        QVERIFY(!session.logIn(QStringLiteral("yanlış")));
+        QVERIFY(!session.program.logIn(QStringLiteral("yanlış")));
         QCOMPARE(session.fakes.messages.texts().last(), QStringLiteral("Şifreniz Yanlış."));
-        QVERIFY(session.logIn(kPassword));
+        QVERIFY(session.program.logIn(kPassword));
         QCOMPARE(session.area()->toPlainText(), kTyped);
         QVERIFY(screen(QStringLiteral("AnaEkran"))->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
         QVERIFY(!session.fakes.messages.texts().contains(
@@ -128,27 +75,69 @@ private slots:
 
     // Input on the main screen starts the idle time afresh.
     void input_startsTheIdleTimeAfresh() {
-        Session session;
-        QVERIFY(session.logIn(kPassword));
-        session.passMinutes(9);
+        TypingDiary session;
+        QVERIFY(session.program.logIn(kPassword));
+        session.program.passIdleMinutes(9);
         QTest::keyClick(session.area(), Qt::Key_A);
-        session.passMinutes(9);
-        QVERIFY(!session.isLocked());
+        session.program.passIdleMinutes(9);
+        QVERIFY(!session.program.isLocked());
         QTest::mouseMove(session.area());
         QTest::mouseClick(session.area()->viewport(), Qt::LeftButton);
-        session.passMinutes(9);
-        QVERIFY(!session.isLocked());
-        session.passMinutes(1);
-        QVERIFY(session.isLocked());
+        session.program.passIdleMinutes(9);
+        QVERIFY(!session.program.isLocked());
+        session.program.passIdleMinutes(1);
+        QVERIFY(session.program.isLocked());
     }
 
     void ctrlL_locks() {
-        Session session;
-        QVERIFY(session.logIn(kPassword));
+        TypingDiary session;
+        QVERIFY(session.program.logIn(kPassword));
         QVERIFY(QTest::qWaitForWindowActive(screen(QStringLiteral("AnaEkran"))));
         const std::weak_ptr<const DiaryKey> key = session.program.sessionKey();
         QTest::keyClick(session.area(), Qt::Key_L, Qt::ControlModifier);
-        QVERIFY(session.isLocked());
+        QVERIFY(session.program.isLocked());
+        QVERIFY(key.expired());
+        QVERIFY(!session.fakes.end.ended);
+    }
+
+    // With the main screen closed, the windows that stay (search, export, import) still hold the key: the idle time
+    // and Ctrl+L in any of them lock the diary all the same.
+    void mainScreenClosed_otherWindowsStay_theLockStillLocks_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("byIdleTime");
+        const QList<std::pair<QString, QString>> windows{
+            {QStringLiteral("GunlukteAraAction"), QStringLiteral("GunlukteAra")},
+            {QStringLiteral("DisaAktarAction"), QStringLiteral("DisaAktar")},
+            {QStringLiteral("IceAktarAction"), QStringLiteral("IceAktar")}};
+        for (const auto& [command, window] : windows) {
+            QTest::newRow(qPrintable(window + QStringLiteral(", Ctrl+L"))) << command << window << false;
+            QTest::newRow(qPrintable(window + QStringLiteral(", idle time"))) << command << window << true;
+        }
+    }
+
+    void mainScreenClosed_otherWindowsStay_theLockStillLocks() {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        QFETCH(bool, byIdleTime);
+        TypingDiary session;
+        QVERIFY(session.program.logIn(kPassword));
+        session.program.runCommand(command);
+        QWidget* other = screen(window);
+        QVERIFY(other);
+        const std::weak_ptr<const DiaryKey> key = session.program.sessionKey();
+        screen(QStringLiteral("AnaEkran"))->close();
+        QTRY_VERIFY(!screen(QStringLiteral("AnaEkran")));
+        QVERIFY(!key.expired());
+        if (byIdleTime) {
+            session.program.passIdleMinutes(10);
+        } else {
+            other->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(other));
+            QTest::keyClick(other, Qt::Key_L, Qt::ControlModifier);
+        }
+        QTRY_VERIFY(!screen(window));
+        QVERIFY(session.program.isLocked());
         QVERIFY(key.expired());
         QVERIFY(!session.fakes.end.ended);
     }
@@ -162,27 +151,83 @@ private slots:
 
     void lockDuringASave_waitsForIt() {
         QFETCH(bool, byIdleTime);
-        Session session;
-        QVERIFY(session.logIn(kPassword));
+        TypingDiary session;
+        QVERIFY(session.program.logIn(kPassword));
         session.type(kTyped);
         bool lockedDuringSave = true;
-        session.pause.during = [&] {
+        session.fakes.pause.during = [&] {
             if (byIdleTime)
-                session.passMinutes(60);
+                session.program.passIdleMinutes(60);
             else
                 session.program.lock();
-            lockedDuringSave = session.isLocked();
+            lockedDuringSave = session.program.isLocked();
         };
         session.fakes.messages.answerNext(MessageAnswer::Yes);
         screen(QStringLiteral("AnaEkran"))->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        QCOMPARE(session.pause.count, 1);
+        QCOMPARE(session.fakes.pause.count, 1);
         QVERIFY(!lockedDuringSave);
         QCOMPARE(screen(QStringLiteral("AnaEkran"))->findChild<QLabel*>(QStringLiteral("LblDurum"))->text(),
                  QStringLiteral("Kayıt Başarıyla Eklendi"));
         QCOMPARE(session.diary.count(QStringLiteral("HAYAT")), 1);
-        QTRY_VERIFY(session.isLocked());
+        QTRY_VERIFY(session.program.isLocked());
         // The saved text is no draft.
         QCOMPARE(DiaryDraft::read(session.diary.database(), *session.key), std::nullopt);
+    }
+
+    // Nobody answers a question past the idle time: it gets the cautious answer (No, Cancel), what was typed is
+    // kept as the draft, and the diary locks. Nothing the question asked for happens.
+    void unansweredQuestion_pastTheIdleTime_isAnsweredCautiously_andTheDiaryLocks_data() {
+        QTest::addColumn<QString>("question");
+        QTest::newRow("save") << QStringLiteral("save");
+        QTest::newRow("clear") << QStringLiteral("clear");
+        QTest::newRow("quit") << QStringLiteral("quit");
+        QTest::newRow("print confirmation") << QStringLiteral("print confirmation");
+        QTest::newRow("Print dialog") << QStringLiteral("Print dialog");
+        QTest::newRow("idle minutes") << QStringLiteral("idle minutes");
+        QTest::newRow("export file") << QStringLiteral("export file");
+    }
+
+    void unansweredQuestion_pastTheIdleTime_isAnsweredCautiously_andTheDiaryLocks() {
+        QFETCH(QString, question);
+        TypingDiary session;
+        QVERIFY(session.program.logIn(kPassword));
+        session.type(kTyped);
+        QWidget* main = screen(QStringLiteral("AnaEkran"));
+        const std::weak_ptr<const DiaryKey> key = session.program.sessionKey();
+        const auto twoIdleDays = [&session] { session.program.passIdleMinutes(2 * 24 * 60); };
+        session.fakes.messages.whileShown = twoIdleDays;
+        session.fakes.printing.whileAsked = twoIdleDays;
+        session.fakes.files.whileAsked = twoIdleDays;
+        // A person who came back would have said Yes to the first question.
+        session.fakes.messages.answerNext(MessageAnswer::Yes);
+        session.fakes.messages.answerNextNumber(0);
+        const auto press = [main](const char* name) { main->findChild<QPushButton*>(QLatin1String(name))->click(); };
+        if (question == QLatin1String("save"))
+            press("Command1");
+        else if (question == QLatin1String("clear"))
+            press("Command2");
+        else if (question == QLatin1String("quit"))
+            press("Command7");
+        else if (question == QLatin1String("print confirmation"))
+            press("Command8");
+        else if (question == QLatin1String("Print dialog")) {
+            session.fakes.messages.whileShown = nullptr;
+            press("Command8");
+        } else if (question == QLatin1String("idle minutes"))
+            session.program.runCommand(QStringLiteral("KilitSuresiAction"));
+        else {
+            // The warning that the file is not encrypted is answered; the file dialog is left open.
+            session.fakes.messages.whileShown = nullptr;
+            session.program.runCommand(QStringLiteral("DisaAktarAction"));
+            screen(QStringLiteral("DisaAktar"))->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            QCOMPARE(session.fakes.files.asked().size(), 1);
+        }
+        QTRY_VERIFY(session.program.isLocked());
+        QVERIFY(key.expired());
+        QVERIFY(!session.fakes.end.ended);
+        QCOMPARE(session.diary.count(QStringLiteral("HAYAT")), 0);
+        QCOMPARE(session.diary.database().setting(QStringLiteral("KILIT_DAKIKA")), std::nullopt);
+        QCOMPARE(DiaryDraft::read(session.diary.database(), *session.key), std::optional(kTyped));
     }
 
     // The idle minutes come from the context menu's question, are kept in the diary and hold for the next session.
@@ -200,8 +245,8 @@ private slots:
         QFETCH(std::optional<int>, answer);
         QFETCH(int, idleMinutes);
         QFETCH(bool, locks);
-        Session session;
-        QVERIFY(session.logIn(kPassword));
+        TypingDiary session;
+        QVERIFY(session.program.logIn(kPassword));
         session.fakes.messages.answerNextNumber(answer);
         screen(QStringLiteral("AnaEkran"))->findChild<QAction*>(QStringLiteral("KilitSuresiAction"))->trigger();
         QCOMPARE(session.fakes.messages.numberQuestions().size(), 1);
@@ -210,17 +255,17 @@ private slots:
         QCOMPARE(question.minimum, 0);
         QCOMPARE(session.diary.database().setting(QStringLiteral("KILIT_DAKIKA")),
                  answer ? std::optional(QString::number(*answer)) : std::nullopt);
-        session.passMinutes(idleMinutes);
-        QCOMPARE(session.isLocked(), locks);
+        session.program.passIdleMinutes(idleMinutes);
+        QCOMPARE(session.program.isLocked(), locks);
         if (!answer)
             return;
         // The next session reads the kept value.
         if (!locks)
             session.program.lock();
-        QVERIFY(session.isLocked());
-        QVERIFY(session.logIn(kPassword));
-        session.passMinutes(idleMinutes);
-        QCOMPARE(session.isLocked(), locks);
+        QVERIFY(session.program.isLocked());
+        QVERIFY(session.program.logIn(kPassword));
+        session.program.passIdleMinutes(idleMinutes);
+        QCOMPARE(session.program.isLocked(), locks);
     }
 };
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Access keys with two screens open: the main screen and one opened from it. Whichever of the two is in front, each
 // of its access keys presses its own button, never one of the other screen's, with a printer installed or not.
-#include "DiaryProgram.h"
-#include "ScreenFixture.h"
+#include "ProgramFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,7 +44,8 @@ const QList<Beside> kBesideMain = {
     {"IceAktar", {{Qt::Key_D, "Command1"}, {Qt::Key_K, "Command3"}}},
 };
 
-void openBesideMain(DiaryProgram& program, const QString& screen) {
+void openBesideMain(ProgramFixture& fixture, const QString& screen) {
+    DiaryProgram& program = fixture.program;
     if (screen == QLatin1String("YonSifre"))
         program.openPasswordChange();
     else if (screen == QLatin1String("Yedekle"))
@@ -53,9 +53,9 @@ void openBesideMain(DiaryProgram& program, const QString& screen) {
     else if (screen == QLatin1String("Hakkinda"))
         program.openAbout();
     else if (screen == QLatin1String("DisaAktar"))
-        program.openExport();
+        fixture.runCommand(QStringLiteral("DisaAktarAction"));
     else if (screen == QLatin1String("IceAktar"))
-        program.openImport();
+        fixture.runCommand(QStringLiteral("IceAktarAction"));
     else
         program.openCredits();
 }
@@ -97,20 +97,23 @@ private slots:
         QFETCH(QString, front);
         QFETCH(int, key);
         QFETCH(QString, pressed);
-        ScreenFixture fixture;
-        fixture.diary.addPlaceholderRows();
+        ProgramFixture fixture;
+        // A backup to restore, so that every button of the backup screen is there to be pressed.
+        fixture.diary.database().addBackupStamp(QStringLiteral("01.05.2006 - 10:00:00"));
         if (!printer)
-            fixture.services.printing.printerName.reset();
-        DiaryProgram program(fixture.services.services());
-        program.openMain(fixture.key);
-        openBesideMain(program, beside);
-        QWidget* main = &ScreenFixture::window(QStringLiteral("AnaEkran"));
-        QWidget* other = &ScreenFixture::window(beside);
+            fixture.fakes.printing.printerName.reset();
+        QVERIFY(fixture.openMain());
+        openBesideMain(fixture, beside);
+        QWidget* main = fixture.main();
+        QWidget* other = ProgramFixture::screen(beside);
+        QVERIFY(other);
 
+        QStringList pressedNow;
         QStringList clicked;
         for (QWidget* screen : {main, other}) {
             for (QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
                 const QString name = screen->objectName() + QLatin1Char('.') + button->objectName();
+                connect(button, &QAbstractButton::pressed, this, [&pressedNow, name] { pressedNow << name; });
                 connect(button, &QAbstractButton::clicked, this, [&clicked, name] { clicked << name; });
             }
         }
@@ -122,12 +125,11 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, inFront->windowHandle(), Qt::Key(key), QString(QChar(key)).toLower(),
                             Qt::AltModifier);
 
-        // A button pressed by its access key clicks after a short animation.
-        if (pressed.isEmpty()) {
-            QTest::qWait(300);
-        } else {
+        // A button pressed by its access key goes down at once and clicks after a short animation; a key that pressed
+        // no button now clicks none later.
+        QCOMPARE(pressedNow.join(QStringLiteral(", ")), pressed);
+        if (!pressed.isEmpty())
             QTRY_VERIFY(!clicked.isEmpty());
-        }
         QCOMPARE(clicked.join(QStringLiteral(", ")), pressed);
     }
 };

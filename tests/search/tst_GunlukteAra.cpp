@@ -39,8 +39,8 @@ public:
         main = fixture.registry.find<AnaEkran>();
         search = fixture.open<GunlukteAra>([this] {
             return new GunlukteAra(
-                services.services(), fixture.key, [this](qint64 number) { return main && main->showEntry(number); },
-                main);
+                services.services(), fixture.session(),
+                [this](qint64 number) { return main && main->showEntry(number); }, main);
         });
         search->focusSearchBox();
         return QTest::qWaitForWindowActive(search);
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(desk.results()->topLevelItemCount(), 0);
         QVERIFY(desk.status().isEmpty());
         // No late result of the search that was running arrives afterwards.
-        QTest::qWait(100);
+        QTRY_VERIFY(!desk.search->hasSearchLeft());
         QCOMPARE(desk.results()->topLevelItemCount(), 0);
     }
 
@@ -243,7 +243,8 @@ private slots:
             SqliteStatement(lock, "ROLLBACK").run();
         }
         QTRY_COMPARE(desk.status(), QStringLiteral("3 kayıt bulundu"));
-        QTest::qWait(100);
+        // Once no search is left to end, no late result of the cancelled one can come.
+        QTRY_VERIFY(!desk.search->hasSearchLeft());
         for (const QString& row : desk.rows())
             QVERIFY2(row.contains(QStringLiteral("armut")), qPrintable(row));
         QCOMPARE(desk.results()->topLevelItemCount(), 3);

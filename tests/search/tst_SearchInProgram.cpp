@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search as the program opens it: Ctrl+F and the context menu of the main screen, one search screen at a time,
 // the session's key after a password change, and nothing left holding the key once the session ends.
-#include "DiaryProgram.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ProgramFixture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,16 +13,11 @@
 
 namespace {
 QWidgetList visibleScreens(const QString& name) {
-    QWidgetList found;
-    for (QWidget* widget : QApplication::allWidgets())
-        if (widget->isWindow() && widget->isVisible() && widget->objectName() == name)
-            found << widget;
-    return found;
+    return ProgramFixture::visibleScreens(name);
 }
 
 QWidget* screen(const QString& name) {
-    const QWidgetList found = visibleScreens(name);
-    return found.size() == 1 ? found.first() : nullptr;
+    return ProgramFixture::screen(name);
 }
 
 QString status() {
@@ -53,22 +46,10 @@ QPoint freeBackground(QWidget* main) {
 class TestSearchInProgram final : public QObject {
     Q_OBJECT
 private slots:
-    // The screens outlive the program object that opened them; each test starts without windows.
-    void cleanup() {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
-    }
-
     void ctrlF_opensTheSearchScreenOnce_withTheFocusInItsBox() {
-        TestDiary diary;
-        TestServices fakes(diary.folder());
-        DiaryProgram program(fakes.services());
-        program.openMain(DiaryKey::random());
-        QWidget* main = screen(QStringLiteral("AnaEkran"));
-        QVERIFY(main);
+        ProgramFixture fixture;
+        QVERIFY(fixture.openMain());
+        QWidget* main = fixture.main();
         QVERIFY(QTest::qWaitForWindowActive(main));
         QTest::keyClick(main, Qt::Key_F, Qt::ControlModifier);
         QWidget* search = screen(QStringLiteral("GunlukteAra"));
@@ -91,12 +72,9 @@ private slots:
 
     void contextMenu_ofTheListAndTheBackground_opensTheSearch() {
         QFETCH(bool, onList);
-        TestDiary diary;
-        TestServices fakes(diary.folder());
-        DiaryProgram program(fakes.services());
-        program.openMain(DiaryKey::random());
-        QWidget* main = screen(QStringLiteral("AnaEkran"));
-        QVERIFY(main);
+        ProgramFixture fixture;
+        QVERIFY(fixture.openMain());
+        QWidget* main = fixture.main();
         QVERIFY(QTest::qWaitForWindowActive(main));
 
         QWidget* target = onList ? main->findChild<QListWidget*>(QStringLiteral("List1"))->viewport() : main;
@@ -125,39 +103,33 @@ private slots:
     }
 
     void passwordChange_theOpenSearchGoesOnWithTheNewKey() {
-        TestDiary diary;
-        const DiaryKeyPtr oldKey = diary.setPassword(QStringLiteral("eski şifre"));
+        ProgramFixture fixture;
         for (const QString& text : {QStringLiteral("Güneş"), QStringLiteral("güneşli"), QStringLiteral("kar")})
-            diary.database().addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), *oldKey, text);
-        TestServices fakes(diary.folder());
-        DiaryProgram program(fakes.services());
-        program.openMain(oldKey);
-        program.openSearch();
+            fixture.addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), text);
+        QVERIFY(fixture.openMain());
+        fixture.runCommand(QStringLiteral("GunlukteAraAction"));
         QVERIFY(searchFor(QStringLiteral("gunes")));
         QCOMPARE(status(), QStringLiteral("2 kayıt bulundu"));
 
-        program.replaceSessionKey(diary.database().changePassword(*oldKey, QStringLiteral("yeni şifre")));
+        fixture.replaceSessionKey(fixture.diary.database().changePassword(*fixture.key, QStringLiteral("yeni şifre")));
         QVERIFY(searchFor(QStringLiteral("güneş")));
         QCOMPARE(status(), QStringLiteral("2 kayıt bulundu"));
     }
 
     void returnToLogin_closesTheSearch_andNothingKeepsTheKey() {
-        TestDiary diary;
-        DiaryKeyPtr key = diary.setPassword(QStringLiteral("şifre"));
-        diary.database().addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), *key,
-                                  QStringLiteral("güneş"));
-        const std::weak_ptr<const DiaryKey> held = key;
-        TestServices fakes(diary.folder());
-        DiaryProgram program(fakes.services());
-        program.openMain(std::move(key));
-        program.openSearch();
+        ProgramFixture fixture;
+        fixture.addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), QStringLiteral("güneş"));
+        const std::weak_ptr<const DiaryKey> held = fixture.key;
+        QVERIFY(fixture.openMain());
+        fixture.key.reset();
+        fixture.runCommand(QStringLiteral("GunlukteAraAction"));
         QVERIFY(searchFor(QStringLiteral("güneş")));
         // A search still running when the session ends lets go of the key too.
         screen(QStringLiteral("GunlukteAra"))
             ->findChild<QLineEdit*>(QStringLiteral("TxtAra"))
             ->setText(QStringLiteral("gün"));
 
-        program.returnToLogin();
+        fixture.returnToLogin();
         QVERIFY(!screen(QStringLiteral("GunlukteAra")));
         QTRY_VERIFY(held.expired());
         QVERIFY(screen(QStringLiteral("GirisEkrani")));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Turkish rules of the checker on Debian's Turkish dictionary: suffixes, apostrophes after proper names, Turkish
 // letter case, the circumflex, the user's own words; suggestions; and a dictionary in another encoding than UTF-8.
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "Services.h"
 #include "SpellChecker.h"
@@ -209,7 +210,7 @@ private slots:
                  kSystemDictionaryFolder + QStringLiteral("/tr_TR.dic"));
         const DictionaryFiles named{folder.filePath(QStringLiteral("tr_TR.aff")),
                                     folder.filePath(QStringLiteral("tr_TR.dic"))};
-        QVERIFY_THROWS_EXCEPTION(Failure, SpellDictionary{named});
+        EXPECT_FAILURE(FailureNumber::kDictionaryUnreadable, SpellDictionary{named});
     }
 };
 

@@ -4,6 +4,7 @@
 // the switch kept in the diary, a machine without the dictionary, and no trace of the marks in what is saved or
 // printed.
 #include "AnaEkran.h"
+#include "SpellingCommands.h"
 #include "DiaryDraft.h"
 #include "EntryTextArea.h"
 #include "ScreenFixture.h"
@@ -39,9 +40,16 @@ EntryTextArea* areaOf(ScreenFixture& fixture) {
     return fixture.control<EntryTextArea>("YaziAlani");
 }
 
+// Opens the main screen with the spelling switch in its context menu, as the program does.
+AnaEkran* openWithSwitch(ScreenFixture& fixture) {
+    if (fixture.commands.items().empty())
+        addSpellingCommands(fixture.host);
+    return fixture.reopen<AnaEkran>();
+}
+
 // Opens the main screen and waits until its text is checked.
 AnaEkran* openChecked(ScreenFixture& fixture) {
-    AnaEkran* screen = fixture.reopen<AnaEkran>();
+    AnaEkran* screen = openWithSwitch(fixture);
     if (!screen || !fixture.activate())
         return nullptr;
     TextAreaSpelling* spelling = spellingOf(fixture);
@@ -282,7 +290,7 @@ private slots:
         AnaEkran* screen = openChecked(fixture);
         QVERIFY(screen);
         const DiaryKeyPtr newKey = fixture.diary.database().changePassword(*fixture.key, QStringLiteral("yeni"));
-        screen->replaceDiaryKey(newKey);
+        fixture.session().replaceKey(newKey);
         Typing::enter(areaOf(fixture), QStringLiteral("Zırtapozcu"));
         QVERIFY(checked(fixture));
         QMenu* menu = menuOn(fixture, QStringLiteral("Zırtapozcu"));
@@ -332,7 +340,8 @@ private slots:
         action = screen->findChild<QAction*>(QStringLiteral("YazimDenetimiAction"));
         QVERIFY(!action->isChecked());
         Typing::enter(areaOf(fixture), QStringLiteral("günes"));
-        QTest::qWait(50);
+        // Nothing of the check is left to come.
+        QVERIFY(checked(fixture));
         QCOMPARE(marked(fixture), QStringList());
         QMenu* menu = menuOn(fixture, QStringLiteral("günes"));
         QVERIFY(menu);
@@ -348,13 +357,13 @@ private slots:
         ScreenFixture fixture;
         QTemporaryDir empty;
         fixture.services.services().dictionaryFolders = {empty.path()};
-        AnaEkran* screen = fixture.reopen<AnaEkran>();
+        AnaEkran* screen = openWithSwitch(fixture);
         QVERIFY(screen);
         QVERIFY(fixture.activate());
         QTRY_COMPARE(fixture.text("LblDurum"), kUnavailable);
         EntryTextArea* area = areaOf(fixture);
         Typing::enter(area, QStringLiteral("günes gelcem"));
-        QTest::qWait(50);
+        QVERIFY(checked(fixture));
         QCOMPARE(marked(fixture), QStringList());
         QMenu* menu = menuOn(fixture, QStringLiteral("günes"));
         QVERIFY(menu);
@@ -370,7 +379,7 @@ private slots:
         action->trigger();
         action->trigger();
         Typing::enter(area, QStringLiteral("yine günes"));
-        QTest::qWait(50);
+        QVERIFY(checked(fixture));
         QCOMPARE(fixture.text("LblDurum"), QStringLiteral("Kayıt Başarıyla Eklendi"));
         QCOMPARE(marked(fixture), QStringList());
     }

@@ -2,6 +2,7 @@
 // What the spelling check keeps in the diary: the personal words sealed with the diary key (never readable in the
 // file, carried over a password change, absent from older diaries), and the switch.
 #include "DiaryFiles.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "SpellingStore.h"
 #include "TestDiary.h"
@@ -56,7 +57,7 @@ private slots:
         const TestDiary diary;
         const DiaryKeyPtr key = DiaryKey::random();
         SpellingStore::addPersonalWord(diary.database(), *key, QStringLiteral("Korvanis"));
-        QVERIFY_THROWS_EXCEPTION(Failure, SpellingStore::addPersonalWord(diary.database(), *key, word));
+        EXPECT_FAILURE(FailureNumber::kNotAWord, SpellingStore::addPersonalWord(diary.database(), *key, word));
         QCOMPARE(SpellingStore::personalWords(diary.database(), *key), QStringList{QStringLiteral("Korvanis")});
     }
 
@@ -77,14 +78,15 @@ private slots:
         const TestDiary diary;
         const DiaryKeyPtr key = DiaryKey::random();
         SpellingStore::addPersonalWord(diary.database(), *key, QStringLiteral("Korvanis"));
-        QVERIFY_THROWS_EXCEPTION(Failure, SpellingStore::personalWords(diary.database(), *DiaryKey::random()));
+        EXPECT_FAILURE(FailureNumber::kDamagedText,
+                       SpellingStore::personalWords(diary.database(), *DiaryKey::random()));
         const QByteArray sealed = *diary.database().sealedPersonalWords();
-        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*key, sealed, kDraftPlace));
-        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*key, sealed, {1, QString(), QString()}));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, Vault::coz(*key, sealed, kDraftPlace));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, Vault::coz(*key, sealed, {1, QString(), QString()}));
         // A damaged dictionary is never written over by an addition: the addition fails and the bytes stay.
         diary.database().writeSealedPersonalWords(sealed.left(sealed.size() - 1));
-        QVERIFY_THROWS_EXCEPTION(Failure,
-                                 SpellingStore::addPersonalWord(diary.database(), *key, QStringLiteral("yeni")));
+        EXPECT_FAILURE(FailureNumber::kDamagedText,
+                       SpellingStore::addPersonalWord(diary.database(), *key, QStringLiteral("yeni")));
         QCOMPARE(*diary.database().sealedPersonalWords(), sealed.left(sealed.size() - 1));
     }
 
@@ -95,7 +97,7 @@ private slots:
         SpellingStore::addPersonalWord(diary.database(), *oldKey, QStringLiteral("Korvanis"));
         const DiaryKeyPtr newKey = diary.database().changePassword(*oldKey, QStringLiteral("yeni"));
         QCOMPARE(SpellingStore::personalWords(diary.database(), *newKey), QStringList{QStringLiteral("Korvanis")});
-        QVERIFY_THROWS_EXCEPTION(Failure, SpellingStore::personalWords(diary.database(), *oldKey));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, SpellingStore::personalWords(diary.database(), *oldKey));
     }
 
     // Words that open with no key of the diary cannot be carried over; they go, so the next login is not told of a
@@ -123,7 +125,7 @@ private slots:
 
         DiaryFiles::restoreBackup(diary.folder());
         QCOMPARE(SpellingStore::personalWords(diary.database(), *oldKey), QStringList{QStringLiteral("Korvanis")});
-        QVERIFY_THROWS_EXCEPTION(Failure, SpellingStore::personalWords(diary.database(), *newKey));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, SpellingStore::personalWords(diary.database(), *newKey));
     }
 
     void switch_isOnUnlessSwitchedOff() {
@@ -136,7 +138,7 @@ private slots:
         // A diary that cannot be read leaves the check on; storing the choice there fails and creates nothing.
         const TestDiary none(false);
         QVERIFY(SpellingStore::isOn(none.database()));
-        QVERIFY_THROWS_EXCEPTION(Failure, SpellingStore::storeOn(none.database(), false));
+        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen, SpellingStore::storeOn(none.database(), false));
         QVERIFY(!QFile::exists(none.databasePath()));
     }
 };

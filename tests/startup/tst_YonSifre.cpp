@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "ScreenFixture.h"
@@ -129,7 +130,7 @@ private slots:
             QCOMPARE(entry.place().date, expected.date);
             QCOMPARE(entry.place().time, expected.time);
             QCOMPARE(Vault::coz(*key, entry.sealedText, entry.place()), expected.text);
-            QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*key_, entry.sealedText, entry.place()));
+            EXPECT_FAILURE(FailureNumber::kDamagedText, Vault::coz(*key_, entry.sealedText, entry.place()));
         }
         // A text that was damaged already stays as it was.
         QCOMPARE(database.fetchEntry(damaged).sealedText, QByteArray("bozuk"));
@@ -138,7 +139,7 @@ private slots:
         const DiaryKeyPtr oldKey = Vault::openPasswordRecord(record_, kCurrent);
         QVERIFY(oldKey);
         const Entry later = database.fetchEntry(database.addEntry("10.05.2006", "11:00:00", *key, "sonra"));
-        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*oldKey, later.sealedText, later.place()));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, Vault::coz(*oldKey, later.sealedText, later.place()));
 
         diary_->execute("DELETE FROM Admin WHERE rowid = 1");
         QCOMPARE(diary_->database().firstPasswordRecord(), QByteArray("second row stays"));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DiaryDatabase.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "PermissionBits.h"
@@ -106,7 +107,7 @@ private slots:
         QCOMPARE(db.fetchEntry(112).date, QStringLiteral("yüz on iki"));
         db.deleteEntry(12);
         QCOMPARE(diary.count("HAYAT"), 2);
-        QVERIFY_THROWS_EXCEPTION(Failure, db.fetchEntry(12));
+        EXPECT_FAILURE(FailureNumber::kNoCurrentRow, db.fetchEntry(12));
         QCOMPARE(db.fetchEntry(112).sealedText, QByteArray("\x02"));
     }
 

@@ -7,7 +7,9 @@
 
 ScreenFixture::ScreenFixture(bool withDatabase)
     : diary(withDatabase)
-    , services(diary.folder()) {}
+    , services(diary.folder()) {
+    navigator.session.begin(key);
+}
 
 ScreenFixture::~ScreenFixture() {
     QList<QPointer<QWidget>> windows;

@@ -4,6 +4,7 @@
 // it, rather than letting a test go on with nothing.
 #pragma once
 
+#include "CapabilityHost.h"
 #include "ScreenRegistry.h"
 #include "TestDiary.h"
 #include "TestServices.h"
@@ -81,17 +82,28 @@ public:
         return found;
     }
 
+    // The session the fixture's screens belong to, begun with `key`.
+    Session& session() { return navigator.session; }
+
     TestDiary diary;
     TestServices services;
     RecordingNavigator navigator;
     DiaryKeyPtr key = DiaryKey::random();
     ScreenRegistry registry;
+    // The main screen's commands; a test adds those of the capability it looks at through `host`.
+    CommandTable commands;
+    CapabilityHost host{services.services(), navigator.session, navigator, commands, registry, [] { return nullptr; }};
 
 private:
     template <class S> S* make() {
+        // A test that gave the fixture another key opens its screens in a session with that key.
+        if (session().key() != key)
+            session().begin(key);
         Services& with = services.services();
-        if constexpr (std::is_constructible_v<S, Services&, Navigator&, DiaryKeyPtr>)
-            return new S(with, navigator, key);
+        if constexpr (std::is_constructible_v<S, Services&, Navigator&, Session&, const CommandTable&>)
+            return new S(with, navigator, session(), commands);
+        else if constexpr (std::is_constructible_v<S, Services&, Session&>)
+            return new S(with, session());
         else if constexpr (std::is_constructible_v<S, Services&, Navigator&>)
             return new S(with, navigator);
         else

@@ -1,20 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestServices.h"
 
+#include "DictionaryLoader.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 
 #include <QPrinter>
 
+namespace {
+// Runs `whileOpen` as a question stays open; true when the questions were dismissed meanwhile.
+bool dismissedWhile(const std::function<void()>& whileOpen, const ScriptedMessageBoxes* questions) {
+    const int before = questions ? questions->dismissals() : 0;
+    if (whileOpen)
+        whileOpen();
+    return questions && questions->dismissals() != before;
+}
+} // namespace
+
 MessageAnswer ScriptedMessageBoxes::show(QWidget*, const Message& message) {
     shown_.append(message);
+    const bool dismissed = dismissedWhile(whileShown, this);
     if (message.buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
+    if (dismissed)
+        return MessageAnswer::No;
     return answers_.isEmpty() ? MessageAnswer::No : answers_.dequeue();
 }
 
 std::optional<int> ScriptedMessageBoxes::askNumber(QWidget*, const NumberQuestion& question) {
     numberQuestions_.append(question);
+    if (dismissedWhile(whileShown, this))
+        return std::nullopt;
     return numbers_.isEmpty() ? std::nullopt : numbers_.dequeue();
 }
 
@@ -34,6 +50,8 @@ QStringList ScriptedMessageBoxes::titles() const {
 
 bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*) {
     ++dialogCount;
+    if (dismissedWhile(whileAsked, questions))
+        return false;
     if (!pdfOutput.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfOutput);
@@ -51,13 +69,54 @@ std::optional<QString> ScriptedFileDialogs::askFileToRead(QWidget*, const FileQu
 
 std::optional<QString> ScriptedFileDialogs::answer(const FileQuestion& question) {
     asked_.append(question);
-    if (whileAsked)
-        whileAsked();
+    if (dismissedWhile(whileAsked, questions))
+        return std::nullopt;
     return answers_.isEmpty() ? std::nullopt : answers_.dequeue();
 }
 
+namespace {
+DictionaryLoader& dictionariesOfThisRun() {
+    static DictionaryLoader loader;
+    return loader;
+}
+} // namespace
+
 TestServices::TestServices(const QString& programFolder)
-    : services_{programFolder, messages, clock, pause, end, printing, files, {kSystemDictionaryFolder}} {}
+    : dictionaries(dictionariesOfThisRun())
+    , services_{programFolder, messages, clock, pause, end, printing, files, {kSystemDictionaryFolder}, dictionaries} {
+    printing.questions = &messages;
+    files.questions = &messages;
+}
+
+RecordingNavigator::RecordingNavigator() {
+    QObject::connect(&session, &Session::keyReplaced, &session, [this] {
+        mainKey = session.key();
+        opened << QStringLiteral("yeni anahtar");
+    });
+    QObject::connect(&session, &Session::entriesChanged, &session,
+                     [this] { opened << QStringLiteral("liste yenilendi"); });
+    QObject::connect(&session, &Session::ending, &session, [this](Session::End why) {
+        if (why == Session::End::Restore) {
+            mainKey.reset();
+            opened << QStringLiteral("GirisEkrani (yeniden)");
+        }
+    });
+}
+
+void RecordingNavigator::openMain(DiaryKeyPtr key) {
+    mainKey = std::move(key);
+    opened << QStringLiteral("AnaEkran");
+}
+
+bool RecordingNavigator::showEntry(qint64 number) {
+    shownEntries << number;
+    return true;
+}
+
+void RecordingNavigator::lock() {
+    opened << (session.isLockHeld() ? QStringLiteral("kilit (bekliyor)") : QStringLiteral("kilit"));
+    session.lock();
+}
 
 void RecordingNavigator::openLogin() {
     if (failingLogins > 0) {

@@ -4,6 +4,7 @@
 
 #include "Navigator.h"
 #include "Services.h"
+#include "Session.h"
 
 #include <QList>
 #include <QQueue>
@@ -16,6 +17,12 @@ public:
     MessageAnswer show(QWidget* parent, const Message& message) override;
     // Records the question and gives the next queued number (a cancel when nothing is queued).
     std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) override;
+
+    void dismissOpenQuestions() override { ++dismissals_; }
+    // How often the open questions were answered for the user; a question open meanwhile gets the cautious answer.
+    int dismissals() const { return dismissals_; }
+    // Runs while a box or a number question is open, as a user's other doings or the passing time would.
+    std::function<void()> whileShown;
 
     void answerNext(MessageAnswer answer) { answers_.enqueue(answer); }
     void answerNextNumber(std::optional<int> number) { numbers_.enqueue(number); }
@@ -30,6 +37,7 @@ private:
     QList<Message> shown_;
     QQueue<std::optional<int>> numbers_;
     QList<NumberQuestion> numberQuestions_;
+    int dismissals_ = 0;
 };
 
 class FixedClock final : public Clock {
@@ -38,10 +46,16 @@ public:
     QDateTime moment = QDateTime(QDate(2006, 5, 7), QTime(14, 5, 9));
 };
 
+// Counts the pauses; `during`, when set, runs inside each, where the real pause lets events through.
 class RecordingPause final : public Pause {
 public:
-    void oneSecond() override { ++count; }
+    void oneSecond() override {
+        ++count;
+        if (during)
+            during();
+    }
     int count = 0;
+    std::function<void()> during;
 };
 
 class RecordingProgramEnd final : public ProgramEnd {
@@ -59,6 +73,9 @@ class FakePrinting final : public Printing {
 public:
     std::optional<QString> defaultPrinterName() const override { return printerName; }
     bool askPrintDialog(QPrinter& printer, QWidget* parent) override;
+    // Runs while the dialog is open; when the open questions are dismissed meanwhile, the dialog is cancelled.
+    std::function<void()> whileAsked;
+    const ScriptedMessageBoxes* questions = nullptr;
 
     std::optional<QString> printerName = QStringLiteral("Test Yazıcısı");
     bool dialogAccepts = true;
@@ -75,8 +92,10 @@ public:
 
     void answerNext(std::optional<QString> path) { answers_.enqueue(std::move(path)); }
     const QList<FileQuestion>& asked() const { return asked_; }
-    // Runs while a question is open, as a user's other doings would.
+    // Runs while a question is open, as a user's other doings would; when the open questions are dismissed
+    // meanwhile, the dialog is cancelled.
     std::function<void()> whileAsked;
+    const ScriptedMessageBoxes* questions = nullptr;
 
 private:
     std::optional<QString> answer(const FileQuestion& question);
@@ -84,6 +103,8 @@ private:
     QQueue<std::optional<QString>> answers_;
     QList<FileQuestion> asked_;
 };
+
+class DictionaryLoader;
 
 // All fakes together, handed to screens as Services.
 class TestServices final {
@@ -97,44 +118,36 @@ public:
     RecordingProgramEnd end;
     FakePrinting printing;
     ScriptedFileDialogs files;
+    // One loader for the whole test program, as the program has one for its run: the dictionary is read once.
+    DictionaryLoader& dictionaries;
 
 private:
     Services services_;
 };
 
-// Records which screens were asked for; the first `failingLogins` logins fail as a diary that cannot be opened.
+// Records which screens were asked for, and what happened to its session; the first `failingLogins` logins fail as a
+// diary that cannot be opened.
 class RecordingNavigator final : public Navigator {
 public:
+    RecordingNavigator();
+
     void openLogin() override;
     void openFirstPassword() override { opened << QStringLiteral("Sifreilk"); }
-    void openMain(DiaryKeyPtr key) override {
-        mainKey = std::move(key);
-        opened << QStringLiteral("AnaEkran");
-    }
-    void replaceSessionKey(DiaryKeyPtr key) override {
-        mainKey = std::move(key);
-        opened << QStringLiteral("yeni anahtar");
-    }
-    void returnToLogin() override {
-        mainKey.reset();
-        opened << QStringLiteral("GirisEkrani (yeniden)");
-    }
+    void openMain(DiaryKeyPtr key) override;
     void openPasswordChange() override { opened << QStringLiteral("YonSifre"); }
     void openBackup() override { opened << QStringLiteral("Yedekle"); }
     void openAbout() override { opened << QStringLiteral("Hakkinda"); }
     void openCredits() override { opened << QStringLiteral("Zevrat"); }
-    void openSearch() override { opened << QStringLiteral("GunlukteAra"); }
-    void openExport() override { opened << QStringLiteral("DisaAktar"); }
-    void openImport() override { opened << QStringLiteral("IceAktar"); }
-    void refreshEntryList() override { opened << QStringLiteral("liste yenilendi"); }
-    void lock() override { opened << (holds > 0 ? QStringLiteral("kilit (bekliyor)") : QStringLiteral("kilit")); }
-    void changeLockDelay() override { opened << QStringLiteral("kilit süresi"); }
-    void holdLockBack() override { ++holds; }
-    void releaseLockHold() override { --holds; }
+    bool showEntry(qint64 number) override;
+    // Asks the session for a lock, as Ctrl+L does, and records whether work held it back.
+    void lock();
 
+    // Begun with a key by the fixtures that open the session's screens.
+    Session session;
+    // "yeni anahtar" after a key change, "GirisEkrani (yeniden)" after a restore, "liste yenilendi" when entries
+    // changed, "kilit" or "kilit (bekliyor)" for a lock.
     QStringList opened;
     DiaryKeyPtr mainKey;
+    QList<qint64> shownEntries;
     int failingLogins = 0;
-    // How many handlers hold the lock back now.
-    int holds = 0;
 };

@@ -9,12 +9,12 @@
 #include "ExportFormat.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
+#include "PdfText.h"
 #include "PermissionBits.h"
 #include "TestDiary.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,14 +45,6 @@ std::optional<ExportTally> exportText(const TestDiary& diary, const DiaryKey& ke
                                       std::optional<DateRange> range = std::nullopt,
                                       const StoreProgress& progress = {}) {
     return DiaryExport::run(diary.database(), key, {ExportRequest::Kind::Text, target, range, kMoment}, progress);
-}
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished() || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 const QList<Written> kOddEntries = {
@@ -339,18 +331,13 @@ private slots:
             {ExportRequest::Kind::Pdf, file, std::nullopt, QDateTime(QDate(2007, 1, 2), QTime(3, 4, 5))});
         QCOMPARE(tally->written, qint64(3));
 
-        QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
-                                .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-        pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
+        const QList<QStringList> pages = PdfText::pages(file);
         QCOMPARE(pages.size(), 3);
         const QStringList expected = {QStringLiteral("07.05.2006 - 14:05:09|Çığ düştü"),
                                       QStringLiteral("08.05.2006 - 09:00:00|İpek geldi|Şükrü gitti"),
                                       QStringLiteral("09.05.2006 - 10:00:00|Son gün")};
         for (int page = 0; page < pages.size(); ++page) {
-            QStringList lines;
-            for (const QString& line : pages[page].split(QLatin1Char('\n')))
-                if (!line.simplified().isEmpty())
-                    lines << line.simplified();
+            QStringList lines = pages[page];
             QCOMPARE(lines.value(0), QStringLiteral("Korvanis Türvük V.1.0 Tarafından Hazırlanan Dökümü Alıyorsunuz. "
                                                     "- 02.01.2007 - 03:04:05"));
             QCOMPARE(lines.value(1), QString(63, QLatin1Char('-')));

@@ -178,7 +178,7 @@ private slots:
         desk.fixture.services.files.whileAsked = [&desk] { desk.fixture.navigator.lock(); };
         desk.fixture.click("Command1");
         QCOMPARE(desk.fixture.navigator.opened, QStringList{QStringLiteral("kilit (bekliyor)")});
-        QCOMPARE(desk.fixture.navigator.holds, 0);
+        QVERIFY(!desk.fixture.navigator.session.isLockHeld());
     }
 };
 

@@ -3,6 +3,7 @@
 // cut or foreign export is refused at the line where it stops making sense.
 #include "ExportFormat.h"
 
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -23,6 +24,20 @@ QByteArray exportOf(const QList<Written>& entries) {
 
 // Two entries, the first with two lines; the comments of the refusal cases count lines in it.
 const QList<Written> kTwoEntries = {{"07.05.2006", "14:05:09", "Bir\nİki"}, {"08.05.2006", "09:00:00", "Üç"}};
+
+// The entries of the version 1 export committed beside the tests, as they were written; it must read so for good,
+// whatever the writer writes by then, since users hold such files.
+const QList<Written> kCommittedVersionOne = {
+    {"07.05.2006", "14:05:09", "Bugün ğüşıöç, büyükleri İĞÜŞÖÇ; ılık bir gün.\nİkinci satır."},
+    {"08.05.2006", "09:30:00", "Emoji \xF0\x9F\x98\x80 ve Windows satır sonu:\r\nikinci satır\r\n"},
+    {"09.05.2006", "23:59:59",
+     "Önce bir satır\n"
+     "==== Türvük kaydı 4 | tarih 10 bayt | saat 8 bayt | metin 3 bayt ====\n"
+     "==== Türvük dışa aktarımı sonu | 3 kayıt ====\n"
+     "sonra devamı"},
+    {"10.05.2006", "00:00:00", ""},
+    {"31.12.2006", "12:00:00", "Son yazı, satır sonu olmadan"},
+};
 
 QByteArray replaced(QByteArray file, const QByteArray& what, const QByteArray& with) {
     return file.replace(what, with);
@@ -54,6 +69,21 @@ private slots:
         QCOMPARE(read[1].date, QStringLiteral("02.01.2001"));
         QCOMPARE(read[1].time, QStringLiteral("02:02:02"));
         QCOMPARE(read[1].text, QByteArray("sonraki"));
+    }
+
+    void committedVersionOneExport_readsAsTheEntriesItHolds() {
+        QFile committed(QStringLiteral(EXPORT_FORMAT_1_FILE));
+        QVERIFY2(committed.open(QIODevice::ReadOnly), qPrintable(committed.errorString()));
+        const QByteArray file = committed.readAll();
+        QVERIFY(ExportFormat::looksLikeExport(file));
+        const std::vector<NewEntry> read = ExportFormat::read(file);
+        QCOMPARE(read.size(), std::size_t(kCommittedVersionOne.size()));
+        for (qsizetype i = 0; i < kCommittedVersionOne.size(); ++i) {
+            const Written& written = kCommittedVersionOne[i];
+            QCOMPARE(read[i].date.toUtf8(), written.date);
+            QCOMPARE(read[i].time.toUtf8(), written.time);
+            QCOMPARE(read[i].text, written.text);
+        }
     }
 
     void damagedOrForeignExport_isRefusedAtTheLineWhereItStopsMakingSense_data() {

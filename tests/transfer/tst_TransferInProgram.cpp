@@ -4,9 +4,7 @@
 // the new key; when the session ends they close and let go of the key.
 #include "DiaryEntries.h"
 #include "DiaryExport.h"
-#include "DiaryProgram.h"
-#include "TestDiary.h"
-#include "TestServices.h"
+#include "ProgramFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,16 +17,11 @@
 
 namespace {
 QWidgetList visibleScreens(const QString& name) {
-    QWidgetList found;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->objectName() == name)
-            found << widget;
-    return found;
+    return ProgramFixture::visibleScreens(name);
 }
 
 QWidget* screen(const QString& name) {
-    const QWidgetList found = visibleScreens(name);
-    return found.size() == 1 ? found.first() : nullptr;
+    return ProgramFixture::screen(name);
 }
 
 void click(const QString& screenName, const char* button) {
@@ -48,27 +41,16 @@ QString exportOf(const QString& folder, const QList<DiaryEntries::Written>& entr
 }
 
 // The program with its main screen open on a diary with a password.
-class Session final {
+class OpenDiary final {
 public:
-    Session()
-        : fakes(diary.folder())
-        , program(fakes.services()) {
-        key = diary.setPassword(QStringLiteral("şifre"));
-        program.openMain(key);
-    }
-    ~Session() {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
-    }
-    QWidget* main() const { return screen(QStringLiteral("AnaEkran")); }
+    OpenDiary() { fixture.openMain(); }
+    QWidget* main() const { return fixture.main(); }
 
-    TestDiary diary;
-    TestServices fakes;
-    DiaryProgram program;
-    DiaryKeyPtr key;
+    ProgramFixture fixture;
+    TestDiary& diary = fixture.diary;
+    TestServices& fakes = fixture.fakes;
+    DiaryProgram& program = fixture.program;
+    DiaryKeyPtr& key = fixture.key;
     QTemporaryDir out;
 };
 } // namespace
@@ -86,7 +68,7 @@ private slots:
     void shortcut_opensItsScreenOnce() {
         QFETCH(int, key);
         QFETCH(QString, opened);
-        Session session;
+        OpenDiary session;
         QVERIFY(QTest::qWaitForWindowActive(session.main()));
         QTest::keyClick(session.main(), Qt::Key(key), Qt::ControlModifier);
         QTRY_VERIFY(screen(opened));
@@ -97,7 +79,7 @@ private slots:
     }
 
     void contextMenu_holdsExportAndImport_withAccessKeysOfTheirOwn() {
-        Session session;
+        OpenDiary session;
         QWidget* list = session.main()->findChild<QListWidget*>(QStringLiteral("List1"))->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(list, &event);
@@ -126,8 +108,8 @@ private slots:
     }
 
     void import_renewsTheMainScreensList() {
-        Session session;
-        session.program.openImport();
+        OpenDiary session;
+        session.fixture.runCommand(QStringLiteral("IceAktarAction"));
         session.fakes.files.answerNext(
             exportOf(session.out.path(), {{"01.01.2001", "01:01:01", "bir"}, {"02.01.2001", "02:02:02", "iki"}}));
         click(QStringLiteral("IceAktar"), "Command1");
@@ -140,10 +122,10 @@ private slots:
     }
 
     void afterAPasswordChange_importSealsWithTheNewKey() {
-        Session session;
-        session.program.openImport();
+        OpenDiary session;
+        session.fixture.runCommand(QStringLiteral("IceAktarAction"));
         const DiaryKeyPtr newKey = session.diary.database().changePassword(*session.key, QStringLiteral("yeni"));
-        session.program.replaceSessionKey(newKey);
+        session.fixture.replaceSessionKey(newKey);
         session.fakes.files.answerNext(exportOf(session.out.path(), {{"01.01.2001", "01:01:01", "bir"}}));
         click(QStringLiteral("IceAktar"), "Command1");
         click(QStringLiteral("IceAktar"), "Command2");
@@ -152,13 +134,13 @@ private slots:
     }
 
     void endOfTheSession_closesBothScreens_andNothingKeepsTheKey() {
-        Session session;
+        OpenDiary session;
         const std::weak_ptr<const DiaryKey> held = session.key;
         session.key.reset();
-        session.program.openExport();
-        session.program.openImport();
+        session.fixture.runCommand(QStringLiteral("DisaAktarAction"));
+        session.fixture.runCommand(QStringLiteral("IceAktarAction"));
         QVERIFY(screen(QStringLiteral("DisaAktar")) && screen(QStringLiteral("IceAktar")));
-        session.program.returnToLogin();
+        session.fixture.returnToLogin();
         QVERIFY(!screen(QStringLiteral("DisaAktar")) && !screen(QStringLiteral("IceAktar")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(held.expired());

@@ -4,10 +4,13 @@
 
 #include "Services.h"
 
+#include <memory>
+
 class QtMessageBoxes final : public MessageBoxes {
 public:
     MessageAnswer show(QWidget* parent, const Message& message) override;
     std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) override;
+    void dismissOpenQuestions() override;
 };
 
 class SystemClock final : public Clock {
@@ -41,6 +44,7 @@ public:
 class QtServices final {
 public:
     explicit QtServices(QString programFolder);
+    ~QtServices();
     Services& services() { return services_; }
 
 private:
@@ -50,5 +54,6 @@ private:
     ImmediateProgramEnd end_;
     SystemPrinting printing_;
     QtFileDialogs files_;
+    std::unique_ptr<DictionaryLoader> dictionaries_;
     Services services_;
 };

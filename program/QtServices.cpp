@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtServices.h"
 
+#include "DictionaryLoader.h"
+
 #include <QDir>
 #include <QInputDialog>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -66,6 +69,20 @@ MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message) {
     return MessageAnswer::Ok;
 }
 
+void QtMessageBoxes::dismissOpenQuestions() {
+    // Every question the program asks is one of these dialogs; a progress window of work under way is not.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        if (qobject_cast<QMessageBox*>(dialog))
+            dialog->done(QMessageBox::No);
+        else if (qobject_cast<QInputDialog*>(dialog) || qobject_cast<QFileDialog*>(dialog) ||
+                 qobject_cast<QPrintDialog*>(dialog))
+            dialog->reject();
+    }
+}
+
 void EventLoopPause::oneSecond() {
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
@@ -113,8 +130,11 @@ std::optional<QString> QtFileDialogs::askFileToRead(QWidget* parent, const FileQ
 
 QtServices::QtServices(QString programFolder)
     // A dictionary laid beside the program goes with a portable folder; otherwise the one Debian installs.
-    : services_{
-          programFolder, messages_,
-          clock_,        pause_,
-          end_,          printing_,
-          files_,        {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder}} {}
+    : dictionaries_(std::make_unique<DictionaryLoader>())
+    , services_{programFolder, messages_,
+                clock_,        pause_,
+                end_,          printing_,
+                files_,        {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder},
+                *dictionaries_} {}
+
+QtServices::~QtServices() = default;

@@ -4,6 +4,9 @@
 // that the program and its tests name.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace FailureNumber {
 // SQLite's codes, under the names sqlite3.h gives them (the store checks that they match).
 constexpr int kSqliteReadOnly = 8;          // SQLITE_READONLY
@@ -29,6 +32,23 @@ constexpr int kDamagedText = 9102;   // a sealed entry text that is damaged, mov
 constexpr int kOutOfMemory = 9103;   // no locked memory for a key
 
 // The spelling check's own.
-constexpr int kDictionaryUnreadable = 9201; // a spelling dictionary that cannot be read
-constexpr int kNotAWord = 9202;             // a text for the personal dictionary that is no single word
+constexpr int kDictionaryUnreadable = 9211; // a spelling dictionary that cannot be read
+constexpr int kNotAWord = 9212;             // a text for the personal dictionary that is no single word
+
+// Every number above, once: a message's number must tell which failure it was. A test checks that no number of
+// this header is missing here.
+constexpr std::array kAll{
+    kSqliteReadOnly,       kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed,
+    kSqliteReadOnlyFolder, kTypeMismatch,  kNullValue,      kPrintFailure,       kNoPrinter,
+    kNoCurrentRow,         kProgramFile,   kDamagedRecord,  kDamagedText,        kOutOfMemory,
+    kDictionaryUnreadable, kNotAWord};
+
+constexpr bool allDistinct(const auto& numbers) {
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        for (std::size_t j = i + 1; j < numbers.size(); ++j)
+            if (numbers[i] == numbers[j])
+                return false;
+    return true;
+}
+static_assert(allDistinct(kAll), "two failures share a number");
 } // namespace FailureNumber

@@ -26,6 +26,9 @@ constexpr int kNoCurrentRow = 3021; // a table without the row asked for
 // An export's own.
 constexpr int kProgramFile = 9201; // an export in place of one of the diary's own files
 
+// The store's own.
+constexpr int kNewerDiary = 9001; // a diary of a newer layout than the program knows, which it never writes to
+
 // The vault's own.
 constexpr int kDamagedRecord = 9101; // a password record that is damaged or foreign
 constexpr int kDamagedText = 9102;   // a sealed entry text that is damaged, moved or foreign
@@ -38,10 +41,9 @@ constexpr int kNotAWord = 9212;             // a text for the personal dictionar
 // Every number above, once: a message's number must tell which failure it was. A test checks that no number of
 // this header is missing here.
 constexpr std::array kAll{
-    kSqliteReadOnly,       kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed,
-    kSqliteReadOnlyFolder, kTypeMismatch,  kNullValue,      kPrintFailure,       kNoPrinter,
-    kNoCurrentRow,         kProgramFile,   kDamagedRecord,  kDamagedText,        kOutOfMemory,
-    kDictionaryUnreadable, kNotAWord};
+    kSqliteReadOnly, kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed,    kSqliteReadOnlyFolder,
+    kTypeMismatch,   kNullValue,     kPrintFailure,   kNoPrinter,          kNoCurrentRow,         kProgramFile,
+    kNewerDiary,     kDamagedRecord, kDamagedText,    kOutOfMemory,        kDictionaryUnreadable, kNotAWord};
 
 constexpr bool allDistinct(const auto& numbers) {
     for (std::size_t i = 0; i < numbers.size(); ++i)

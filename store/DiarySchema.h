@@ -9,11 +9,10 @@
 
 class SqliteConnection;
 
-// The place the draft's text is sealed for. No entry has it: entry numbers start at 1 and every entry has a date
-// and a time, so a draft cannot be moved into an entry's row, nor an entry's text into the draft, unnoticed.
-inline const EntryPlace kDraftPlace{0, QString(), QString()};
-// The place the personal spelling dictionary is sealed for: no entry's, and not the draft's.
-inline const EntryPlace kPersonalWordsPlace{0, QStringLiteral("SOZLUK"), QString()};
+// The place the draft's text is sealed for: its kind alone, as the diary holds one draft.
+inline const EntryPlace kDraftPlace{0, QString(), QString(), SealedKind::Draft};
+// The place the personal spelling dictionary is sealed for: its kind alone, as the diary holds one.
+inline const EntryPlace kPersonalWordsPlace{0, QString(), QString(), SealedKind::PersonalWords};
 
 // A table whose column VERI holds texts sealed under the diary key, as the password change seals them again.
 struct SealedTable {

@@ -33,6 +33,7 @@ constexpr int kNewerDiary = 9001; // a diary of a newer layout than the program 
 constexpr int kDamagedRecord = 9101; // a password record that is damaged or foreign
 constexpr int kDamagedText = 9102;   // a sealed entry text that is damaged, moved or foreign
 constexpr int kOutOfMemory = 9103;   // no locked memory for a key
+constexpr int kNoEntryNumber = 9104; // an entry text to be sealed for a number no entry can have (below 1)
 
 // The spelling check's own.
 constexpr int kDictionaryUnreadable = 9211; // a spelling dictionary that cannot be read
@@ -41,9 +42,10 @@ constexpr int kNotAWord = 9212;             // a text for the personal dictionar
 // Every number above, once: a message's number must tell which failure it was. A test checks that no number of
 // this header is missing here.
 constexpr std::array kAll{
-    kSqliteReadOnly, kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed,    kSqliteReadOnlyFolder,
-    kTypeMismatch,   kNullValue,     kPrintFailure,   kNoPrinter,          kNoCurrentRow,         kProgramFile,
-    kNewerDiary,     kDamagedRecord, kDamagedText,    kOutOfMemory,        kDictionaryUnreadable, kNotAWord};
+    kSqliteReadOnly, kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed, kSqliteReadOnlyFolder,
+    kTypeMismatch,   kNullValue,     kPrintFailure,   kNoPrinter,          kNoCurrentRow,      kProgramFile,
+    kNewerDiary,     kDamagedRecord, kDamagedText,    kOutOfMemory,        kNoEntryNumber,     kDictionaryUnreadable,
+    kNotAWord};
 
 constexpr bool allDistinct(const auto& numbers) {
     for (std::size_t i = 0; i < numbers.size(); ++i)

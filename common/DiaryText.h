@@ -6,11 +6,15 @@
 #include <QString>
 
 namespace DiaryText {
+// The one spelling of the diary's date and time texts (07.05.2006, 14:05:09); DiaryDates reads them back.
+inline const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+inline const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+
 inline QString date(const QDateTime& moment) {
-    return moment.toString(QStringLiteral("dd.MM.yyyy"));
+    return moment.toString(kDateFormat);
 }
 inline QString time(const QDateTime& moment) {
-    return moment.toString(QStringLiteral("HH:mm:ss"));
+    return moment.toString(kTimeFormat);
 }
 // "date - time", as backup stamps and printed headers show a moment.
 inline QString stamp(const QDateTime& moment) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DiaryDraft.h"
 
+#include "Failure.h"
+
 void DiaryDraft::write(const DiaryDatabase& database, const DiaryKey& key, const QString& text) {
     database.writeSealedDraft(Vault::Kodla(key, text, kDraftPlace));
 }
@@ -9,7 +11,16 @@ std::optional<QString> DiaryDraft::read(const DiaryDatabase& database, const Dia
     const std::optional<QByteArray> sealed = database.sealedDraft();
     if (!sealed)
         return std::nullopt;
-    return Vault::coz(key, *sealed, kDraftPlace);
+    const QString text = Vault::coz(key, *sealed, kDraftPlace);
+    // A draft sealed in the older form, before texts named their kind, is sealed again in the current form. When the
+    // diary cannot be written now it stays as it is: it still opens, and the next draft replaces it anyway.
+    if (Vault::isOlderForm(*sealed)) {
+        try {
+            write(database, key, text);
+        } catch (const Failure&) {
+        }
+    }
+    return text;
 }
 
 void DiaryDraft::remove(const DiaryDatabase& database) {

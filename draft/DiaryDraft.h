@@ -12,7 +12,8 @@
 namespace DiaryDraft {
 // Seals `text` with `key` and stores it as the diary's one draft, in place of any earlier one.
 void write(const DiaryDatabase& database, const DiaryKey& key, const QString& text);
-// The stored draft's text; nothing when the diary holds none. A draft that does not open with `key` throws.
+// The stored draft's text; nothing when the diary holds none. A draft that does not open with `key` throws; one
+// sealed in the older form is sealed again in the current one.
 std::optional<QString> read(const DiaryDatabase& database, const DiaryKey& key);
 void remove(const DiaryDatabase& database);
 } // namespace DiaryDraft

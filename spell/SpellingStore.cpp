@@ -22,7 +22,16 @@ QStringList SpellingStore::personalWords(const DiaryDatabase& database, const Di
     const std::optional<QByteArray> sealed = database.sealedPersonalWords();
     if (!sealed)
         return {};
-    QStringList words = fromText(Vault::coz(key, *sealed, kPersonalWordsPlace));
+    const QString text = Vault::coz(key, *sealed, kPersonalWordsPlace);
+    // Words sealed in the older form, before texts named their kind, are sealed again in the current form. When the
+    // diary cannot be written now they stay as they are: they still open.
+    if (Vault::isOlderForm(*sealed)) {
+        try {
+            database.writeSealedPersonalWords(Vault::Kodla(key, text, kPersonalWordsPlace));
+        } catch (const Failure&) {
+        }
+    }
+    QStringList words = fromText(text);
     words.sort();
     return words;
 }

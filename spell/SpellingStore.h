@@ -13,7 +13,8 @@ namespace SpellingStore {
 // The failure number of a text that is no single word.
 using FailureNumber::kNotAWord;
 
-// The personal words, sorted; none in a diary that keeps none. A dictionary that does not open with `key` throws.
+// The personal words, sorted; none in a diary that keeps none. A dictionary that does not open with `key` throws;
+// one sealed in the older form is sealed again in the current one.
 QStringList personalWords(const DiaryDatabase& database, const DiaryKey& key);
 // Adds `word` to the personal words kept in the diary and returns them all. An empty text or one with a line break
 // is refused with a Failure.

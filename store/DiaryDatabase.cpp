@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DiaryDatabase.h"
 
+#include "DiarySchema.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "SqliteConnection.h"
@@ -19,17 +20,8 @@ constexpr int kNotADiary = FailureNumber::kSqliteNotADatabase;
     throw Failure(kNoCurrentRow, QStringLiteral("%1 tablosunda istenen kayıt yok.").arg(table));
 }
 
-// The tables the program adds when it first needs them; an older diary does not have them.
-constexpr const char* kCreateDraftTable =
-    "CREATE TABLE IF NOT EXISTS TASLAK (id INTEGER PRIMARY KEY CHECK (id = 1), VERI BLOB NOT NULL)";
-constexpr const char* kCreatePersonalWordsTable =
-    "CREATE TABLE IF NOT EXISTS SOZLUK (id INTEGER PRIMARY KEY CHECK (id = 1), VERI BLOB NOT NULL)";
-constexpr const char* kCreateSettingsTable = "CREATE TABLE IF NOT EXISTS AYAR (AD TEXT PRIMARY KEY, DEGER TEXT)";
-
 bool hasTable(const SqliteConnection& connection, const QString& name) {
-    SqliteStatement query(connection, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-    query.bind(1, name);
-    return query.step();
+    return DiarySchema::hasTable(connection, name.toLatin1().constData());
 }
 
 std::optional<QByteArray> readOneRow(const SqliteConnection& connection, const QString& table) {
@@ -42,11 +34,9 @@ std::optional<QByteArray> readOneRow(const SqliteConnection& connection, const Q
     return query.blob(0);
 }
 
-void writeOneRow(const SqliteConnection& connection, const char* createTable, const QString& table,
-                 const QByteArray& sealed) {
+void writeOneRow(const SqliteConnection& connection, const QString& table, const QByteArray& sealed) {
     SqliteTransaction transaction(connection);
-    SqliteStatement create(connection, createTable);
-    create.run();
+    DiarySchema::bringUpToDate(connection);
     SqliteStatement write(
         connection,
         QStringLiteral("INSERT OR REPLACE INTO %1 (id, VERI) VALUES (1, ?)").arg(table).toUtf8().constData());
@@ -55,25 +45,67 @@ void writeOneRow(const SqliteConnection& connection, const char* createTable, co
     transaction.commit();
 }
 
-// Seals the one row of a table that holds a single sealed text (the draft, the personal words) again, from `oldKey`
-// to `newKey`. A text that does not open with the old key opens with no key of this diary; it goes.
-void resealOneRow(const SqliteConnection& connection, const QString& table, const EntryPlace& place,
-                  const DiaryKey& oldKey, const DiaryKey& newKey) {
-    const std::optional<QByteArray> sealed = readOneRow(connection, table);
-    if (!sealed)
+// A row of a sealed table as the password change reads it: its key, the place its text is sealed for, the text.
+struct SealedRow {
+    qint64 key = 0;
+    EntryPlace place;
+    QByteArray sealed;
+};
+
+// Seals every text of `table` again, from `oldKey` to `newKey`. The rows are read in batches by key, so that no
+// statement reads the table while it is being updated.
+void resealTable(const SqliteConnection& connection, const SealedTable& table, const DiaryKey& oldKey,
+                 const DiaryKey& newKey) {
+    constexpr qint64 kBatch = 256;
+    if (!DiarySchema::hasTable(connection, table.name))
         return;
-    std::optional<QByteArray> resealed;
-    try {
-        resealed = Vault::Kodla(newKey, Vault::coz(oldKey, *sealed, place), place);
-    } catch (const Failure& failure) {
-        if (failure.number() != Vault::kDamagedText)
-            throw;
+    const QString name = QString::fromLatin1(table.name);
+    const QString key = QString::fromLatin1(table.keyColumn);
+    const QString placeColumns = table.fixedPlace ? QStringLiteral("NULL, NULL") : QStringLiteral("TARIH, SAAT");
+    SqliteStatement batch(connection, QStringLiteral("SELECT %1, %2, VERI FROM %3 WHERE %1 > ? ORDER BY %1 LIMIT ?")
+                                          .arg(key, placeColumns, name)
+                                          .toUtf8()
+                                          .constData());
+    SqliteStatement update(connection,
+                           QStringLiteral("UPDATE %1 SET VERI = ? WHERE %2 = ?").arg(name, key).toUtf8().constData());
+    SqliteStatement remove(connection,
+                           QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, key).toUtf8().constData());
+    std::vector<SealedRow> rows;
+    for (qint64 after = std::numeric_limits<qint64>::min();;) {
+        rows.clear();
+        batch.reset();
+        batch.bind(1, after);
+        batch.bind(2, kBatch);
+        while (batch.step()) {
+            const qint64 rowKey = batch.integer(0);
+            rows.push_back({rowKey,
+                            table.fixedPlace ? *table.fixedPlace : EntryPlace{rowKey, batch.text(1), batch.text(2)},
+                            batch.blob(3)});
+        }
+        batch.reset();
+        if (rows.empty())
+            return;
+        for (const SealedRow& row : rows) {
+            std::optional<QByteArray> resealed;
+            try {
+                resealed = Vault::Kodla(newKey, Vault::coz(oldKey, row.sealed, row.place), row.place);
+            } catch (const Failure& failure) {
+                if (failure.number() != Vault::kDamagedText)
+                    throw;
+            }
+            if (resealed) {
+                update.reset();
+                update.bind(1, *resealed);
+                update.bind(2, row.key);
+                update.run();
+            } else if (!table.keepsUnopened) {
+                remove.reset();
+                remove.bind(1, row.key);
+                remove.run();
+            }
+        }
+        after = rows.back().key;
     }
-    const QString sql = resealed ? QStringLiteral("UPDATE %1 SET VERI = ? WHERE id = 1")
-                                 : QStringLiteral("DELETE FROM %1 WHERE VERI = ?");
-    SqliteStatement write(connection, sql.arg(table).toUtf8().constData());
-    write.bind(1, resealed ? *resealed : *sealed);
-    write.run();
 }
 
 // The number the next entry gets. It is chosen before the row is written because the sealed text is bound to it;
@@ -187,6 +219,7 @@ QByteArray DiaryDatabase::firstPasswordRecord() const {
 
 void DiaryDatabase::addPasswordRecord(const QByteArray& record) const {
     SqliteConnection connection(path_);
+    DiarySchema::refuseNewer(connection);
     SqliteStatement insert(connection, "INSERT INTO Admin (pass) VALUES (?)");
     insert.bind(1, record);
     insert.run();
@@ -194,6 +227,7 @@ void DiaryDatabase::addPasswordRecord(const QByteArray& record) const {
 
 void DiaryDatabase::rewriteFirstPasswordRecord(const QByteArray& record) const {
     SqliteConnection connection(path_);
+    DiarySchema::refuseNewer(connection);
     SqliteStatement update(connection,
                            "UPDATE Admin SET pass = ? WHERE rowid = (SELECT rowid FROM Admin ORDER BY rowid LIMIT 1)");
     update.bind(1, record);
@@ -210,40 +244,11 @@ DiaryKeyPtr DiaryDatabase::changePassword(const DiaryKey& oldKey, const QString&
 }
 
 void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const {
-    constexpr qint64 kBatch = 256;
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
-    // Read in batches by number, so no statement reads the table while it is being updated.
-    SqliteStatement batch(connection, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT WHERE SAY > ? ORDER BY SAY LIMIT ?");
-    SqliteStatement update(connection, "UPDATE HAYAT SET VERI = ? WHERE SAY = ?");
-    std::vector<Entry> entries;
-    for (qint64 after = std::numeric_limits<qint64>::min();;) {
-        entries.clear();
-        batch.reset();
-        batch.bind(1, after);
-        batch.bind(2, kBatch);
-        while (batch.step())
-            entries.push_back({batch.integer(0), batch.text(1), batch.text(2), batch.blob(3)});
-        if (entries.empty())
-            break;
-        for (const Entry& entry : entries) {
-            QString text;
-            try {
-                text = Vault::coz(oldKey, entry.sealedText, entry.place());
-            } catch (const Failure& failure) {
-                if (failure.number() != Vault::kDamagedText)
-                    throw;
-                continue;
-            }
-            update.reset();
-            update.bind(1, Vault::Kodla(newKey, text, entry.place()));
-            update.bind(2, entry.number);
-            update.run();
-        }
-        after = entries.back().number;
-    }
-    resealOneRow(connection, QStringLiteral("TASLAK"), kDraftPlace, oldKey, newKey);
-    resealOneRow(connection, QStringLiteral("SOZLUK"), kPersonalWordsPlace, oldKey, newKey);
+    DiarySchema::refuseNewer(connection);
+    for (const SealedTable& table : DiarySchema::kSealedTables)
+        resealTable(connection, table, oldKey, newKey);
     SqliteStatement admin(connection,
                           "UPDATE Admin SET pass = ? WHERE rowid = (SELECT rowid FROM Admin ORDER BY rowid LIMIT 1)");
     admin.bind(1, newRecord);
@@ -302,6 +307,7 @@ std::optional<AddedEntries> DiaryDatabase::addEntries(const DiaryKey& key, const
     const qint64 total = qint64(entries.size());
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
+    DiarySchema::refuseNewer(connection);
     // Asked inside the transaction, so that no save in between can make an entry a duplicate unseen.
     const std::vector<bool> stored = markStored(connection, key, entries);
     qint64 number = nextEntryNumber(connection);
@@ -336,6 +342,7 @@ qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const D
                                const QString& text) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
+    DiarySchema::refuseNewer(connection);
     const qint64 number = nextEntryNumber(connection);
     SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
     insert.bind(1, number);
@@ -349,6 +356,7 @@ qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const D
 
 void DiaryDatabase::deleteEntry(qint64 number) const {
     SqliteConnection connection(path_);
+    DiarySchema::refuseNewer(connection);
     SqliteStatement remove(connection, "DELETE FROM HAYAT WHERE SAY = ?");
     remove.bind(1, number);
     remove.run();
@@ -367,6 +375,7 @@ std::optional<QString> DiaryDatabase::firstBackupStamp() const {
 
 void DiaryDatabase::addBackupStamp(const QString& stamp) const {
     SqliteConnection connection(path_);
+    DiarySchema::refuseNewer(connection);
     SqliteStatement insert(connection, "INSERT INTO YEDEK (YTARIHI) VALUES (?)");
     insert.bind(1, stamp);
     insert.run();
@@ -379,13 +388,14 @@ std::optional<QByteArray> DiaryDatabase::sealedDraft() const {
 
 void DiaryDatabase::writeSealedDraft(const QByteArray& sealed) const {
     SqliteConnection connection(path_);
-    writeOneRow(connection, kCreateDraftTable, QStringLiteral("TASLAK"), sealed);
+    writeOneRow(connection, QStringLiteral("TASLAK"), sealed);
 }
 
 void DiaryDatabase::deleteDraft() const {
     SqliteConnection connection(path_);
     if (!hasTable(connection, QStringLiteral("TASLAK")))
         return;
+    DiarySchema::refuseNewer(connection);
     SqliteStatement remove(connection, "DELETE FROM TASLAK");
     remove.run();
 }
@@ -397,7 +407,7 @@ std::optional<QByteArray> DiaryDatabase::sealedPersonalWords() const {
 
 void DiaryDatabase::writeSealedPersonalWords(const QByteArray& sealed) const {
     SqliteConnection connection(path_);
-    writeOneRow(connection, kCreatePersonalWordsTable, QStringLiteral("SOZLUK"), sealed);
+    writeOneRow(connection, QStringLiteral("SOZLUK"), sealed);
 }
 
 std::optional<QString> DiaryDatabase::setting(const QString& name) const {
@@ -414,8 +424,7 @@ std::optional<QString> DiaryDatabase::setting(const QString& name) const {
 void DiaryDatabase::writeSetting(const QString& name, const QString& value) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
-    SqliteStatement create(connection, kCreateSettingsTable);
-    create.run();
+    DiarySchema::bringUpToDate(connection);
     SqliteStatement write(connection, "INSERT OR REPLACE INTO AYAR (AD, DEGER) VALUES (?, ?)");
     write.bind(1, name);
     write.bind(2, value);
@@ -438,6 +447,7 @@ void DiaryDatabase::verifyDiaryFile(const QString& path) {
 void DiaryDatabase::verifyRestorableDiary(const QString& path) {
     verifyDiaryFile(path);
     SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+    DiarySchema::refuseNewer(connection);
     SqliteStatement query(connection, "SELECT pass FROM Admin ORDER BY rowid LIMIT 1");
     try {
         if (!query.step())

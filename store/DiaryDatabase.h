@@ -2,6 +2,7 @@
 // The diary database DATA.MDB: one function per row operation, each on its own connection.
 #pragma once
 
+#include "DiarySchema.h"
 #include "Vault.h"
 
 #include <QByteArray>
@@ -41,12 +42,6 @@ struct AddedEntries {
 // Told how far long work has come, `done` of `total` steps; answering false stops the work.
 using StoreProgress = std::function<bool(qint64 done, qint64 total)>;
 
-// The place the draft's text is sealed for. No entry has it: entry numbers start at 1 and every entry has a date
-// and a time, so a draft cannot be moved into an entry's row, nor an entry's text into the draft, unnoticed.
-inline const EntryPlace kDraftPlace{0, QString(), QString()};
-// The place the personal spelling dictionary is sealed for: no entry's, and not the draft's.
-inline const EntryPlace kPersonalWordsPlace{0, QStringLiteral("SOZLUK"), QString()};
-
 class DiaryDatabase final {
 public:
     static inline const QString kFileName = QStringLiteral("DATA.MDB");
@@ -56,7 +51,8 @@ public:
 
     const QString& path() const { return path_; }
 
-    // Opens the file and reads its schema; a missing or foreign file throws.
+    // Opens the file and reads its schema; a missing or foreign file throws. Every write throws, and writes nothing,
+    // when the file is of a newer layout than this program knows (DiarySchema::refuseNewer).
     void probe() const;
 
     bool hasPasswordRecord() const;
@@ -67,7 +63,7 @@ public:
     // Changes the password: a new random diary key sealed under `newPassword`, at a cost no lower than the old
     // record's, then replaceDiaryKey. Returns the new key, for the rest of the session.
     DiaryKeyPtr changePassword(const DiaryKey& oldKey, const QString& newPassword) const;
-    // Re-seals every entry, the draft and the personal words from `oldKey` to `newKey` and rewrites the first Admin row
+    // Re-seals every text of DiarySchema::kSealedTables from `oldKey` to `newKey` and rewrites the first Admin row
     // with `newRecord`, all in one transaction: on a failure or a crash the diary keeps either the old record and key
     // or the new ones. An entry that does not open with `oldKey` is damaged already and is left as it is.
     void replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const;
@@ -97,8 +93,9 @@ public:
     std::optional<QString> firstBackupStamp() const;
     void addBackupStamp(const QString& stamp) const;
 
-    // The sealed draft of an entry not yet saved, in the table TASLAK that the program adds on the first write, so
-    // that diaries and backups laid before it keep opening. A diary without the table holds no draft.
+    // The sealed draft of an entry not yet saved, in the table TASLAK that the program adds on the first write that
+    // needs it (DiarySchema), so that diaries and backups laid before it keep opening. A diary without the table holds
+    // no draft; reading never adds it.
     std::optional<QByteArray> sealedDraft() const;
     void writeSealedDraft(const QByteArray& sealed) const;
     void deleteDraft() const;
@@ -114,7 +111,8 @@ public:
 
     // Throws unless the file opens, passes SQLite's integrity check and holds the diary's three tables.
     static void verifyDiaryFile(const QString& path);
-    // verifyDiaryFile, and the first Admin row must be a well-formed password record, so that a login can open it.
+    // verifyDiaryFile, and the first Admin row must be a well-formed password record, so that a login can open it,
+    // and the layout one this program knows, so that it can write to it.
     static void verifyRestorableDiary(const QString& path);
 
 private:

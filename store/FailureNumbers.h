@@ -4,6 +4,9 @@
 // that the program and its tests name.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace FailureNumber {
 // SQLite's codes, under the names sqlite3.h gives them (the store checks that they match).
 constexpr int kSqliteReadOnly = 8;          // SQLITE_READONLY
@@ -23,12 +26,33 @@ constexpr int kNoCurrentRow = 3021; // a table without the row asked for
 // An export's own.
 constexpr int kProgramFile = 9201; // an export in place of one of the diary's own files
 
+// The store's own.
+constexpr int kNewerDiary = 9001; // a diary of a newer layout than the program knows, which it never writes to
+
 // The vault's own.
 constexpr int kDamagedRecord = 9101; // a password record that is damaged or foreign
 constexpr int kDamagedText = 9102;   // a sealed entry text that is damaged, moved or foreign
 constexpr int kOutOfMemory = 9103;   // no locked memory for a key
+constexpr int kNoEntryNumber = 9104; // an entry text to be sealed for a number no entry can have (below 1)
 
 // The spelling check's own.
-constexpr int kDictionaryUnreadable = 9201; // a spelling dictionary that cannot be read
-constexpr int kNotAWord = 9202;             // a text for the personal dictionary that is no single word
+constexpr int kDictionaryUnreadable = 9211; // a spelling dictionary that cannot be read
+constexpr int kNotAWord = 9212;             // a text for the personal dictionary that is no single word
+
+// Every number above, once: a message's number must tell which failure it was. A test checks that no number of
+// this header is missing here.
+constexpr std::array kAll{
+    kSqliteReadOnly, kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed, kSqliteReadOnlyFolder,
+    kTypeMismatch,   kNullValue,     kPrintFailure,   kNoPrinter,          kNoCurrentRow,      kProgramFile,
+    kNewerDiary,     kDamagedRecord, kDamagedText,    kOutOfMemory,        kNoEntryNumber,     kDictionaryUnreadable,
+    kNotAWord};
+
+constexpr bool allDistinct(const auto& numbers) {
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        for (std::size_t j = i + 1; j < numbers.size(); ++j)
+            if (numbers[i] == numbers[j])
+                return false;
+    return true;
+}
+static_assert(allDistinct(kAll), "two failures share a number");
 } // namespace FailureNumber

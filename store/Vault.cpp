@@ -14,9 +14,14 @@
 //   magic "TVK1" | opslimit u64 | memlimit u64 | salt 16 | nonce 24 | sealed diary key 32 + 16
 // The header up to the nonce is authenticated with the sealed key, so cost and salt cannot be swapped.
 //
-// Sealed text layout: version 0x02 | nonce 24 | XChaCha20-Poly1305 ciphertext of the UTF-8 text.
-// Associated data: the version byte, the entry's number (i64), then its date and time, each as a u32 length and
-// UTF-8 bytes, so that no two different places give the same associated data.
+// Sealed text layout: version 0x03 | nonce 24 | XChaCha20-Poly1305 ciphertext of the UTF-8 text.
+// Associated data: the version byte, the kind (u8), the entry's number (i64), then its date and time, each as a u32
+// length and UTF-8 bytes, so that no two different places give the same associated data.
+//
+// The older form, version 0x02, had no kind: its associated data is the version byte, number, date and time. Diaries
+// hold texts sealed that way, so it still opens, at the one place each kind was sealed for then: an entry at its row
+// (number 1 or more), the draft at number 0 with no date and time, the personal words at number 0 with the date text
+// "SOZLUK". Those places never meet, so an older text opens as no other kind either.
 
 namespace {
 constexpr char kRecordMagic[4] = {'T', 'V', 'K', '1'};
@@ -25,7 +30,8 @@ constexpr int kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr int kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr int kHeaderSize = 4 + 8 + 8 + kSaltSize;
 constexpr int kRecordSize = kHeaderSize + kNonceSize + DiaryKey::kSize + kTagSize;
-constexpr unsigned char kTextVersion = 0x02;
+constexpr unsigned char kTextVersion = 0x03;
+constexpr unsigned char kOlderTextVersion = 0x02;
 constexpr int kTextOverhead = 1 + kNonceSize + kTagSize;
 // Upper bounds keep a forged record from asking for unbounded work.
 constexpr quint64 kMaximumPasses = 16;
@@ -91,17 +97,58 @@ void appendText(QByteArray& out, const QString& text) {
     out.append(utf8);
 }
 
+void appendPlace(QByteArray& data, qint64 number, const QString& date, const QString& time) {
+    char bytes[8];
+    qToLittleEndian(number, bytes);
+    data.append(bytes, 8);
+    appendText(data, date);
+    appendText(data, time);
+}
+
 QByteArray associatedData(const EntryPlace& place) {
-    QByteArray data(1 + 8, Qt::Uninitialized);
-    data[0] = char(kTextVersion);
-    qToLittleEndian(qint64(place.number), data.data() + 1);
-    appendText(data, place.date);
-    appendText(data, place.time);
+    QByteArray data;
+    data.append(char(kTextVersion)).append(char(place.kind));
+    appendPlace(data, place.number, place.date, place.time);
     return data;
+}
+
+// The associated data a text of `place`'s kind had in the older form; nothing for kinds that came later.
+std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
+    QByteArray data(1, char(kOlderTextVersion));
+    switch (place.kind) {
+    case SealedKind::Entry:
+        appendPlace(data, place.number, place.date, place.time);
+        return data;
+    case SealedKind::Draft:
+        appendPlace(data, 0, QString(), QString());
+        return data;
+    case SealedKind::PersonalWords:
+        appendPlace(data, 0, QStringLiteral("SOZLUK"), QString());
+        return data;
+    }
+    return std::nullopt;
 }
 
 [[noreturn]] void damagedText() {
     throw Failure(Vault::kDamagedText, QStringLiteral("Kayıt metni bozuk, bu kayda ya da bu günlüğe ait değil."));
+}
+
+bool isEntryWithoutNumber(const EntryPlace& place) {
+    return place.kind == SealedKind::Entry && place.number < 1;
+}
+
+// The associated data `sealed` must have been sealed with to belong to `place`; a text that cannot belong there
+// (an unknown version, an older one of a later kind, an entry without a number) is damaged.
+QByteArray associatedDataFor(const QByteArray& sealed, const EntryPlace& place) {
+    if (sealed.size() < kTextOverhead || isEntryWithoutNumber(place))
+        damagedText();
+    const auto version = static_cast<unsigned char>(sealed[0]);
+    if (version == kTextVersion)
+        return associatedData(place);
+    if (version == kOlderTextVersion)
+        if (std::optional<QByteArray> older = olderAssociatedData(place))
+            return *older;
+    damagedText();
 }
 } // namespace
 
@@ -181,6 +228,9 @@ QByteArray Vault::Kodla(const DiaryKey& key, const QString& text, const EntryPla
 
 QByteArray Vault::KodlaUtf8(const DiaryKey& key, const QByteArray& utf8, const EntryPlace& place) {
     ensureSodium();
+    if (isEntryWithoutNumber(place))
+        throw Failure(Vault::kNoEntryNumber,
+                      QStringLiteral("%1 numaralı bir kayıt olamaz; kayıt numaraları 1'den başlar.").arg(place.number));
     const QByteArray extra = associatedData(place);
     QByteArray sealed(kTextOverhead + utf8.size(), Qt::Uninitialized);
     unsigned char* out = bytes(sealed);
@@ -199,9 +249,7 @@ QString Vault::coz(const DiaryKey& key, const QByteArray& sealed, const EntryPla
 
 void Vault::cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place, QByteArray& plain) {
     ensureSodium();
-    if (sealed.size() < kTextOverhead || static_cast<unsigned char>(sealed[0]) != kTextVersion)
-        damagedText();
-    const QByteArray extra = associatedData(place);
+    const QByteArray extra = associatedDataFor(sealed, place);
     const unsigned char* in = bytes(sealed);
     plain.resize(sealed.size() - kTextOverhead);
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain), nullptr, nullptr, in + 1 + kNonceSize,
@@ -210,6 +258,10 @@ void Vault::cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPl
         sodium_memzero(plain.data(), plain.size());
         damagedText();
     }
+}
+
+bool Vault::isOlderForm(const QByteArray& sealed) {
+    return !sealed.isEmpty() && static_cast<unsigned char>(sealed[0]) == kOlderTextVersion;
 }
 
 void Vault::wipe(void* data, std::size_t size) {

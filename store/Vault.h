@@ -31,12 +31,22 @@ private:
 
 using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;
 
-// The row a sealed entry text belongs to. It is authenticated with the text, so a text swapped into another
-// row, moved to another date or time, or copied fails to open.
+// What a sealed text is. It is authenticated with the text, so that no text opens as one of another kind (a draft
+// as an entry). Each kind keeps its number for good; a new kind takes the next one.
+enum class SealedKind : quint8 {
+    Entry = 1,
+    Draft = 2,
+    PersonalWords = 3,
+};
+
+// What a sealed text belongs to: its kind, and for an entry its row's number (1 or more), date and time. All of it is
+// authenticated with the text, so a text swapped into another row, moved to another date or time, copied, or
+// presented as another kind fails to open.
 struct EntryPlace {
     qint64 number = 0;
     QString date;
     QString time;
+    SealedKind kind = SealedKind::Entry;
 };
 
 // Argon2id cost of a password record; records below the minimum are refused.
@@ -55,6 +65,7 @@ namespace Vault {
 // Numbers of the vault's failures, as messages show them.
 using FailureNumber::kDamagedRecord;
 using FailureNumber::kDamagedText;
+using FailureNumber::kNoEntryNumber;
 using FailureNumber::kOutOfMemory;
 
 // Passwords are taken in Unicode NFC wherever they are typed, so that a letter typed precomposed or decomposed
@@ -68,17 +79,21 @@ PasswordCost passwordRecordCost(const QByteArray& record);
 // A record that is not a well-formed password record throws a Failure.
 DiaryKeyPtr openPasswordRecord(const QByteArray& record, const QString& password);
 
-// Seals the text of the entry at `place`; any Unicode text, the empty one too, comes back exactly from coz.
+// Seals the text of the entry at `place`; any Unicode text, the empty one too, comes back exactly from coz. An entry
+// numbered below 1 throws a Failure (kNoEntryNumber): no row of the diary has such a number.
 QByteArray Kodla(const DiaryKey& key, const QString& text, const EntryPlace& place);
 // Kodla for a text that is UTF-8 already (an imported file's bytes), without a turn through QString. `utf8` must be
 // valid UTF-8, so that coz gives back the text it spells.
 QByteArray KodlaUtf8(const DiaryKey& key, const QByteArray& utf8, const EntryPlace& place);
-// Opens a sealed text at `place`; a damaged or foreign one, or one sealed for another place, throws a Failure,
-// it never yields garbage.
+// Opens a sealed text at `place`; a damaged or foreign one, or one sealed for another place or kind, throws a
+// Failure, it never yields garbage. Texts sealed in the older form, before kinds were sealed with them, still open
+// at the place they were sealed for: an entry at its row, the draft and the personal words each at their own.
 QString coz(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place);
 // coz without the turn into a QString: the UTF-8 bytes of the text go into `plain`, which the caller may reuse from
 // entry to entry and wipes when done. For work that opens every entry and needs few of them as text (a search).
 void cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place, QByteArray& plain);
+// True when `sealed` is in the older form, which coz still opens and which is best sealed again with Kodla.
+bool isOlderForm(const QByteArray& sealed);
 // Overwrites `size` bytes at `data` with zeros in a way the compiler does not drop.
 void wipe(void* data, std::size_t size);
 } // namespace Vault

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DiaryExport.h"
 
+#include "DiaryDates.h"
 #include "DiaryText.h"
 #include "EntryPrinter.h"
 #include "ExportFile.h"
@@ -96,12 +97,12 @@ private:
     bool selected(const Entry& entry) {
         if (!request_.range)
             return true;
-        const QDate date = QDate::fromString(entry.date, QStringLiteral("dd.MM.yyyy"));
-        if (!date.isValid()) {
+        const std::optional<QDate> date = DiaryDates::date(entry.date);
+        if (!date) {
             ++tally.undated;
             return false;
         }
-        return date >= request_.range->first && date <= request_.range->last;
+        return *date >= request_.range->first && *date <= request_.range->last;
     }
 
     const DiaryDatabase& database_;

@@ -3,6 +3,7 @@
 
 #include "Accessibility.h"
 #include "Controls.h"
+#include "DiaryText.h"
 #include "Failure.h"
 #include "WaitingWork.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Dışa Aktar");
-const QString kDateShape = QStringLiteral("dd.MM.yyyy");
 
 // An option of the screen with its caption, named for screen readers as the caption is said.
 QRadioButton* option(QWidget* parent, const char* name, const QString& caption) {
@@ -31,7 +31,7 @@ QRadioButton* option(QWidget* parent, const char* name, const QString& caption) 
 
 QDateEdit* makeDateField(QWidget* parent, const char* name, const QDate& date) {
     auto* field = Controls::place<QDateEdit>(parent, name, {});
-    field->setDisplayFormat(kDateShape);
+    field->setDisplayFormat(DiaryText::kDateFormat);
     field->setCalendarPopup(true);
     field->setDate(date);
     return field;

@@ -4,6 +4,8 @@
 #include "DiaryDraft.h"
 #include "ExpectFailure.h"
 #include "Failure.h"
+#include "OlderSeals.h"
+#include "PermissionBits.h"
 #include "TestDiary.h"
 
 #include <QFile>
@@ -71,6 +73,25 @@ private slots:
         const QByteArray sealed = *diary.database().sealedDraft();
         EXPECT_FAILURE(FailureNumber::kDamagedText, Vault::coz(*key, sealed, {1, QString(), QString()}));
         EXPECT_FAILURE(FailureNumber::kDamagedText, DiaryDraft::read(diary.database(), *DiaryKey::random()));
+    }
+
+    // A draft sealed in the older form, before texts named their kind, still opens; reading it seals it again in the
+    // new form, and where the diary cannot be written now it stays as it was and still opens.
+    void olderFormDraft_opens_andIsSealedAgainInTheNewForm() {
+        const TestDiary diary;
+        const DiaryKeyPtr key = OlderSeals::key();
+        diary.database().writeSealedDraft(OlderSeals::kDraft);
+        {
+            const WriteProtected readOnly(diary.databasePath());
+            const PermissionBitsEnforced enforced;
+            QCOMPARE(DiaryDraft::read(diary.database(), *key), std::optional(OlderSeals::kDraftText));
+            QCOMPARE(*diary.database().sealedDraft(), OlderSeals::kDraft);
+        }
+        QCOMPARE(DiaryDraft::read(diary.database(), *key), std::optional(OlderSeals::kDraftText));
+        const QByteArray rewritten = *diary.database().sealedDraft();
+        QVERIFY(!Vault::isOlderForm(rewritten));
+        QCOMPARE(Vault::coz(*key, rewritten, kDraftPlace), OlderSeals::kDraftText);
+        QCOMPARE(DiaryDraft::read(diary.database(), *key), std::optional(OlderSeals::kDraftText));
     }
 
     // A password change seals the draft again under the new key, in the same transaction as the entries.

@@ -4,6 +4,8 @@
 #include "DiaryFiles.h"
 #include "ExpectFailure.h"
 #include "Failure.h"
+#include "OlderSeals.h"
+#include "PermissionBits.h"
 #include "SpellingStore.h"
 #include "TestDiary.h"
 
@@ -88,6 +90,27 @@ private slots:
         EXPECT_FAILURE(FailureNumber::kDamagedText,
                        SpellingStore::addPersonalWord(diary.database(), *key, QStringLiteral("yeni")));
         QCOMPARE(*diary.database().sealedPersonalWords(), sealed.left(sealed.size() - 1));
+    }
+
+    // Personal words sealed in the older form, before texts named their kind, still open; reading them seals them
+    // again in the new form, and where the diary cannot be written now they stay as they were and still open.
+    void olderFormWords_open_andAreSealedAgainInTheNewForm() {
+        const TestDiary diary;
+        const DiaryKeyPtr key = OlderSeals::key();
+        const QStringList expected = OlderSeals::kPersonalWordsText.split(QLatin1Char('\n'));
+        diary.database().writeSealedPersonalWords(OlderSeals::kPersonalWords);
+        {
+            const WriteProtected readOnly(diary.databasePath());
+            const PermissionBitsEnforced enforced;
+            QCOMPARE(SpellingStore::personalWords(diary.database(), *key), expected);
+            QCOMPARE(*diary.database().sealedPersonalWords(), OlderSeals::kPersonalWords);
+        }
+        QCOMPARE(SpellingStore::personalWords(diary.database(), *key), expected);
+        const QByteArray rewritten = *diary.database().sealedPersonalWords();
+        QVERIFY(!Vault::isOlderForm(rewritten));
+        QCOMPARE(Vault::coz(*key, rewritten, kPersonalWordsPlace), OlderSeals::kPersonalWordsText);
+        QCOMPARE(SpellingStore::addPersonalWord(diary.database(), *key, QStringLiteral("Ağaç")),
+                 QStringList({QStringLiteral("Ağaç"), QStringLiteral("Korvanis"), QStringLiteral("Zırtapoz")}));
     }
 
     // A password change seals them again under the new key, in the same transaction as the entries and the draft.

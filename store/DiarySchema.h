@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tables the program adds to the three of a diary, created in one place by version, and the list of every
+// table that holds sealed texts.
+#pragma once
+
+#include "Vault.h"
+
+#include <array>
+
+class SqliteConnection;
+
+// The place the draft's text is sealed for: its kind alone, as the diary holds one draft.
+inline const EntryPlace kDraftPlace{0, QString(), QString(), SealedKind::Draft};
+// The place the personal spelling dictionary is sealed for: its kind alone, as the diary holds one.
+inline const EntryPlace kPersonalWordsPlace{0, QString(), QString(), SealedKind::PersonalWords};
+
+// A table whose column VERI holds texts sealed under the diary key, as the password change seals them again.
+struct SealedTable {
+    const char* name;
+    // The column that orders and names its rows.
+    const char* keyColumn;
+    // The place every row's text is sealed for; none for entries, whose place is their row's number, date and time.
+    const EntryPlace* fixedPlace;
+    // A text that does not open with the diary key is damaged already: an entry stays as it is, for the user to see;
+    // a draft or the personal words go, so that they do not stand in the way of the next one.
+    bool keepsUnopened;
+};
+
+namespace DiarySchema {
+// The version of the newest layout this program knows, as PRAGMA user_version records it in the file:
+//   0  the three tables of the first diaries: Admin, HAYAT, YEDEK (store/schema.sql)
+//   1  TASLAK (the draft), SOZLUK (the personal words), AYAR (settings)
+constexpr int kCurrentVersion = 1;
+
+// Every table that holds sealed texts; the password change walks them all. A table that a later version adds and
+// that holds sealed texts belongs here (a test fails otherwise).
+inline const std::array kSealedTables{
+    SealedTable{"HAYAT", "SAY", nullptr, true},
+    SealedTable{"TASLAK", "id", &kDraftPlace, false},
+    SealedTable{"SOZLUK", "id", &kPersonalWordsPlace, false},
+};
+
+int version(const SqliteConnection& connection);
+bool hasTable(const SqliteConnection& connection, const char* name);
+// Throws a Failure when the file is of a newer layout than this program knows: it is never written to.
+void refuseNewer(const SqliteConnection& connection);
+// Adds what the file lacks of the tables this program knows and records the version, or throws as refuseNewer.
+// Called inside the write's transaction, so a failure leaves the file as it was.
+void bringUpToDate(const SqliteConnection& connection);
+} // namespace DiarySchema

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtServices.h"
 
-#include <QDir>
+#include "ProgramFolder.h"
+
 #include <QInputDialog>
 
 #include <QAbstractButton>
@@ -113,8 +114,7 @@ std::optional<QString> QtFileDialogs::askFileToRead(QWidget* parent, const FileQ
 
 QtServices::QtServices(QString programFolder)
     // A dictionary laid beside the program goes with a portable folder; otherwise the one Debian installs.
-    : services_{
-          programFolder, messages_,
-          clock_,        pause_,
-          end_,          printing_,
-          files_,        {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder}} {}
+    : services_{programFolder, messages_,
+                clock_,        pause_,
+                end_,          printing_,
+                files_,        {ProgramFolder(programFolder).dictionariesFolder(), kSystemDictionaryFolder}} {}

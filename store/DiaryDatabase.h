@@ -49,8 +49,6 @@ inline const EntryPlace kPersonalWordsPlace{0, QStringLiteral("SOZLUK"), QString
 
 class DiaryDatabase final {
 public:
-    static inline const QString kFileName = QStringLiteral("DATA.MDB");
-
     explicit DiaryDatabase(QString filePath);
     static DiaryDatabase inFolder(const QString& folder);
 

@@ -7,7 +7,7 @@
 #include "ExportFormat.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
-#include "SingleInstance.h"
+#include "ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,9 +147,9 @@ std::optional<ExportTally> writePdf(EntryWalk& walk, ExportFile& file, const QDa
 
 void DiaryExport::checkTarget(const QString& programFolder, const QString& target) {
     static const QStringList kProgramFiles = {
-        DiaryDatabase::kFileName,   DiaryDatabase::kFileName + QStringLiteral("-journal"),
-        QStringLiteral("data.zrv"), QStringLiteral("d_1.zrv"),
-        QStringLiteral("H1_.zrv"),  SingleInstance::kLockFileName};
+        ProgramFolder::kDiaryFileName,    ProgramFolder::journalOf(ProgramFolder::kDiaryFileName),
+        ProgramFolder::kBackupFileName,   ProgramFolder::kIntroMovieName,
+        ProgramFolder::kCreditsMovieName, ProgramFolder::kLockFileName};
     // A link is followed to the file it names; a target that does not exist yet is named by its folder.
     const QFileInfo info(target);
     const QFileInfo resolved(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());

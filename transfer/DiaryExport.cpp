@@ -2,7 +2,7 @@
 #include "DiaryExport.h"
 
 #include "DiaryText.h"
-#include "EntryPrinter.h"
+#include "EntryPages.h"
 #include "ExportFile.h"
 #include "ExportFormat.h"
 #include "Failure.h"
@@ -131,7 +131,7 @@ std::optional<ExportTally> writePdf(EntryWalk& walk, ExportFile& file, const QDa
     QPdfWriter writer(&device);
     writer.setTitle(QStringLiteral("Türvük günlüğü"));
     writer.setCreator(QStringLiteral("Korvanis Türvük"));
-    EntryPrinter::Pages pages(writer);
+    EntryPages pages(writer);
     const bool done = walk.run([&](const Entry& entry, const QByteArray& text) {
         pages.add(moment, DiaryText::shownEntry(entry.date, entry.time, QString::fromUtf8(text)));
         // A full disk stops the export at once rather than after the last page.

@@ -44,6 +44,12 @@ public:
     // kTemporaryRandomLength random characters.
     static QString temporaryPrefixOf(const QString& file);
 
+    // True when `path`, followed through links and `..`, is one of the files the diary uses in this folder or
+    // would become one once written: the diary and its backup with SQLite's files and the replacements' temporary
+    // files beside them, the movies, the lock file, the program file, or anything in the dictionaries and
+    // translations folders. Names in the folder are compared without regard to letter case.
+    bool holds(const QString& path) const;
+
 private:
     QString file(const QString& name) const;
 

@@ -10,7 +10,6 @@
 #include "ProgramFolder.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QPdfWriter>
 #include <QScopeGuard>
@@ -146,18 +145,7 @@ std::optional<ExportTally> writePdf(EntryWalk& walk, ExportFile& file, const QDa
 } // namespace
 
 void DiaryExport::checkTarget(const QString& programFolder, const QString& target) {
-    static const QStringList kProgramFiles = {
-        ProgramFolder::kDiaryFileName,    ProgramFolder::journalOf(ProgramFolder::kDiaryFileName),
-        ProgramFolder::kBackupFileName,   ProgramFolder::kIntroMovieName,
-        ProgramFolder::kCreditsMovieName, ProgramFolder::kLockFileName};
-    // A link is followed to the file it names; a target that does not exist yet is named by its folder.
-    const QFileInfo info(target);
-    const QFileInfo resolved(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
-    const QString folder = QFileInfo(resolved.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty() || folder != QFileInfo(programFolder).canonicalFilePath())
-        return;
-    // Names in the program folder are compared without regard to letter case, as the program has always done.
-    if (kProgramFiles.contains(resolved.fileName(), Qt::CaseInsensitive))
+    if (ProgramFolder(programFolder).holds(target))
         throw Failure(FailureNumber::kProgramFile,
                       QStringLiteral("%1 günlüğün kendi dosyalarından biri; dışa aktarılan yazılar onun "
                                      "yerine yazılamaz. Başka bir dosya adı seçin.")

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SingleInstance.h"
 
+#include "ProgramFolder.h"
+
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -36,7 +37,7 @@ int openLockFile(const QString& path) {
 SingleInstance::SingleInstance(const QString& folder, QObject* parent)
     : QObject(parent)
     , serverName_(serverNameFor(folder)) {
-    lockFile_ = openLockFile(QDir(folder).filePath(kLockFileName));
+    lockFile_ = openLockFile(ProgramFolder(folder).lockFile());
     if (lockFile_ < 0) {
         first_ = true;
         return;

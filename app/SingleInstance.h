@@ -22,8 +22,6 @@ public:
     // For a copy that is not the first: asks the running one to come to the front. False when it was not reached.
     bool askRunningCopyToFront() const;
 
-    static inline const QString kLockFileName = QStringLiteral("turvuk.lock");
-
 signals:
     // A second copy asked this one to show itself.
     void frontRequested();

@@ -3,9 +3,9 @@
 
 #include "DiaryDatabase.h"
 #include "Failure.h"
+#include "ProgramFolder.h"
 #include "SqliteConnection.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,15 +13,11 @@
 #include <unistd.h>
 
 namespace {
-QString backupPath(const QString& folder) {
-    return QDir(folder).filePath(DiaryFiles::kBackupFileName);
-}
-
 // SQLite rolls a hot journal ("<file>-journal", left by a crash inside a transaction) back into the file it sits
 // beside on the next open. Before a file is replaced, its journal is settled: rolled back into the old file, so
 // that stays consistent should the replacement fail, and removed, so it can never be rolled into the new one.
 void settleJournal(const QString& database) {
-    const QString journal = database + QStringLiteral("-journal");
+    const QString journal = ProgramFolder::journalOf(database);
     if (!QFileInfo::exists(journal))
         return;
     if (QFileInfo::exists(database)) {
@@ -52,8 +48,8 @@ void verifyBackup(const QString& backup) {
 } // namespace
 
 void DiaryFiles::takeBackup(const QString& folder, const CopyObserver& observer) {
-    const QString database = DiaryDatabase::inFolder(folder).path();
-    const QString backup = backupPath(folder);
+    const QString database = ProgramFolder(folder).diaryFile();
+    const QString backup = ProgramFolder(folder).backupFile();
     settleJournal(backup);
     SafeFileReplace replacement(backup, observer);
     {
@@ -71,8 +67,8 @@ void DiaryFiles::takeBackup(const QString& folder, const CopyObserver& observer)
 }
 
 void DiaryFiles::restoreBackup(const QString& folder, const CopyObserver& observer) {
-    const QString database = DiaryDatabase::inFolder(folder).path();
-    const QString backup = backupPath(folder);
+    const QString database = ProgramFolder(folder).diaryFile();
+    const QString backup = ProgramFolder(folder).backupFile();
     const FileDescriptor source = FileDescriptor::openForReading(backup);
     verifyBackup(backup);
     settleJournal(database);

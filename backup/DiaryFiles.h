@@ -7,8 +7,6 @@
 #include <QString>
 
 namespace DiaryFiles {
-inline const QString kBackupFileName = QStringLiteral("data.zrv");
-
 // Both operations expect that no connection to either file is open. Each replaces its target atomically: on a
 // failure, thrown as a Failure, both files stay as they were; after a crash each is the old or the new file.
 

@@ -2,6 +2,7 @@
 #include "SafeFileReplace.h"
 
 #include "Failure.h"
+#include "ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,16 @@
 
 namespace {
 constexpr qsizetype kChunkSize = 64 * 1024;
-const QString kTemporaryInfix = QStringLiteral(".tmp-");
+static_assert(ProgramFolder::kTemporaryRandomLength == 6, "mkostemp draws exactly six random characters");
+
+// The name of a temporary file of `targetName`, its random characters written as `wildcard`.
+QString temporaryName(const QString& targetName, char wildcard) {
+    return ProgramFolder::temporaryPrefixOf(targetName) +
+           QString(ProgramFolder::kTemporaryRandomLength, QLatin1Char(wildcard));
+}
 
 void removeLeftovers(const QDir& folder, const QString& targetName) {
-    const QStringList leftovers = folder.entryList({targetName + kTemporaryInfix + QStringLiteral("??????")},
+    const QStringList leftovers = folder.entryList({temporaryName(targetName, '?')},
                                                    QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QString& name : leftovers)
         QFile::remove(folder.filePath(name));
@@ -41,7 +48,7 @@ SafeFileReplace::SafeFileReplace(QString target, CopyObserver observer)
         throw systemFailure(errno, QStringLiteral("Dosya yazmaya karşı korumalı"), target_);
 
     removeLeftovers(folder, info.fileName());
-    QByteArray pattern = QFile::encodeName(folder.filePath(info.fileName() + kTemporaryInfix + "XXXXXX"));
+    QByteArray pattern = QFile::encodeName(folder.filePath(temporaryName(info.fileName(), 'X')));
     file_ = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!file_.isOpen())
         throw systemFailure(errno, QStringLiteral("Geçici dosya oluşturulamadı"), folder_);

@@ -3,8 +3,8 @@
 
 #include "ClassicFont.h"
 #include "Controls.h"
+#include "ProgramFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,7 +16,6 @@ namespace {
 const QColor kLightGrey(192, 192, 192);
 // The system's inactive-border colour of the standard Windows scheme.
 const QColor kInactiveBorder(212, 208, 200);
-const QString kMovieFile = QStringLiteral("H1_.zrv");
 } // namespace
 
 using namespace Controls;
@@ -59,7 +58,7 @@ Zevrat::Zevrat(Services& services)
 }
 
 void Zevrat::Form_Load() {
-    QFile movie(QDir(programFolder()).filePath(kMovieFile));
+    QFile movie(ProgramFolder(programFolder()).creditsMovie());
     if (!movie.open(QIODevice::ReadOnly))
         return;
     // QSvgRenderer plays an animated movie by itself once it is loaded.

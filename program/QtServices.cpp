@@ -2,8 +2,8 @@
 #include "QtServices.h"
 
 #include "DictionaryLoader.h"
+#include "ProgramFolder.h"
 
-#include <QDir>
 #include <QInputDialog>
 
 #include <QAbstractButton>
@@ -134,7 +134,7 @@ QtServices::QtServices(QString programFolder)
     , services_{programFolder, messages_,
                 clock_,        pause_,
                 end_,          printing_,
-                files_,        {QDir(programFolder).filePath(QStringLiteral("dictionaries")), kSystemDictionaryFolder},
+                files_,        {ProgramFolder(programFolder).dictionariesFolder(), kSystemDictionaryFolder},
                 *dictionaries_} {}
 
 QtServices::~QtServices() = default;

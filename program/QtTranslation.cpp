@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtTranslation.h"
 
+#include "ProgramFolder.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 QString QtTranslation::install(QCoreApplication& application, const QString& programFolder) {
-    const QStringList folders = {QDir(programFolder).filePath(kFolderName),
+    const QStringList folders = {ProgramFolder(programFolder).translationsFolder(),
                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     auto* translator = new QTranslator(&application);
     for (const QString& folder : folders) {

@@ -7,9 +7,6 @@
 class QCoreApplication;
 
 namespace QtTranslation {
-// The folder beside the program where the portable install lays Qt's Turkish translation.
-inline const QString kFolderName = QStringLiteral("translations");
-
 // Installs Qt's Turkish translation (qtbase_tr.qm) in `application`: the copy in the program folder's translations
 // folder when there is one, otherwise the system's (Debian's qt6-translations-l10n). Returns the file it loaded;
 // without one it warns, returns nothing, and Qt's texts stay English.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Korvanis Türvük: a private, password-protected diary.
 #include "ClassicFont.h"
-#include "DiaryDatabase.h"
 #include "DiaryProgram.h"
 #include "Failure.h"
 #include "FailureReport.h"
+#include "ProgramFolder.h"
 #include "QtServices.h"
 #include "SingleInstance.h"
 #include "QtTranslation.h"
@@ -48,7 +48,7 @@ void forbidMemoryDumps() {
 
 // A diary laid by an older version may be readable by others; it is the owner's alone.
 void keepDiaryToItsOwner(const QString& folder) {
-    const QByteArray path = QFile::encodeName(DiaryDatabase::inFolder(folder).path());
+    const QByteArray path = QFile::encodeName(ProgramFolder(folder).diaryFile());
     struct stat status {};
     if (::stat(path.constData(), &status) == 0 && (status.st_mode & 077) != 0)
         ::chmod(path.constData(), status.st_mode & 0700);

@@ -5,9 +5,9 @@
 #include "DiaryDatabase.h"
 #include "Failure.h"
 #include "IntroMovie.h"
+#include "ProgramFolder.h"
 
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QSvgWidget>
 #include <QTimer>
 
@@ -43,7 +43,7 @@ void Form1::Form_Load() {
     }
     try {
         ticks_ = 0;
-        ShockwaveFlash1->load(QDir(programFolder()).filePath(kIntroMovieName));
+        ShockwaveFlash1->load(ProgramFolder(programFolder()).introMovie());
         DiaryDatabase::inFolder(programFolder()).probe();
     } catch (const Failure& failure) {
         endWithMessage({QStringLiteral("Hata : ") + failure.description()});
@@ -69,7 +69,7 @@ void Form1::Timer1_Timer() {
 }
 
 bool Form1::introMovieIsIntact() const {
-    const QFileInfo movie(QDir(programFolder()).filePath(kIntroMovieName));
+    const QFileInfo movie(ProgramFolder(programFolder()).introMovie());
     return movie.isFile() && movie.size() == kIntroMovieLength;
 }
 

@@ -11,8 +11,6 @@ class QTimer;
 class Form1 final : public Screen {
     Q_OBJECT
 public:
-    static inline const QString kIntroMovieName = QStringLiteral("d_1.zrv");
-
     Form1(Services& services, Navigator& navigator);
 
     void Form_Load() override;

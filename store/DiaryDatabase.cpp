@@ -4,9 +4,9 @@
 #include "DiarySchema.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
+#include "ProgramFolder.h"
 #include "SqliteConnection.h"
 
-#include <QDir>
 #include <QHash>
 
 #include <limits>
@@ -193,7 +193,7 @@ DiaryDatabase::DiaryDatabase(QString filePath)
     : path_(std::move(filePath)) {}
 
 DiaryDatabase DiaryDatabase::inFolder(const QString& folder) {
-    return DiaryDatabase(QDir(folder).filePath(kFileName));
+    return DiaryDatabase(ProgramFolder(folder).diaryFile());
 }
 
 void DiaryDatabase::probe() const {

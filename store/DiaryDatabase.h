@@ -44,8 +44,6 @@ using StoreProgress = std::function<bool(qint64 done, qint64 total)>;
 
 class DiaryDatabase final {
 public:
-    static inline const QString kFileName = QStringLiteral("DATA.MDB");
-
     explicit DiaryDatabase(QString filePath);
     static DiaryDatabase inFolder(const QString& folder);
 

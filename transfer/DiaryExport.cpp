@@ -3,15 +3,14 @@
 
 #include "DiaryDates.h"
 #include "DiaryText.h"
-#include "EntryPrinter.h"
+#include "EntryPages.h"
 #include "ExportFile.h"
 #include "ExportFormat.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
-#include "SingleInstance.h"
+#include "ProgramFolder.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QPdfWriter>
 #include <QScopeGuard>
@@ -132,7 +131,7 @@ std::optional<ExportTally> writePdf(EntryWalk& walk, ExportFile& file, const QDa
     QPdfWriter writer(&device);
     writer.setTitle(QStringLiteral("Türvük günlüğü"));
     writer.setCreator(QStringLiteral("Korvanis Türvük"));
-    EntryPrinter::Pages pages(writer);
+    EntryPages pages(writer);
     const bool done = walk.run([&](const Entry& entry, const QByteArray& text) {
         pages.add(moment, DiaryText::shownEntry(entry.date, entry.time, QString::fromUtf8(text)));
         // A full disk stops the export at once rather than after the last page.
@@ -147,18 +146,7 @@ std::optional<ExportTally> writePdf(EntryWalk& walk, ExportFile& file, const QDa
 } // namespace
 
 void DiaryExport::checkTarget(const QString& programFolder, const QString& target) {
-    static const QStringList kProgramFiles = {
-        DiaryDatabase::kFileName,   DiaryDatabase::kFileName + QStringLiteral("-journal"),
-        QStringLiteral("data.zrv"), QStringLiteral("d_1.zrv"),
-        QStringLiteral("H1_.zrv"),  SingleInstance::kLockFileName};
-    // A link is followed to the file it names; a target that does not exist yet is named by its folder.
-    const QFileInfo info(target);
-    const QFileInfo resolved(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
-    const QString folder = QFileInfo(resolved.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty() || folder != QFileInfo(programFolder).canonicalFilePath())
-        return;
-    // Names in the program folder are compared without regard to letter case, as the program has always done.
-    if (kProgramFiles.contains(resolved.fileName(), Qt::CaseInsensitive))
+    if (ProgramFolder(programFolder).holds(target))
         throw Failure(FailureNumber::kProgramFile,
                       QStringLiteral("%1 günlüğün kendi dosyalarından biri; dışa aktarılan yazılar onun "
                                      "yerine yazılamaz. Başka bir dosya adı seçin.")

@@ -36,8 +36,10 @@ struct ExportTally {
 };
 
 namespace DiaryExport {
-// Throws Failure when `target` is one of the files the program keeps in `programFolder` (the diary, its journal,
-// its backup, the movies, the lock file), so that an export can never put text in place of the diary.
+// Throws Failure when `target` is, or would become, one of the files the program uses in `programFolder` (the
+// diary and its backup with the files SQLite and a replacement keep beside them, the movies, the lock file, the
+// program, its dictionaries and translations; see ProgramFolder::holds), so that an export can never put text in
+// place of the diary or of what the program needs.
 void checkTarget(const QString& programFolder, const QString& target);
 
 // Writes the entries the request asks for, oldest first, to its target, which is replaced only once the new file

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One running copy per program folder: a second start brings the first to the front and ends without writing;
 // a copy that was killed leaves nothing that blocks the next start; the program writes no core file.
+#include "ProgramFolder.h"
 #include "SingleInstance.h"
 #include "TestDiary.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -36,12 +36,13 @@ QByteArray fileState(const QString& path) {
 }
 
 // A program folder with its own copy of the program, an empty diary and the intro movie.
-class ProgramFolder final {
+class RunnableFolder final {
 public:
-    ProgramFolder() {
-        program_ = QDir(diary_.folder()).filePath(QStringLiteral("turvuk"));
+    RunnableFolder() {
+        const ProgramFolder folder(diary_.folder());
+        program_ = folder.programFile();
         if (!QFile::copy(QStringLiteral(TURVUK_PROGRAM), program_) ||
-            !QFile::copy(QStringLiteral(DIARY_ASSETS_DIR "/d_1.zrv"), QDir(diary_.folder()).filePath("d_1.zrv")))
+            !QFile::copy(QStringLiteral(DIARY_ASSETS_DIR "/d_1.zrv"), folder.introMovie()))
             qFatal("cannot lay the program folder");
         QFile::setPermissions(program_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -57,7 +58,7 @@ public:
         return *process;
     }
 
-    ~ProgramFolder() {
+    ~RunnableFolder() {
         for (const auto& process : processes_) {
             process->kill();
             process->waitForFinished();
@@ -101,7 +102,7 @@ private slots:
             QVERIFY(second.askRunningCopyToFront());
         }
         QVERIFY(asked.wait());
-        QCOMPARE(QFile::permissions(QDir(diary.folder()).filePath(SingleInstance::kLockFileName)),
+        QCOMPARE(QFile::permissions(ProgramFolder(diary.folder()).lockFile()),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
@@ -116,7 +117,7 @@ private slots:
     }
 
     void secondStart_endsWithoutWriting_killedCopyDoesNotBlock() {
-        ProgramFolder folder;
+        RunnableFolder folder;
         QProcess& first = folder.start();
         QVERIFY(waitForClaim(first));
         const QByteArray diaryBefore = fileState(folder.diary().databasePath());
@@ -137,7 +138,7 @@ private slots:
 
     // No core file, and a diary that others could read is made the owner's alone.
     void runningProgram_writesNoCoreFile_keepsTheDiaryToItsOwner() {
-        ProgramFolder folder;
+        RunnableFolder folder;
         QVERIFY(QFile::setPermissions(folder.diary().databasePath(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         QProcess& program = folder.start();

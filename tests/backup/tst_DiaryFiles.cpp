@@ -4,6 +4,7 @@
 #include "DiaryFiles.h"
 #include "Failure.h"
 #include "PermissionBits.h"
+#include "ProgramFolder.h"
 #include "TestDiary.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ using Damage = std::function<void(const QString& path)>;
 struct Folder {
     TestDiary diary{false};
     QString database = diary.databasePath();
-    QString backup = QDir(diary.folder()).filePath(DiaryFiles::kBackupFileName);
+    QString backup = ProgramFolder(diary.folder()).backupFile();
 
     explicit Folder(bool withBackup = true) {
         createDiary(database, 3, 100);
@@ -38,7 +39,7 @@ unsigned mode(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-const QStringList kBothFiles = {DiaryDatabase::kFileName, DiaryFiles::kBackupFileName};
+const QStringList kBothFiles = {ProgramFolder::kDiaryFileName, ProgramFolder::kBackupFileName};
 } // namespace
 
 Q_DECLARE_METATYPE(CopyStep)
@@ -151,7 +152,7 @@ private slots:
             QVERIFY2(failure.description().contains(folder.backup), qPrintable(failure.description()));
         }
         QCOMPARE(read(folder.database), diary);
-        QCOMPARE(names(folder.diary.folder()), QStringList{DiaryDatabase::kFileName});
+        QCOMPARE(names(folder.diary.folder()), QStringList{ProgramFolder::kDiaryFileName});
     }
 
     void restore_ofDamagedBackup_isRefused_data() {

@@ -5,6 +5,7 @@
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
+#include "ProgramFolder.h"
 #include "TestDiary.h"
 #include "TestRandom.h"
 
@@ -29,7 +30,7 @@ struct Folder {
     TestDiary diary{false};
     QString database = diary.databasePath();
     QString journal = database + QStringLiteral("-journal");
-    QString backup = QDir(diary.folder()).filePath(DiaryFiles::kBackupFileName);
+    QString backup = ProgramFolder(diary.folder()).backupFile();
     QByteArray oldDiary;
     QByteArray oldBackup;
 
@@ -69,7 +70,7 @@ bool isOneOf(const QString& path, const QByteArray& old, const QByteArray& fresh
     return true;
 }
 
-const QStringList kBothFiles = {DiaryDatabase::kFileName, DiaryFiles::kBackupFileName};
+const QStringList kBothFiles = {ProgramFolder::kDiaryFileName, ProgramFolder::kBackupFileName};
 } // namespace
 
 class TestDiaryFilesInterrupted final : public QObject {
@@ -176,8 +177,8 @@ private slots:
     void fileSizeLimit_isFailureWithErrno_andChangesNothing_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("target");
-        QTest::newRow("backup") << QStringLiteral("backup") << DiaryFiles::kBackupFileName;
-        QTest::newRow("restore") << QStringLiteral("restore") << DiaryDatabase::kFileName;
+        QTest::newRow("backup") << QStringLiteral("backup") << ProgramFolder::kBackupFileName;
+        QTest::newRow("restore") << QStringLiteral("restore") << ProgramFolder::kDiaryFileName;
     }
     void fileSizeLimit_isFailureWithErrno_andChangesNothing() {
         QFETCH(QString, operation);

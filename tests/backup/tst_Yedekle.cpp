@@ -5,6 +5,7 @@
 #include "ExpectFailure.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
+#include "ProgramFolder.h"
 #include "ScreenFixture.h"
 #include "Vault.h"
 #include "Yedekle.h"
@@ -42,7 +43,7 @@ private slots:
         diary_ = &fixture_->diary;
         fakes_ = &fixture_->services;
         navigator_ = &fixture_->navigator;
-        backup_ = QDir(diary_->folder()).filePath(DiaryFiles::kBackupFileName);
+        backup_ = ProgramFolder(diary_->folder()).backupFile();
         key_ = DiaryKey::random();
         diary_->database().addPasswordRecord(Vault::createPasswordRecord(kPassword, *key_, kQuickCost));
         TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("01.05.2006"), QStringLiteral("10:00:00"),

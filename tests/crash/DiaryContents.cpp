@@ -6,6 +6,7 @@
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
+#include "ProgramFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -103,7 +104,7 @@ DiaryContents DiaryReader::read(const QString& folder) {
         }
     }
     contents.stamps = BackupTestFiles::stamps(database.path());
-    const QString backup = QDir(folder).filePath(DiaryFiles::kBackupFileName);
+    const QString backup = ProgramFolder(folder).backupFile();
     if (QFileInfo::exists(backup))
         contents.backup = BackupTestFiles::read(backup);
     return contents;

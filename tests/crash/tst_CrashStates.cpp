@@ -6,6 +6,7 @@
 #include "CrashScenario.h"
 #include "CrashStore.h"
 #include "DiaryFiles.h"
+#include "ProgramFolder.h"
 #include "TestDiary.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ struct Diary {
     QString keyHex() const {
         return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(key->data()), DiaryKey::kSize).toHex());
     }
-    QString backupPath() const { return QDir(folder.folder()).filePath(DiaryFiles::kBackupFileName); }
+    QString backupPath() const { return ProgramFolder(folder.folder()).backupFile(); }
 };
 
 // A diary of three entries, one of them long, with a backup taken before the third, so the next backup differs.
@@ -79,7 +80,7 @@ void prepare(const Diary& diary, const QString& before) {
 // The diary held in `bytes`, read as the program reads DATA.MDB.
 DiaryContents opened(const QByteArray& bytes) {
     QTemporaryDir folder;
-    BackupTestFiles::write(QDir(folder.path()).filePath(DiaryDatabase::kFileName), bytes);
+    BackupTestFiles::write(ProgramFolder(folder.path()).diaryFile(), bytes);
     return DiaryReader({kPassword, kBackupPassword, kNewPassword}).read(folder.path());
 }
 

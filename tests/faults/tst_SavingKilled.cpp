@@ -4,6 +4,7 @@
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
+#include "ProgramFolder.h"
 #include "SavedEntries.h"
 #include "TestDiary.h"
 #include "TestRandom.h"
@@ -173,7 +174,7 @@ private slots:
     void savingBackupAndRestoreKilledAtRandomMoments_keepEveryNamedEntry() {
         TestRandom random;
         const TestDiary diary;
-        const QString backup = QDir(diary.folder()).filePath(DiaryFiles::kBackupFileName);
+        const QString backup = ProgramFolder(diary.folder()).backupFile();
         const DiaryKeyPtr key = DiaryKey::random();
         // A restore asks for a password record that a login can open.
         diary.database().addPasswordRecord(Vault::createPasswordRecord(
@@ -205,7 +206,7 @@ private slots:
         // The next backup and restore clear whatever the kills left beside the two files.
         DiaryFiles::takeBackup(diary.folder());
         DiaryFiles::restoreBackup(diary.folder());
-        QCOMPARE(names(diary.folder()), (QStringList{DiaryDatabase::kFileName, DiaryFiles::kBackupFileName}));
+        QCOMPARE(names(diary.folder()), (QStringList{ProgramFolder::kDiaryFileName, ProgramFolder::kBackupFileName}));
         const QString problem = problemsIn(diary.databasePath(), *key, log.saved, false);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         qInfo("%lld entries named as saved, %lld of them in a finished backup", qint64(log.saved.size()),

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts come in Turkish once the program has loaded Qt's translation; its message boxes keep their texts.
+#include "ProgramFolder.h"
 #include "QtServices.h"
 #include "QtTranslation.h"
 
@@ -80,8 +81,9 @@ private slots:
 
     void theProgramFoldersCopy_isPreferred() {
         const QTemporaryDir folder;
-        const QString copy = QDir(folder.path()).filePath(QtTranslation::kFolderName + QStringLiteral("/qtbase_tr.qm"));
-        QVERIFY(QDir(folder.path()).mkdir(QtTranslation::kFolderName));
+        const QString copy =
+            QDir(ProgramFolder(folder.path()).translationsFolder()).filePath(QStringLiteral("qtbase_tr.qm"));
+        QVERIFY(QDir(folder.path()).mkdir(ProgramFolder::kTranslationsFolderName));
         QVERIFY(QFile::copy(kSystemTranslation, copy));
         QCOMPARE(QtTranslation::install(*QCoreApplication::instance(), folder.path()), copy);
         QCOMPARE(contextMenuTexts().first(), QStringLiteral("&Geri al\tCtrl+Z"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form1.h"
 #include "IntroMovie.h"
+#include "ProgramFolder.h"
 #include "ScreenFixture.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@
 namespace {
 // Lays an intro movie of `length` bytes into the folder; false when it could not be written.
 bool writeIntroMovie(const QString& folder, qint64 length) {
-    QFile movie(QDir(folder).filePath(Form1::kIntroMovieName));
+    QFile movie(ProgramFolder(folder).introMovie());
     return movie.open(QIODevice::WriteOnly) && movie.write(QByteArray(length, ' ')) == length;
 }
 } // namespace

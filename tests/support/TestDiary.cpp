@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestDiary.h"
 
+#include "ProgramFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
@@ -39,7 +41,7 @@ TestDiary::TestDiary(bool withDatabase) {
 }
 
 QString TestDiary::databasePath() const {
-    return QDir(dir_.path()).filePath(DiaryDatabase::kFileName);
+    return ProgramFolder(dir_.path()).diaryFile();
 }
 
 DiaryKeyPtr TestDiary::setPassword(const QString& password) {

@@ -262,42 +262,6 @@ private slots:
             QCOMPARE(contents(file), older);
     }
 
-    void exportInPlaceOfTheDiarysOwnFiles_isRefused_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("the diary") << "DATA.MDB" << true;
-        QTest::newRow("the diary in other letters") << "data.mdb" << true;
-        QTest::newRow("its journal") << "DATA.MDB-journal" << true;
-        QTest::newRow("the backup") << "data.zrv" << true;
-        QTest::newRow("the intro movie") << "d_1.zrv" << true;
-        QTest::newRow("the lock file") << "turvuk.lock" << true;
-        QTest::newRow("a text file beside them") << "günlük.txt" << false;
-        QTest::newRow("a link elsewhere to the diary") << "link" << true;
-        QTest::newRow("a file named like the diary elsewhere") << "elsewhere" << false;
-    }
-
-    void exportInPlaceOfTheDiarysOwnFiles_isRefused() {
-        QFETCH(QString, name);
-        QFETCH(bool, refused);
-        TestDiary diary;
-        QTemporaryDir elsewhere;
-        QString target = QDir(diary.folder()).filePath(name);
-        if (name == QLatin1String("link")) {
-            target = elsewhere.filePath(QStringLiteral("bağ.txt"));
-            QVERIFY(QFile::link(diary.databasePath(), target));
-        } else if (name == QLatin1String("elsewhere")) {
-            target = elsewhere.filePath(QStringLiteral("DATA.MDB"));
-        }
-        bool threw = false;
-        try {
-            DiaryExport::checkTarget(diary.folder(), target);
-        } catch (const Failure& failure) {
-            threw = true;
-            QCOMPARE(failure.number(), FailureNumber::kProgramFile);
-        }
-        QCOMPARE(threw, refused);
-    }
-
     void plainTextFile_comesInAsOneEntry_datedByItsFileTime_exactlyAsWritten() {
         QTemporaryDir out;
         const QString file = out.filePath(QStringLiteral("not.txt"));

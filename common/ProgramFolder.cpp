@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+// How many links a target that does not exist yet is followed through before it is taken as it is.
+constexpr int kMostLinksFollowed = 40;
+
+// Where writing `path` would write: the file a link names, with `..` and links resolved; a file that does not exist
+// yet is named by its folder's canonical path and its own name. Empty when its folder does not exist.
+QString whereWritten(const QString& path) {
+    QFileInfo info(path);
+    for (int links = 0; !info.exists() && info.isSymLink() && links < kMostLinksFollowed; ++links)
+        info = QFileInfo(info.symLinkTarget());
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(info.fileName());
+}
+
+// The names directly in the folder that the diary uses.
+QStringList ownNames() {
+    QStringList names;
+    for (const QString& database : {ProgramFolder::kDiaryFileName, ProgramFolder::kBackupFileName})
+        names << database << ProgramFolder::sqliteFilesBeside(database);
+    names << ProgramFolder::kIntroMovieName << ProgramFolder::kCreditsMovieName << ProgramFolder::kLockFileName
+          << ProgramFolder::kProgramFileName << ProgramFolder::kDictionariesFolderName
+          << ProgramFolder::kTranslationsFolderName;
+    return names;
+}
+
+// The folders in the program folder whose every file the diary may read.
+const QStringList& ownFolderNames() {
+    static const QStringList names = {ProgramFolder::kDictionariesFolderName, ProgramFolder::kTranslationsFolderName};
+    return names;
+}
+
+bool isOwnName(const QString& name) {
+    static const QStringList names = ownNames();
+    static const QStringList temporaryPrefixes = {ProgramFolder::temporaryPrefixOf(ProgramFolder::kDiaryFileName),
+                                                  ProgramFolder::temporaryPrefixOf(ProgramFolder::kBackupFileName)};
+    if (names.contains(name, Qt::CaseInsensitive))
+        return true;
+    return std::any_of(temporaryPrefixes.begin(), temporaryPrefixes.end(),
+                       [&](const QString& prefix) { return name.startsWith(prefix, Qt::CaseInsensitive); });
+}
+
+// `relative` is a path inside the program folder, without `..`.
+bool isOwnRelativePath(const QString& relative) {
+    const qsizetype slash = relative.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return isOwnName(relative);
+    return ownFolderNames().contains(relative.left(slash), Qt::CaseInsensitive);
+}
+
+bool isInside(const QString& path, const QString& folder) {
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+} // namespace
+
+ProgramFolder::ProgramFolder(QString path)
+    : path_(std::move(path)) {}
+
+QString ProgramFolder::file(const QString& name) const {
+    return QDir(path_).filePath(name);
+}
+
+QString ProgramFolder::journalOf(const QString& databaseFile) {
+    return databaseFile + QStringLiteral("-journal");
+}
+
+QStringList ProgramFolder::sqliteFilesBeside(const QString& databaseFile) {
+    return {journalOf(databaseFile), databaseFile + QStringLiteral("-wal"), databaseFile + QStringLiteral("-shm")};
+}
+
+QString ProgramFolder::temporaryPrefixOf(const QString& file) {
+    return file + QStringLiteral(".tmp-");
+}
+
+bool ProgramFolder::holds(const QString& path) const {
+    const QString target = whereWritten(path);
+    const QString folder = QFileInfo(path_).canonicalFilePath();
+    if (target.isEmpty() || folder.isEmpty())
+        return false;
+    if (isInside(target, folder) && isOwnRelativePath(QDir(folder).relativeFilePath(target)))
+        return true;
+    // One of the folder's own files may itself be a link to a file elsewhere (a diary kept on another disk).
+    static const QStringList names = ownNames();
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        const QString own = QFileInfo(QDir(folder).filePath(name)).canonicalFilePath();
+        return !own.isEmpty() && (target == own || isInside(target, own));
+    });
+}

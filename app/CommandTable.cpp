@@ -18,11 +18,25 @@ void CommandTable::addEveryWindowShortcuts(QWidget* window) const {
             makeAction(window, item.command);
 }
 
-QAction* CommandTable::makeAction(QWidget* window, const Command& command) {
+namespace {
+QString captionOf(const Command& command, const QString& unavailableReason) {
     QString caption = command.caption;
+    if (!unavailableReason.isEmpty())
+        caption += QStringLiteral(" (kullanılamıyor: %1)").arg(unavailableReason);
     if (!command.shortcut.isEmpty())
         caption += QLatin1Char('\t') + command.shortcut.toString(QKeySequence::PortableText);
-    auto* action = new QAction(caption, window);
+    return caption;
+}
+} // namespace
+
+void CommandTable::updateAction(QAction* action, QWidget* window, const Command& command) {
+    const QString reason = command.unavailableReason ? command.unavailableReason(window) : QString();
+    action->setText(captionOf(command, reason));
+    action->setEnabled(reason.isEmpty());
+}
+
+QAction* CommandTable::makeAction(QWidget* window, const Command& command) {
+    auto* action = new QAction(captionOf(command, QString()), window);
     action->setObjectName(command.name);
     if (!command.shortcut.isEmpty()) {
         // A shortcut of each window's own: one shared by several open windows would be ambiguous and do nothing.

@@ -26,6 +26,8 @@ struct Command {
     // A switch instead: whether it is on in `window`, and what turning it on or off there does.
     std::function<bool(QWidget* window)> isOn;
     std::function<void(QWidget* window, bool on)> turn;
+    // Why the command cannot be used in `window` now; empty while it can. Asked each time the menu opens.
+    std::function<QString(QWidget* window)> unavailableReason;
 };
 
 class CommandTable final {
@@ -46,6 +48,8 @@ public:
     // The action of `command` in `window`: its caption with the shortcut beside it, the shortcut working while the
     // window is active, a switch checkable.
     static QAction* makeAction(QWidget* window, const Command& command);
+    // Enables the action of `command` in `window`, or disables it and says why beside its caption.
+    static void updateAction(QAction* action, QWidget* window, const Command& command);
 
 private:
     std::vector<Item> items_;

@@ -3,8 +3,10 @@
 // holds the key or shows entries listens to.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <memory>
+#include <optional>
 
 // The diary key of the session (Vault.h): windows pass it on without reaching into the store.
 class DiaryKey;
@@ -35,6 +37,10 @@ public:
     // Ends the session at once: listeners keep what they must and close their windows, then the key is let go.
     void end(End why);
 
+    // A sealed draft that could not be written before a lock: it waits here, without the key, for the next login.
+    void keepUnwrittenDraft(QByteArray sealed) { unwrittenDraft_ = std::move(sealed); }
+    std::optional<QByteArray> takeUnwrittenDraft() { return std::exchange(unwrittenDraft_, std::nullopt); }
+
     // Locks the diary (Session::End::Lock). Asked for while work holds the lock back, it follows once that is done.
     void lock();
     // Work that a lock must not cut in half (a save, a backup, a restore, a password change) holds it back.
@@ -53,6 +59,7 @@ signals:
 
 private:
     DiaryKeyPtr key_;
+    std::optional<QByteArray> unwrittenDraft_;
     // Handlers whose work a lock must not cut in half, running now; a lock asked for meanwhile waits for them.
     int lockHolds_ = 0;
     bool lockWaiting_ = false;

@@ -4,6 +4,7 @@
 #include "CommandTable.h"
 #include "Controls.h"
 #include "DiaryDatabase.h"
+#include "DiaryDraft.h"
 #include "DiaryText.h"
 #include "DraftKeeper.h"
 #include "EntryChecks.h"
@@ -41,7 +42,8 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
                    TypingPause* draftPause)
     : Screen(services)
     , navigator_(navigator)
-    , session_(session) {
+    , session_(session)
+    , commands_(commands) {
     setWindowTitle(QStringLiteral("Korvanis Türvük V1.0.1 - Powered by Korvanis with Yelkovan_Tim"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(1016, 547);
@@ -78,7 +80,7 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
 
     // The functions that have no button: a shortcut anywhere in the window, and a context menu on the entry list and
     // on the free background (the text boxes keep their own menus).
-    addCommandActions(commands);
+    addCommandActions(commands_);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showContextMenu(mapToGlobal(at)); });
@@ -99,16 +101,15 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
 }
 
 void AnaEkran::addCommandActions(const CommandTable& commands) {
-    for (const CommandTable::Item& item : commands.items()) {
-        if (item.startsGroup)
-            menuActions_.push_back(nullptr);
+    for (const CommandTable::Item& item : commands.items())
         menuActions_.push_back(CommandTable::makeAction(this, item.command));
-    }
 }
 
 void AnaEkran::sessionEnding(Session::End why) {
-    if (why == Session::End::Lock)
-        keepDraft();
+    // A draft that cannot be written now (a full disk, another writer holding the file) outlives the lock sealed
+    // in memory and is written after the next login.
+    if (why == Session::End::Lock && !draft_->keepNow() && draft_->unwritten())
+        session_.keepUnwrittenDraft(*draft_->unwritten());
     unload();
 }
 
@@ -291,7 +292,8 @@ void AnaEkran::Command7_Click() {
     if (showMessage({QStringLiteral("Çıkma istediğinize EMİNMİSİNİZ?"), QStringLiteral("Korvanis - Türvük"),
                      MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
-    keepDraft();
+    if (!draftKeptForQuitting())
+        return;
     unload();
     services_.programEnd.endNow();
 }
@@ -334,11 +336,12 @@ void AnaEkran::showContextMenu(const QPoint& place) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("AnaEkranMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : menuActions_) {
-        if (action)
-            menu->addAction(action);
-        else
+    const std::vector<CommandTable::Item>& items = commands_.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].startsGroup)
             menu->addSeparator();
+        CommandTable::updateAction(menuActions_[i], this, items[i].command);
+        menu->addAction(menuActions_[i]);
     }
     menu->popup(place);
 }
@@ -370,9 +373,11 @@ void AnaEkran::changeEvent(QEvent* event) {
 }
 
 void AnaEkran::closeEvent(QCloseEvent* event) {
-    // Closed by the window's close box rather than by the program: the program ends with it, the typed text stays.
-    if (!isUnloaded())
-        keepDraft();
+    // Closed by the window's close box rather than by the program: the typed text stays, or the user lets it go.
+    if (!isUnloaded() && !draftKeptForQuitting()) {
+        event->ignore();
+        return;
+    }
     Screen::closeEvent(event);
 }
 
@@ -382,7 +387,7 @@ void AnaEkran::offerDraft() {
     try {
         text = draft_->stored();
     } catch (const Failure& failure) {
-        ui_.LblDurum->setText(QStringLiteral("Kaydedilmemiş yazı açılamadı: ") + failure.description());
+        showDraftUnopened(failure);
         return;
     }
     if (!text)
@@ -396,15 +401,37 @@ void AnaEkran::offerDraft() {
 
 void AnaEkran::restoreDraft() {
     try {
+        if (const std::optional<QByteArray> kept = session_.takeUnwrittenDraft()) {
+            putDraftBack(DiaryDraft::open(*session_.key(), *kept));
+            draft_->writeKept(*kept);
+            return;
+        }
         if (const std::optional<QString> text = draft_->stored())
             putDraftBack(*text);
     } catch (const Failure& failure) {
-        ui_.LblDurum->setText(QStringLiteral("Kaydedilmemiş yazı açılamadı: ") + failure.description());
+        showDraftUnopened(failure);
     }
+}
+
+void AnaEkran::showDraftUnopened(const Failure& failure) {
+    // A box of its own: the status line right after the login says that the diary is ready.
+    showMessage({QStringLiteral("Kaydedilmemiş yazı açılamadı: ") + failure.description(), kApplicationTitle,
+                 MessageButtons::Ok, MessageIcon::Critical});
 }
 
 void AnaEkran::keepDraft() {
     draft_->keepNow();
+}
+
+bool AnaEkran::draftKeptForQuitting() {
+    if (draft_->keepNow())
+        return true;
+    if (showMessage({QStringLiteral("Yazdığınız taslak olarak kaydedilemedi. Çıkarsanız yazdığınız kaybolacak.\n"
+                                    "Yazdığınız silinsin ve çıkılsın mı?"),
+                     kApplicationTitle, MessageButtons::YesNo, MessageIcon::Critical}) != MessageAnswer::Yes)
+        return false;
+    draft_->discard();
+    return true;
 }
 
 void AnaEkran::putDraftBack(const QString& text) {

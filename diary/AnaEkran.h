@@ -11,6 +11,7 @@
 class CommandTable;
 class DiaryDatabase;
 class DraftKeeper;
+class Failure;
 class QAction;
 class Navigator;
 class TextAreaSpelling;
@@ -87,9 +88,13 @@ private:
     void showEntryAt(int row);
     // The text to keep as the draft: the text area's while writing, none while reading.
     QString unsavedText() const;
+    // Writes the draft before the screen goes for good; when that fails, asks whether to throw the text away. False
+    // when the user keeps it (the screen stays).
+    bool draftKeptForQuitting();
+    void showDraftUnopened(const Failure& failure);
     // Puts a draft's text in the text area for writing.
     void putDraftBack(const QString& text);
-    // The actions of the commands without a button, with their shortcuts, in the order of their menu.
+    // The actions of the commands without a button, with their shortcuts, in the order of the table.
     void addCommandActions(const CommandTable& commands);
     // The context menu with the functions that have no button, at `place` on the screen.
     void showContextMenu(const QPoint& place);
@@ -106,7 +111,8 @@ private:
     Navigator& navigator_;
     Session& session_;
     AnaEkranControls ui_;
-    // The context menu's actions; a null one stands for a separator.
+    const CommandTable& commands_;
+    // The actions of the commands, in the order of the table.
     std::vector<QAction*> menuActions_;
     DraftKeeper* draft_;
     TextAreaSpelling* spelling_;

@@ -4,7 +4,19 @@
 #include "Failure.h"
 
 void DiaryDraft::write(const DiaryDatabase& database, const DiaryKey& key, const QString& text) {
-    database.writeSealedDraft(Vault::Kodla(key, text, kDraftPlace));
+    writeSealed(database, seal(key, text));
+}
+
+QByteArray DiaryDraft::seal(const DiaryKey& key, const QString& text) {
+    return Vault::Kodla(key, text, kDraftPlace);
+}
+
+void DiaryDraft::writeSealed(const DiaryDatabase& database, const QByteArray& sealed) {
+    database.writeSealedDraft(sealed);
+}
+
+QString DiaryDraft::open(const DiaryKey& key, const QByteArray& sealed) {
+    return Vault::coz(key, sealed, kDraftPlace);
 }
 
 std::optional<QString> DiaryDraft::read(const DiaryDatabase& database, const DiaryKey& key) {

@@ -49,17 +49,30 @@ bool DraftKeeper::keepNow() {
     if (text.isEmpty() || !key)
         return true;
     try {
-        DiaryDraft::write(database_, *key, text);
+        unwritten_ = DiaryDraft::seal(*key, text);
     } catch (const Failure& failure) {
         emit failed(failure.description());
         return false;
     }
+    return writeKept(*unwritten_);
+}
+
+bool DraftKeeper::writeKept(const QByteArray& sealed) {
+    unwritten_ = sealed;
+    try {
+        DiaryDraft::writeSealed(database_, sealed);
+    } catch (const Failure& failure) {
+        emit failed(failure.description());
+        return false;
+    }
+    unwritten_.reset();
     emit kept();
     return true;
 }
 
 void DraftKeeper::discard() {
     pause_->stop();
+    unwritten_.reset();
     try {
         DiaryDraft::remove(database_);
     } catch (const Failure& failure) {

@@ -25,8 +25,14 @@ public:
 
     // The text changed: the draft is written once the pause has passed without another change.
     void typed();
-    // Writes the unsaved text as the draft now, when there is one. False when writing failed (failed() tells why).
+    // Writes the unsaved text as the draft now, when there is one. False when writing failed (failed() tells why);
+    // the sealed draft then waits in unwritten() until a later write succeeds or it is discarded.
     bool keepNow();
+    // The sealed draft that could not be written, if any: it outlives a lock in the session and is written after
+    // the next login.
+    const std::optional<QByteArray>& unwritten() const { return unwritten_; }
+    // Writes a sealed draft kept from before the lock; false (and failed()) when that fails again, and it waits on.
+    bool writeKept(const QByteArray& sealed);
     // The text was saved or cleared on purpose: nothing waits to be written and the stored draft goes.
     void discard();
     // The stored draft, nothing when there is none. A store failure, or a draft that does not open, throws.
@@ -47,6 +53,7 @@ private:
     std::function<QString()> unsavedText_;
     std::function<DiaryKeyPtr()> key_;
     TypingPause* pause_;
+    std::optional<QByteArray> unwritten_;
     bool held_ = false;
     bool pausedWhileHeld_ = false;
 };

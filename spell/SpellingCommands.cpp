@@ -14,5 +14,9 @@ void addSpellingCommands(CapabilityHost& host) {
         if (auto* spelling = window->findChild<TextAreaSpelling*>())
             spelling->setOn(on);
     };
+    command.unavailableReason = [](QWidget* window) {
+        const auto* spelling = window->findChild<TextAreaSpelling*>();
+        return spelling ? spelling->unavailableReason() : QString();
+    };
     host.commands.add(std::move(command));
 }

@@ -56,7 +56,7 @@ void TextAreaSpelling::loadDictionary() {
         return;
     const std::optional<DictionaryFiles> files = SpellDictionary::find(dictionaryFolders_);
     if (!files) {
-        tellUnavailable(QStringLiteral("Türkçe sözlük (%1) bulunamadı").arg(SpellDictionary::kTurkish));
+        markUnavailable(QStringLiteral("Türkçe sözlük (%1) bulunamadı").arg(SpellDictionary::kTurkish));
         return;
     }
     loading_ = true;
@@ -66,7 +66,7 @@ void TextAreaSpelling::loadDictionary() {
 void TextAreaSpelling::dictionaryLoaded(const DictionaryLoader::Result& result) {
     loading_ = false;
     if (!result.dictionary) {
-        tellUnavailable(result.failure);
+        markUnavailable(result.failure);
         return;
     }
     checker_ = std::make_unique<SpellChecker>(result.dictionary);
@@ -85,11 +85,9 @@ void TextAreaSpelling::dictionaryLoaded(const DictionaryLoader::Result& result) 
     emit ready();
 }
 
-void TextAreaSpelling::tellUnavailable(const QString& why) {
-    if (std::exchange(unavailableTold_, true))
-        return;
-    // Told after the screen has set its own first status line.
-    QTimer::singleShot(0, this, [this, why] { emit notice(QStringLiteral("Yazım denetimi kullanılamıyor: ") + why); });
+void TextAreaSpelling::markUnavailable(const QString& why) {
+    // Said by the switch in the main screen's context menu; the status line keeps what the screen says.
+    unavailableReason_ = why;
 }
 
 void TextAreaSpelling::attach() {

@@ -40,10 +40,12 @@ public:
     void setOn(bool on);
     // Whether the dictionary is read and the check can run.
     bool isReady() const { return checker_ != nullptr; }
+    // Why the check cannot run (no dictionary, or one that cannot be read); empty while it can or may yet.
+    const QString& unavailableReason() const { return unavailableReason_; }
     SpellHighlighter* highlighter() const { return highlighter_; }
 
 signals:
-    // A line for the status line: the check is not available, or a personal word or the switch was not kept.
+    // A line for the status line: a personal word or the switch was not kept, the personal dictionary did not open.
     void notice(const QString& text);
     // The dictionary is read and the text is being checked.
     void ready();
@@ -54,7 +56,7 @@ protected:
 private:
     void loadDictionary();
     void dictionaryLoaded(const DictionaryLoader::Result& result);
-    void tellUnavailable(const QString& why);
+    void markUnavailable(const QString& why);
     void attach();
     // The context menu at the text area's point `at` (viewport coordinates), or at the text cursor for the keyboard.
     void showMenu(const QContextMenuEvent& event, bool fromViewport);
@@ -73,7 +75,7 @@ private:
     std::unique_ptr<SpellChecker> checker_;
     bool on_ = true;
     bool loading_ = false;
-    bool unavailableTold_ = false;
+    QString unavailableReason_;
     QHash<QString, QStringList> suggestions_;
     // Words whose suggestions are being searched for.
     QHash<QString, bool> searching_;

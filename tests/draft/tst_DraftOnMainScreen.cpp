@@ -265,6 +265,19 @@ private slots:
         EXPECT_FAILURE(FailureNumber::kDamagedText, DiaryDraft::read(fixture.diary.database(), *fixture.key));
     }
 
+    // A draft that does not open (sealed with another key) is said in a box of its own; the status line still says
+    // that the diary is ready, and the draft stays for a later look.
+    void draftThatDoesNotOpen_isSaidInABox_theStatusLineStaysReady() {
+        ScreenFixture fixture;
+        DiaryDraft::write(fixture.diary.database(), *DiaryKey::random(), kTyped);
+        QVERIFY(MainScreen::open(fixture));
+        fixture.registry.find<AnaEkran>()->offerDraft();
+        QVERIFY(
+            fixture.services.messages.texts().constLast().startsWith(QStringLiteral("Kaydedilmemiş yazı açılamadı: ")));
+        QCOMPARE(fixture.text("LblDurum"), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+        QVERIFY(fixture.diary.database().sealedDraft());
+    }
+
     // A diary whose draft cannot be written (here: not writable) says so in the status line; typing goes on.
     void failedDraftWrite_isShownInTheStatusLine() {
         ScreenFixture fixture;

@@ -2,6 +2,7 @@
 // Locking the diary, through the real screens and the program object: after idle time by the test clock and by
 // Ctrl+L, never in the middle of a save; the key is released, the login asks again and the draft comes back.
 #include "DiaryDraft.h"
+#include "PermissionBits.h"
 #include "ProgramFixture.h"
 
 #include <QAction>
@@ -228,6 +229,46 @@ private slots:
         QCOMPARE(session.diary.count(QStringLiteral("HAYAT")), 0);
         QCOMPARE(session.diary.database().setting(QStringLiteral("KILIT_DAKIKA")), std::nullopt);
         QCOMPARE(DiaryDraft::read(session.diary.database(), *session.key), std::optional(kTyped));
+    }
+
+    // A lock while the draft cannot be written (the folder gone read-only) keeps the sealed draft in memory and
+    // writes it after the next login: the typed text comes back and is in the diary then.
+    void lock_draftUnwritable_keptUntilTheNextLogin() {
+        TypingDiary session;
+        QVERIFY(session.program.logIn(kPassword));
+        session.type(kTyped);
+        {
+            const PermissionBitsEnforced asAnyUser;
+            const WriteProtected folder(session.diary.folder());
+            session.program.lock();
+            QVERIFY(session.program.isLocked());
+        }
+        QCOMPARE(DiaryDraft::read(session.diary.database(), *session.key), std::nullopt);
+        QVERIFY(session.program.logIn(kPassword));
+        QCOMPARE(session.area()->toPlainText(), kTyped);
+        QCOMPARE(DiaryDraft::read(session.diary.database(), *session.key), std::optional(kTyped));
+    }
+
+    // Quitting while the draft cannot be written asks first: No keeps the program and the text, Yes lets both go.
+    void quit_draftUnwritable_asksBeforeTheTextIsLost() {
+        TypingDiary session;
+        QVERIFY(session.program.logIn(kPassword));
+        session.type(kTyped);
+        const PermissionBitsEnforced asAnyUser;
+        const WriteProtected folder(session.diary.folder());
+        QPushButton* quit = screen(QStringLiteral("AnaEkran"))->findChild<QPushButton*>(QStringLiteral("Command7"));
+        session.fakes.messages.answerNext(MessageAnswer::Yes);
+        session.fakes.messages.answerNext(MessageAnswer::No);
+        quit->click();
+        QVERIFY(!session.fakes.end.ended);
+        QVERIFY(session.fakes.messages.texts().last().startsWith(
+            QStringLiteral("Yazdığınız taslak olarak kaydedilemedi.")));
+        QCOMPARE(session.area()->toPlainText(), kTyped);
+
+        session.fakes.messages.answerNext(MessageAnswer::Yes);
+        session.fakes.messages.answerNext(MessageAnswer::Yes);
+        quit->click();
+        QVERIFY(session.fakes.end.ended);
     }
 
     // The idle minutes come from the context menu's question, are kept in the diary and hold for the next session.

@@ -30,7 +30,7 @@
 namespace {
 const QString kTyped = QStringLiteral("Bugün günes açtı, İstanbul'da ılık bir gün; Ahmet'in kitabı 07.05.2006 "
                                       "14:05:09 masada. Yarın gelcem.");
-const QString kUnavailable = QStringLiteral("Yazım denetimi kullanılamıyor: Türkçe sözlük (tr_TR) bulunamadı");
+const QString kUnavailable = QStringLiteral("&Yazım denetimi (kullanılamıyor: Türkçe sözlük (tr_TR) bulunamadı)");
 
 TextAreaSpelling* spellingOf(ScreenFixture& fixture) {
     return fixture.control<TextAreaSpelling>("YazimDenetimi");
@@ -352,15 +352,25 @@ private slots:
         QTRY_COMPARE(marked(fixture), QStringList{QStringLiteral("günes")});
     }
 
-    // Without the dictionary the screen works as before and says once, in the status line, that there is no check.
-    void missingDictionary_everythingElseWorks_andItIsSaidOnce() {
+    // Without the dictionary the screen works as before; the status line says the diary is ready, and the switch in
+    // the context menu is disabled and says why.
+    void missingDictionary_everythingElseWorks_andTheSwitchSaysWhy() {
         ScreenFixture fixture;
         QTemporaryDir empty;
         fixture.services.services().dictionaryFolders = {empty.path()};
         AnaEkran* screen = openWithSwitch(fixture);
         QVERIFY(screen);
         QVERIFY(fixture.activate());
-        QTRY_COMPARE(fixture.text("LblDurum"), kUnavailable);
+        QTRY_VERIFY(!spellingOf(fixture)->unavailableReason().isEmpty());
+        QCOMPARE(fixture.text("LblDurum"), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(1, 1), screen->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(screen, &event);
+        auto* screenMenu = screen->findChild<QMenu*>(QStringLiteral("AnaEkranMenu"));
+        QVERIFY(screenMenu);
+        QAction* item = actionNamed(*screenMenu, QStringLiteral("YazimDenetimiAction"));
+        QVERIFY(item && !item->isEnabled());
+        QCOMPARE(item->text(), kUnavailable);
+        screenMenu->close();
         EntryTextArea* area = areaOf(fixture);
         Typing::enter(area, QStringLiteral("günes gelcem"));
         QVERIFY(checked(fixture));
@@ -374,7 +384,7 @@ private slots:
         fixture.click("Command1");
         QCOMPARE(fixture.text("LblDurum"), QStringLiteral("Kayıt Başarıyla Eklendi"));
         QCOMPARE(fixture.diary.count(QStringLiteral("HAYAT")), 1);
-        // Switched off and on again, it is not said a second time.
+        // Switched off and on again, nothing is said in the status line.
         auto* action = screen->findChild<QAction*>(QStringLiteral("YazimDenetimiAction"));
         action->trigger();
         action->trigger();

@@ -5,9 +5,9 @@
 #include "DiaryDatabase.h"
 #include "DiaryText.h"
 #include "DraftKeeper.h"
-#include "EntryChecks.h"
 #include "EntryList.h"
 #include "EntryPrinter.h"
+#include "EntryShapes.h"
 #include "EntryTextArea.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
@@ -223,7 +223,7 @@ void AnaEkran::Command1_Click() {
 }
 
 bool AnaEkran::TarihKontrol() {
-    if (EntryChecks::isDateShape(ui_.TxtTarih->text()))
+    if (EntryShapes::isDateShape(ui_.TxtTarih->text()))
         return true;
     showMessage({QStringLiteral("Tarih Formatı Yanlış"), QStringLiteral("Tarih Hatası"), MessageButtons::Ok,
                  MessageIcon::Critical});
@@ -232,7 +232,7 @@ bool AnaEkran::TarihKontrol() {
 }
 
 bool AnaEkran::SaatKontrol() {
-    if (EntryChecks::isTimeShape(ui_.TxtSaat->text()))
+    if (EntryShapes::isTimeShape(ui_.TxtSaat->text()))
         return true;
     showMessage({QStringLiteral("Saat Formatı Yanlış"), QStringLiteral("Saat Hatası"), MessageButtons::Ok,
                  MessageIcon::Critical});

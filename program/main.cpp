@@ -2,6 +2,7 @@
 // Korvanis Türvük: a private, password-protected diary.
 #include "ClassicFont.h"
 #include "DiaryDatabase.h"
+#include "DiaryFiles.h"
 #include "DiaryProgram.h"
 #include "Failure.h"
 #include "FailureReport.h"
@@ -10,6 +11,7 @@
 #include "QtTranslation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QFile>
 #include <QMessageBox>
@@ -46,12 +48,18 @@ void forbidMemoryDumps() {
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
-// A diary laid by an older version may be readable by others; it is the owner's alone.
-void keepDiaryToItsOwner(const QString& folder) {
-    const QByteArray path = QFile::encodeName(DiaryDatabase::inFolder(folder).path());
+void keepToItsOwner(const QString& file) {
+    const QByteArray path = QFile::encodeName(file);
     struct stat status {};
     if (::stat(path.constData(), &status) == 0 && (status.st_mode & 077) != 0)
         ::chmod(path.constData(), status.st_mode & 0700);
+}
+
+// A diary or a backup laid by an older version may be readable by others; both are the owner's alone, the backup
+// now rather than at the next backup.
+void keepDiaryToItsOwner(const QString& folder) {
+    keepToItsOwner(DiaryDatabase::inFolder(folder).path());
+    keepToItsOwner(QDir(folder).filePath(DiaryFiles::kBackupFileName));
 }
 
 // Shows the diary's windows above the others, for a second start of the program.

@@ -2,6 +2,7 @@
 // One running copy per program folder: a second start brings the first to the front and ends without writing;
 // a copy that was killed leaves nothing that blocks the next start; the copies speak over a socket that only their
 // user can lay and only their user is heard on; the program writes no core file and keeps its files to their owner.
+#include "DiaryFiles.h"
 #include "SingleInstance.h"
 #include "TestDiary.h"
 
@@ -389,6 +390,19 @@ private slots:
         QVERIFY(limits.open(QIODevice::ReadOnly));
         const QByteArray text = limits.readAll();
         QVERIFY2(text.contains(QByteArray("Max core file size        0                    0")), text.constData());
+    }
+
+    // A backup that an older version left readable by others is made the owner's alone when the program starts.
+    void olderBackupReadableByOthers_isMadeOwnerOnlyAtStart() {
+        ProgramFolder folder;
+        const QString backup = QDir(folder.diary().folder()).filePath(DiaryFiles::kBackupFileName);
+        QVERIFY(QFile::copy(folder.diary().databasePath(), backup));
+        QVERIFY(setMode(backup, 0644));
+        QProcess& program = folder.start();
+        QVERIFY(waitForClaim(program));
+        QTRY_COMPARE(QFileInfo(backup).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QCOMPARE(QFileInfo(backup).permissions() & (QFile::ReadOwner | QFile::WriteOwner),
+                 QFile::ReadOwner | QFile::WriteOwner);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "FailureNumbers.h"
 #include "MainScreen.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -209,6 +210,30 @@ private slots:
         } while (widget != area(desk));
         QCOMPARE(order, QStringList({"YaziAlani", "Command1", "TxtTarih", "TxtSaat", "Command2", "List1", "Command3",
                                      "Command4", "Command5", "Command6", "Command7", "Command8", "Command9", "List2"}));
+    }
+
+    // Tab leaves the text area for "&Kaydet" and Shift+Tab comes back, as the tab order says; neither types a tab.
+    // A tab that is pasted stays in the text.
+    void tabKeys_inTheTextArea_moveTheFocus_pastedTabStays() {
+        ScreenFixture desk;
+        QVERIFY(open(desk));
+        EntryTextArea* text = area(desk);
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("yaz"));
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(ScreenFixture::focused(), QStringLiteral("Command1"));
+        QTest::keyClick(desk.control("Command1"), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(ScreenFixture::focused(), QStringLiteral("YaziAlani"));
+        QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(ScreenFixture::focused(), QStringLiteral("Command9"));
+        QCOMPARE(text->entryText(), QStringLiteral("yaz"));
+
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(QStringLiteral("\tsekme\t"));
+        QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(text->entryText(), QStringLiteral("yaz\tsekme\t"));
+        QCOMPARE(ScreenFixture::focused(), QStringLiteral("YaziAlani"));
     }
 
     void load_emptyTable_countsZero() {

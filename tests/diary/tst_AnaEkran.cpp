@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QtTest>
@@ -234,6 +235,46 @@ private slots:
         QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(text->entryText(), QStringLiteral("yaz\tsekme\t"));
         QCOMPARE(ScreenFixture::focused(), QStringLiteral("YaziAlani"));
+    }
+
+    // A right click on the list opens the context menu and nothing else: the choice stays, no entry is fetched, the
+    // text in the area stays as it is.
+    void rightClickOnTheList_onlyOpensTheMenu_data() {
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("writing a new entry") << false;
+        QTest::newRow("reading the first entry") << true;
+    }
+
+    void rightClickOnTheList_onlyOpensTheMenu() {
+        QFETCH(bool, reading);
+        ScreenFixture desk;
+        desk.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), QStringLiteral("birinci"));
+        desk.addEntry(QStringLiteral("08.05.2006"), QStringLiteral("09:00:00"), QStringLiteral("ikinci"));
+        QVERIFY(open(desk));
+        if (reading)
+            clickItem(desk, 0);
+        else
+            QTest::keyClicks(area(desk), QStringLiteral("yaziyorum"));
+        const QString shown = area(desk)->entryText();
+        const QList<QListWidgetItem*> chosen = list1(desk)->selectedItems();
+        const int numberRow = list2(desk)->currentRow();
+        const bool writing = desk.control("Command1")->isEnabled();
+
+        // Through the window, as the system delivers a click: that way the right button also brings the menu.
+        QListWidget* list = list1(desk);
+        QWidget* window = list->window();
+        const QPoint at = list->viewport()->mapTo(window, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+        auto* menu = desk.screen().findChild<QMenu*>(QStringLiteral("AnaEkranMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+
+        QCOMPARE(area(desk)->entryText(), shown);
+        QCOMPARE(list->selectedItems(), chosen);
+        QCOMPARE(list2(desk)->currentRow(), numberRow);
+        QCOMPARE(desk.control("Command1")->isEnabled(), writing);
+        QVERIFY(boxes(desk).isEmpty());
     }
 
     void load_emptyTable_countsZero() {

@@ -501,7 +501,7 @@ void AnaEkran::fillLists() {
     }
     ui_.List1->addItems(dates);
     ui_.List2->addItems(numbers);
-    ui_.lblverisay->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(ui_.List1->count()));
+    ui_.showEntryCount(ui_.List1->count());
 }
 
 qint64 AnaEkran::entryNumberAt(int row) const {

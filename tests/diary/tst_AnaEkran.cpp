@@ -309,6 +309,20 @@ private slots:
         QCOMPARE(area(desk)->entryText(), QString());
     }
 
+    // A count of six digits does not fit the label's design width; the label grows to show all of it.
+    void load_hundredThousandEntries_countIsShownWhole() {
+        ScreenFixture desk;
+        desk.diary.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                          "100000) INSERT INTO HAYAT (TARIH, SAAT, VERI) SELECT '07.05.2006', "
+                                          "'14:05:09', x'00' FROM n"));
+        QVERIFY(open(desk));
+        auto* count = desk.control<QLabel>("lblverisay");
+        QCOMPARE(count->text(), QStringLiteral("Kayıt Sayısı : 100000"));
+        QVERIFY2(count->fontMetrics().horizontalAdvance(count->text()) <= count->contentsRect().width(),
+                 qPrintable(QString::number(count->width())));
+        QCOMPARE(count->pos(), QPoint(304, 16));
+    }
+
     void load_missingDatabase_saysSo_andListsStayEmpty() {
         ScreenFixture desk(false);
         QVERIFY(open(desk));

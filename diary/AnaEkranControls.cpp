@@ -24,6 +24,8 @@ const QColor kDesktopColour(58, 110, 165);
 
 const QColor kFieldColour(255, 192, 128);
 const QColor kAreaTextColour(192, 192, 192);
+// A dark blue for selected text in the area, so that the spelling marks stand out on it as on the black.
+const QColor kAreaSelectionColour(20, 60, 90);
 const QColor kListTextColour(255, 255, 0);
 const QColor kPrinterLineColour(0, 128, 0);
 const QColor kStatusColour(64, 64, 64);
@@ -71,6 +73,7 @@ void AnaEkranControls::build(QWidget* window) {
     YaziAlani->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setColour(YaziAlani, QPalette::Base, Qt::black);
     setColour(YaziAlani, QPalette::Text, kAreaTextColour);
+    setColour(YaziAlani, QPalette::Highlight, kAreaSelectionColour);
 
     Command1 = button(window, "Command1", QStringLiteral("&Kaydet"), fromTwips(240, 6720, 1575, 375));
     Command2 = button(window, "Command2", QStringLiteral("&Temizle"), fromTwips(2040, 6720, 1575, 375));

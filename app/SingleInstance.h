@@ -22,6 +22,10 @@ public:
     // For a copy that is not the first: asks the running one to come to the front. False when it was not reached.
     bool askRunningCopyToFront() const;
 
+    // Where the copy that holds the folder listens for a second one: in the user's runtime folder when it is the
+    // user's alone, or else in the program folder; only a listener of this same user is asked anything.
+    const QString& socketPath() const { return socketPath_; }
+
 signals:
     // A second copy asked this one to show itself.
     void frontRequested();
@@ -29,7 +33,7 @@ signals:
 private:
     void listen();
 
-    QString serverName_;
+    QString socketPath_;
     int lockFile_ = -1;
     bool first_ = false;
     QLocalServer* server_ = nullptr;

@@ -28,7 +28,7 @@ QStringList ownNames() {
     for (const QString& database : {ProgramFolder::kDiaryFileName, ProgramFolder::kBackupFileName})
         names << database << ProgramFolder::sqliteFilesBeside(database);
     names << ProgramFolder::kIntroMovieName << ProgramFolder::kCreditsMovieName << ProgramFolder::kLockFileName
-          << ProgramFolder::kProgramFileName << ProgramFolder::kDictionariesFolderName
+          << ProgramFolder::kSocketFileName << ProgramFolder::kProgramFileName << ProgramFolder::kDictionariesFolderName
           << ProgramFolder::kTranslationsFolderName;
     return names;
 }

@@ -14,6 +14,8 @@ public:
     static inline const QString kIntroMovieName = QStringLiteral("d_1.zrv");
     static inline const QString kCreditsMovieName = QStringLiteral("H1_.zrv");
     static inline const QString kLockFileName = QStringLiteral("turvuk.lock");
+    // Where the running copy listens for a second one, when the user has no private runtime folder.
+    static inline const QString kSocketFileName = QStringLiteral("turvuk.socket");
     // The executable the build makes (program/CMakeLists.txt).
     static inline const QString kProgramFileName = QStringLiteral("turvuk");
     // A portable folder's own copy of the Turkish spelling dictionary, looked at before the system's.
@@ -31,6 +33,7 @@ public:
     QString introMovie() const { return file(kIntroMovieName); }
     QString creditsMovie() const { return file(kCreditsMovieName); }
     QString lockFile() const { return file(kLockFileName); }
+    QString socketFile() const { return file(kSocketFileName); }
     QString programFile() const { return file(kProgramFileName); }
     QString dictionariesFolder() const { return file(kDictionariesFolderName); }
     QString translationsFolder() const { return file(kTranslationsFolderName); }

@@ -7,9 +7,9 @@
 #include "DiaryDraft.h"
 #include "DiaryText.h"
 #include "DraftKeeper.h"
-#include "EntryChecks.h"
 #include "EntryList.h"
 #include "EntryPrinter.h"
+#include "EntryShapes.h"
 #include "EntryTextArea.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
@@ -220,7 +220,7 @@ void AnaEkran::Command1_Click() {
 }
 
 bool AnaEkran::TarihKontrol() {
-    if (EntryChecks::isDateShape(ui_.TxtTarih->text()))
+    if (EntryShapes::isDateShape(ui_.TxtTarih->text()))
         return true;
     showMessage({QStringLiteral("Tarih Formatı Yanlış"), QStringLiteral("Tarih Hatası"), MessageButtons::Ok,
                  MessageIcon::Critical});
@@ -229,7 +229,7 @@ bool AnaEkran::TarihKontrol() {
 }
 
 bool AnaEkran::SaatKontrol() {
-    if (EntryChecks::isTimeShape(ui_.TxtSaat->text()))
+    if (EntryShapes::isTimeShape(ui_.TxtSaat->text()))
         return true;
     showMessage({QStringLiteral("Saat Formatı Yanlış"), QStringLiteral("Saat Hatası"), MessageButtons::Ok,
                  MessageIcon::Critical});
@@ -501,7 +501,7 @@ void AnaEkran::fillLists() {
     }
     ui_.List1->addItems(dates);
     ui_.List2->addItems(numbers);
-    ui_.lblverisay->setText(QStringLiteral("Kayıt Sayısı : ") + QString::number(ui_.List1->count()));
+    ui_.showEntryCount(ui_.List1->count());
 }
 
 qint64 AnaEkran::entryNumberAt(int row) const {

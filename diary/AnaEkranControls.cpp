@@ -24,9 +24,14 @@ const QColor kDesktopColour(58, 110, 165);
 
 const QColor kFieldColour(255, 192, 128);
 const QColor kAreaTextColour(192, 192, 192);
+// A dark blue for selected text in the area, so that the spelling marks stand out on it as on the black.
+const QColor kAreaSelectionColour(20, 60, 90);
 const QColor kListTextColour(255, 255, 0);
 const QColor kPrinterLineColour(0, 128, 0);
 const QColor kStatusColour(64, 64, 64);
+
+// The design width of the record count; nothing stands to its right in its row.
+constexpr int kCountWidthTwips = 1455;
 
 // The font of every control without one of its own.
 const QString kDefaultFamily = QStringLiteral("MS Sans Serif");
@@ -62,12 +67,13 @@ void AnaEkranControls::build(QWidget* window) {
     TxtTarih = field(window, "TxtTarih", fromTwips(960, 240, 975, 195));
     Label2 = filledLabel(window, "Label2", QStringLiteral("Saat :"), fromTwips(2400, 240, 855, 375));
     TxtSaat = field(window, "TxtSaat", fromTwips(3240, 240, 855, 195));
-    lblverisay = filledLabel(window, "lblverisay", QString(), fromTwips(4560, 240, 1455, 255));
+    lblverisay = filledLabel(window, "lblverisay", QString(), fromTwips(4560, 240, kCountWidthTwips, 255));
     // Made after the labels so that it lies above them: "Saat :" reaches one pixel into its top edge.
     YaziAlani = Controls::place<EntryTextArea>(window, "YaziAlani", fromTwips(240, 600, 6615, 5655));
     YaziAlani->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setColour(YaziAlani, QPalette::Base, Qt::black);
     setColour(YaziAlani, QPalette::Text, kAreaTextColour);
+    setColour(YaziAlani, QPalette::Highlight, kAreaSelectionColour);
 
     Command1 = button(window, "Command1", QStringLiteral("&Kaydet"), fromTwips(240, 6720, 1575, 375));
     Command2 = button(window, "Command2", QStringLiteral("&Temizle"), fromTwips(2040, 6720, 1575, 375));
@@ -118,6 +124,15 @@ void AnaEkranControls::build(QWidget* window) {
             QWidget::setTabOrder(previous, next);
         previous = next;
     }
+}
+
+void AnaEkranControls::showEntryCount(qsizetype count) {
+    const QString text = QStringLiteral("Kayıt Sayısı : ") + QString::number(count);
+    lblverisay->setText(text);
+    const QMargins margins = lblverisay->contentsMargins();
+    const int needed =
+        lblverisay->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 2 * lblverisay->margin();
+    lblverisay->resize(std::max(pixels(kCountWidthTwips), needed), lblverisay->height());
 }
 
 void AnaEkranControls::applyLayoutRule(int outerHeightTwips) {

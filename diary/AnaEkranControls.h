@@ -3,6 +3,8 @@
 // entry area when the window is resized.
 #pragma once
 
+#include <QtGlobal>
+
 class EntryList;
 class EntryTextArea;
 class QLabel;
@@ -19,6 +21,10 @@ public:
     // The entry area starts at 240, 600 and is as high as the window's outer height less 2000 twips (never
     // below 0); the three buttons beneath it stand 800 twips below that height. Nothing else moves.
     void applyLayoutRule(int outerHeightTwips);
+
+    // Shows the record count in lblverisay. The label keeps its place and design width, and grows to the right into
+    // the free row beside it when a larger count would not fit.
+    void showEntryCount(qsizetype count);
 
     QLabel* Label1 = nullptr;
     QLineEdit* TxtTarih = nullptr;

@@ -5,7 +5,11 @@
 #include <QTextDocument>
 
 EntryTextArea::EntryTextArea(QWidget* parent)
-    : QPlainTextEdit(parent) {}
+    : QPlainTextEdit(parent) {
+    // Tab and Shift+Tab move the focus along the screen's tab order, as in every other control; a tab that arrives
+    // any other way (pasted, or in an entry shown) stays in the text.
+    setTabChangesFocus(true);
+}
 
 void EntryTextArea::setEntryText(const QString& text) {
     // One undoable edit in place of setPlainText, which would empty the undo history: a typed text that gives way

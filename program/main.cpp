@@ -10,6 +10,7 @@
 #include "QtTranslation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QFile>
 #include <QMessageBox>
@@ -46,12 +47,18 @@ void forbidMemoryDumps() {
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
-// A diary laid by an older version may be readable by others; it is the owner's alone.
-void keepDiaryToItsOwner(const QString& folder) {
-    const QByteArray path = QFile::encodeName(ProgramFolder(folder).diaryFile());
+void keepToItsOwner(const QString& file) {
+    const QByteArray path = QFile::encodeName(file);
     struct stat status {};
     if (::stat(path.constData(), &status) == 0 && (status.st_mode & 077) != 0)
         ::chmod(path.constData(), status.st_mode & 0700);
+}
+
+// A diary or a backup laid by an older version may be readable by others; both are the owner's alone, the backup
+// now rather than at the next backup.
+void keepDiaryToItsOwner(const QString& folder) {
+    keepToItsOwner(ProgramFolder(folder).diaryFile());
+    keepToItsOwner(ProgramFolder(folder).backupFile());
 }
 
 // Shows the diary's windows above the others, for a second start of the program.

@@ -123,19 +123,31 @@ void GunlukteAra::LstSonuc_DblClick() {
 bool GunlukteAra::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == LstSonuc && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == LstSonuc && enter) {
             LstSonuc_DblClick();
             return true;
         }
+        const bool hasResults = LstSonuc->topLevelItemCount() > 0;
         // Down from the text box goes on to the results.
-        if (watched == TxtAra && key == Qt::Key_Down && LstSonuc->topLevelItemCount() > 0) {
-            if (!LstSonuc->currentItem())
-                LstSonuc->setCurrentItem(LstSonuc->topLevelItem(0));
+        if (watched == TxtAra && key == Qt::Key_Down && hasResults) {
+            chooseFirstResultIfNone();
             LstSonuc->setFocus();
+            return true;
+        }
+        // Enter in the text box shows the result the user moved to, or else the first one.
+        if (watched == TxtAra && enter && hasResults) {
+            chooseFirstResultIfNone();
+            LstSonuc_DblClick();
             return true;
         }
     }
     return Screen::eventFilter(watched, event);
+}
+
+void GunlukteAra::chooseFirstResultIfNone() {
+    if (!LstSonuc->currentItem())
+        LstSonuc->setCurrentItem(LstSonuc->topLevelItem(0));
 }
 
 void GunlukteAra::closeEvent(QCloseEvent* event) {

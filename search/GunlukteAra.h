@@ -41,6 +41,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void chooseFirstResultIfNone();
     void addHit(const SearchHit& hit);
     void showProgress(qint64 done, qint64 total);
     void showTally(const SearchTally& tally);

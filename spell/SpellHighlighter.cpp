@@ -59,7 +59,7 @@ bool SpellHighlighter::isComplete() const {
 QTextCharFormat SpellHighlighter::markFormat() {
     QTextCharFormat format;
     format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    format.setUnderlineColor(Qt::red);
+    format.setUnderlineColor(kMarkColour);
     return format;
 }
 

@@ -30,6 +30,9 @@ public:
     // Whether every paragraph of the document is checked.
     bool isComplete() const;
 
+    // A light red: a thin wavy line must stand out from the text area's black and from its selection colour (at
+    // least 3:1 by luminance contrast against both).
+    static inline const QColor kMarkColour{255, 64, 64};
     static QTextCharFormat markFormat();
 
 protected:

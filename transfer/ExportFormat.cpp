@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportFormat.h"
 
+#include "EntryShapes.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -188,13 +190,21 @@ NewEntry readEntry(Reader& reader, const Marker& marker) {
     reader.expect("\n", QStringLiteral("Tarih ve saat satırı, kayıt başlığındaki uzunluklardan sonra bitmiyor."));
     reader.requireUtf8(date, headAt);
     reader.requireUtf8(time, headAt);
+    // A save takes only these shapes; an import brings in nothing a save would have refused.
+    const QString dateText = QString::fromUtf8(date);
+    const QString timeText = QString::fromUtf8(time);
+    if (!EntryShapes::isDateShape(dateText))
+        reader.refuseAt(headAt,
+                        QStringLiteral("Kaydın tarihi günlüğün tarih biçiminde değil (07.05.2006 gibi olmalı)."));
+    if (!EntryShapes::isTimeShape(timeText))
+        reader.refuseAt(headAt, QStringLiteral("Kaydın saati günlüğün saat biçiminde değil (14:05:09 gibi olmalı)."));
     reader.expect(kRule, QStringLiteral("35 tireden oluşan ayırma çizgisi bekleniyordu."));
     const qsizetype textAt = reader.at();
     const QByteArrayView text = reader.take(marker.textSize);
     reader.requireUtf8(text, textAt);
     reader.expect(ExportFormat::kEntryTail,
                   QStringLiteral("Kaydın metni, başlığında yazan uzunlukta bitmiyor (ardından boş satır gelmeli)."));
-    return {QString::fromUtf8(date), QString::fromUtf8(time), QByteArray::fromRawData(text.data(), text.size())};
+    return {dateText, timeText, QByteArray::fromRawData(text.data(), text.size())};
 }
 } // namespace
 

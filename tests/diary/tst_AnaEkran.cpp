@@ -5,9 +5,11 @@
 #include "FailureNumbers.h"
 #include "MainScreen.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QtTest>
@@ -198,6 +200,70 @@ private slots:
                                      "Command4", "Command5", "Command6", "Command7", "Command8", "Command9", "List2"}));
     }
 
+    // Tab leaves the text area for "&Kaydet" and Shift+Tab comes back, as the tab order says; neither types a tab.
+    // A tab that is pasted stays in the text.
+    void tabKeys_inTheTextArea_moveTheFocus_pastedTabStays() {
+        ScreenFixture desk;
+        QVERIFY(open(desk));
+        EntryTextArea* text = area(desk);
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("yaz"));
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(ScreenFixture::focused(), QStringLiteral("Command1"));
+        QTest::keyClick(desk.control("Command1"), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(ScreenFixture::focused(), QStringLiteral("YaziAlani"));
+        QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(ScreenFixture::focused(), QStringLiteral("Command9"));
+        QCOMPARE(text->entryText(), QStringLiteral("yaz"));
+
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(QStringLiteral("\tsekme\t"));
+        QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(text->entryText(), QStringLiteral("yaz\tsekme\t"));
+        QCOMPARE(ScreenFixture::focused(), QStringLiteral("YaziAlani"));
+    }
+
+    // A right click on the list opens the context menu and nothing else: the choice stays, no entry is fetched, the
+    // text in the area stays as it is.
+    void rightClickOnTheList_onlyOpensTheMenu_data() {
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("writing a new entry") << false;
+        QTest::newRow("reading the first entry") << true;
+    }
+
+    void rightClickOnTheList_onlyOpensTheMenu() {
+        QFETCH(bool, reading);
+        ScreenFixture desk;
+        desk.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), QStringLiteral("birinci"));
+        desk.addEntry(QStringLiteral("08.05.2006"), QStringLiteral("09:00:00"), QStringLiteral("ikinci"));
+        QVERIFY(open(desk));
+        if (reading)
+            clickItem(desk, 0);
+        else
+            QTest::keyClicks(area(desk), QStringLiteral("yaziyorum"));
+        const QString shown = area(desk)->entryText();
+        const QList<QListWidgetItem*> chosen = list1(desk)->selectedItems();
+        const int numberRow = list2(desk)->currentRow();
+        const bool writing = desk.control("Command1")->isEnabled();
+
+        // Through the window, as the system delivers a click: that way the right button also brings the menu.
+        QListWidget* list = list1(desk);
+        QWidget* window = list->window();
+        const QPoint at = list->viewport()->mapTo(window, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+        auto* menu = desk.screen().findChild<QMenu*>(QStringLiteral("AnaEkranMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+
+        QCOMPARE(area(desk)->entryText(), shown);
+        QCOMPARE(list->selectedItems(), chosen);
+        QCOMPARE(list2(desk)->currentRow(), numberRow);
+        QCOMPARE(desk.control("Command1")->isEnabled(), writing);
+        QVERIFY(boxes(desk).isEmpty());
+    }
+
     void load_emptyTable_countsZero() {
         ScreenFixture desk;
         QVERIFY(open(desk));
@@ -228,6 +294,20 @@ private slots:
         QCOMPARE(list1(desk)->selectedItems().size(), 0);
         QCOMPARE(list2(desk)->currentRow(), -1);
         QCOMPARE(area(desk)->entryText(), QString());
+    }
+
+    // A count of six digits does not fit the label's design width; the label grows to show all of it.
+    void load_hundredThousandEntries_countIsShownWhole() {
+        ScreenFixture desk;
+        desk.diary.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                          "100000) INSERT INTO HAYAT (TARIH, SAAT, VERI) SELECT '07.05.2006', "
+                                          "'14:05:09', x'00' FROM n"));
+        QVERIFY(open(desk));
+        auto* count = desk.control<QLabel>("lblverisay");
+        QCOMPARE(count->text(), QStringLiteral("Kayıt Sayısı : 100000"));
+        QVERIFY2(count->fontMetrics().horizontalAdvance(count->text()) <= count->contentsRect().width(),
+                 qPrintable(QString::number(count->width())));
+        QCOMPARE(count->pos(), QPoint(304, 16));
     }
 
     void load_missingDatabase_saysSo_andListsStayEmpty() {

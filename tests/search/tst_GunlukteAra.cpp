@@ -184,6 +184,44 @@ private slots:
         QCOMPARE(area->entryText(), expected);
     }
 
+    // Enter in the text box shows the first result, or the one the user moved to in the results before coming back.
+    void enterInTheBox_showsTheFirstResult_orTheOneMovedTo_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("movedDown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Return, first result") << int(Qt::Key_Return) << 0 << "güneşli akşam";
+        QTest::newRow("Enter of the keypad, first result") << int(Qt::Key_Enter) << 0 << "güneşli akşam";
+        QTest::newRow("moved to the second result") << int(Qt::Key_Return) << 1 << "güneş doğdu";
+    }
+
+    void enterInTheBox_showsTheFirstResult_orTheOneMovedTo() {
+        QFETCH(int, key);
+        QFETCH(int, movedDown);
+        QFETCH(QString, text);
+        Desk desk;
+        desk.addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), QStringLiteral("güneş doğdu"));
+        desk.addEntry(QStringLiteral("02.06.2006"), QStringLiteral("19:00:00"), QStringLiteral("güneşli akşam"));
+        QVERIFY(desk.open());
+        QVERIFY(desk.searchFor(QStringLiteral("güneş")));
+        QCOMPARE(desk.results()->topLevelItemCount(), 2);
+        if (movedDown > 0) {
+            QTest::keyClick(desk.box(), Qt::Key_Down);
+            for (int step = 0; step < movedDown; ++step)
+                QTest::keyClick(desk.results(), Qt::Key_Down);
+            QTest::mouseClick(desk.box(), Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), desk.box());
+        }
+
+        QTest::keyClick(desk.box(), Qt::Key(key));
+
+        const bool first = movedDown == 0;
+        const QString expected = shown(first ? QStringLiteral("02.06.2006") : QStringLiteral("01.06.2006"),
+                                       first ? QStringLiteral("19:00:00") : QStringLiteral("08:00:00"), text);
+        QCOMPARE(desk.main->findChild<EntryTextArea*>(QStringLiteral("YaziAlani"))->entryText(), expected);
+        QCOMPARE(desk.list1()->currentRow(), first ? 1 : 0);
+        QCOMPARE(desk.box()->text(), QStringLiteral("güneş"));
+    }
+
     void resultDeletedSince_saysSo_andShowsNothing() {
         Desk desk;
         const qint64 number =

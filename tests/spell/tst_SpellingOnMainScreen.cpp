@@ -25,7 +25,12 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kTyped = QStringLiteral("Bugün günes açtı, İstanbul'da ılık bir gün; Ahmet'in kitabı 07.05.2006 "
@@ -121,6 +126,21 @@ bool hasDark(const QImage& image) {
     return false;
 }
 
+// A colour's relative luminance, as WCAG 2 defines it.
+double luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+// WCAG 2's contrast ratio of two colours, from 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
 // Every way a word could stand readable in a file: UTF-8, UTF-16 in both byte orders.
 bool fileHolds(const QString& path, const QString& word) {
     QFile file(path);
@@ -156,6 +176,31 @@ private slots:
         QCOMPARE(fixture.text("LblDurum"), QStringLiteral("Kayıt Başarıyla Eklendi"));
         const Entry saved = fixture.diary.database().fetchEntry(1);
         QCOMPARE(Vault::coz(*fixture.key, saved.sealedText, saved.place()), kTyped);
+    }
+
+    // The wavy lines drawn under a wrong word stand out from the area's black and from its selection colour, with
+    // the window active or not.
+    void marks_contrastWithTheAreaAndItsSelection() {
+        ScreenFixture fixture;
+        QVERIFY(openChecked(fixture));
+        Typing::enter(areaOf(fixture), QStringLiteral("Yarın gelcem."));
+        QVERIFY(checked(fixture));
+        QList<QColor> drawn;
+        for (QTextBlock block = areaOf(fixture)->document()->begin(); block.isValid(); block = block.next())
+            for (const QTextLayout::FormatRange& range : block.layout()->formats())
+                if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                    drawn << range.format.underlineColor();
+        QCOMPARE(drawn.size(), 1);
+        const QPalette palette = areaOf(fixture)->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Highlight}) {
+                const QColor behind = palette.color(group, role);
+                QVERIFY2(contrast(drawn.first(), behind) >= 3.0,
+                         qPrintable(QStringLiteral("%1 on %2: %3")
+                                        .arg(drawn.first().name(), behind.name())
+                                        .arg(contrast(drawn.first(), behind))));
+            }
+        }
     }
 
     void reading_theShownEntryIsChecked_butNotItsHeader() {

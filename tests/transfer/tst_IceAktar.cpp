@@ -133,6 +133,16 @@ private slots:
         QTest::newRow("Latin-5 on line 3") << QByteArray("bir\niki\n\xFE") << qint64(3);
         QTest::newRow("NUL in a plain file") << QByteArray("bir\niki\0", 8) << qint64(2);
         QTest::newRow("an empty file") << QByteArray() << qint64(1);
+        // Dates and times that a save refuses, in the second entry: its date line is line 9.
+        const QList<std::pair<const char*, Written>> shapes = {
+            {"a word for a date", {"bugün", "14:05:09", "x"}},
+            {"hour 25, minute 99", {"07.05.2006", "25:99", "x"}},
+            {"an empty date", {"", "14:05:09", "x"}},
+            {"an empty time", {"07.05.2006", "", "x"}},
+            {"a line break inside a date", {"07.05\n2006", "14:05:09", "x"}},
+            {"a date of 100 000 characters", {QString(100'000, QLatin1Char('7')), "14:05:09", "x"}}};
+        for (const auto& [name, odd] : shapes)
+            QTest::newRow(name) << exportOf({kA, odd}) << qint64(9);
     }
 
     void refusedFile_namesItsLine_andTheDiaryStaysAsItWas() {

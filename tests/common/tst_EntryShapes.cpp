@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EntryChecks.h"
+#include "EntryShapes.h"
 
 #include <QtTest>
 
-class TestEntryChecks final : public QObject {
+class TestEntryShapes final : public QObject {
     Q_OBJECT
 private slots:
     void dateShape_data() {
@@ -26,7 +26,7 @@ private slots:
     void dateShape() {
         QFETCH(QString, date);
         QFETCH(bool, fits);
-        QCOMPARE(EntryChecks::isDateShape(date), fits);
+        QCOMPARE(EntryShapes::isDateShape(date), fits);
     }
 
     void timeShape_data() {
@@ -46,9 +46,9 @@ private slots:
     void timeShape() {
         QFETCH(QString, time);
         QFETCH(bool, fits);
-        QCOMPARE(EntryChecks::isTimeShape(time), fits);
+        QCOMPARE(EntryShapes::isTimeShape(time), fits);
     }
 };
 
-QTEST_APPLESS_MAIN(TestEntryChecks)
-#include "tst_EntryChecks.moc"
+QTEST_APPLESS_MAIN(TestEntryShapes)
+#include "tst_EntryShapes.moc"

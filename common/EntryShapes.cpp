@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EntryChecks.h"
+#include "EntryShapes.h"
 
 #include <QList>
 
@@ -17,10 +17,10 @@ bool hasShape(const QString& text, char32_t separator, qsizetype restLength, qsi
 }
 } // namespace
 
-bool EntryChecks::isDateShape(const QString& date) {
+bool EntryShapes::isDateShape(const QString& date) {
     return hasShape(date, U'.', 7, 4);
 }
 
-bool EntryChecks::isTimeShape(const QString& time) {
+bool EntryShapes::isTimeShape(const QString& time) {
     return hasShape(time, U':', 5, 2);
 }

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main screen's controls: the record count keeps its place and shows every digit of any count.
+#include "AnaEkranControls.h"
+
+#include <QLabel>
+#include <QtTest>
+
+class TestAnaEkranControls final : public QObject {
+    Q_OBJECT
+private slots:
+    void entryCount_isShownWhole_atItsPlace_data() {
+        QTest::addColumn<qsizetype>("count");
+        QTest::newRow("none") << qsizetype(0);
+        QTest::newRow("twelve") << qsizetype(12);
+        QTest::newRow("99 999") << qsizetype(99'999);
+        QTest::newRow("100 000") << qsizetype(100'000);
+        QTest::newRow("1 000 000") << qsizetype(1'000'000);
+    }
+
+    void entryCount_isShownWhole_atItsPlace() {
+        QFETCH(qsizetype, count);
+        QWidget window;
+        window.resize(1016, 547);
+        AnaEkranControls controls;
+        controls.build(&window);
+        controls.showEntryCount(count);
+
+        const QLabel* label = controls.lblverisay;
+        QCOMPARE(label->text(), QStringLiteral("Kayıt Sayısı : %1").arg(count));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(QString::number(label->width())));
+        // Its design place and height stay; it only grows to the right, and there it meets no other control.
+        QCOMPARE(label->pos(), QPoint(304, 16));
+        QCOMPARE(label->height(), 17);
+        QVERIFY(label->width() >= 97);
+        for (const QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != label && !other->isHidden())
+                QVERIFY2(!other->geometry().intersects(label->geometry()), qPrintable(other->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestAnaEkranControls)
+#include "tst_AnaEkranControls.moc"

@@ -25,6 +25,12 @@ struct Message {
     MessageIcon icon = MessageIcon::None;
 };
 
+// A modal question for a password, typed unseen, with OK and Cancel.
+struct PasswordQuestion {
+    QString text;
+    QString title = kApplicationTitle;
+};
+
 // A modal question for a whole number within bounds, with OK and Cancel.
 struct NumberQuestion {
     QString text;
@@ -41,6 +47,8 @@ public:
     virtual MessageAnswer show(QWidget* parent, const Message& message) = 0;
     // The number the user gave; nothing when the question was cancelled.
     virtual std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) = 0;
+    // The password typed; nothing when the question was cancelled.
+    virtual std::optional<QString> askPassword(QWidget* parent, const PasswordQuestion& question) = 0;
     // Answers every question still open the cautious way, as nobody is there to answer it (before a lock): a box
     // with No (a box with only OK with OK), a number question, a file dialog and the Print dialog with Cancel.
     virtual void dismissOpenQuestions() = 0;

@@ -38,6 +38,19 @@ void settleJournal(const QString& database) {
     FileDescriptor::syncFolder(QFileInfo(database).absolutePath());
 }
 
+// Writes the last committed state of `database` into `replacement`.
+void writeCommittedCopy(const QString& database, SafeFileReplace& replacement) {
+    // Opened before the connection and closed after it: closing another descriptor of the same file would drop the
+    // connection's lock on it.
+    const FileDescriptor source = FileDescriptor::openForReading(database);
+    // The first read rolls back a hot journal of the diary; the read transaction then keeps writers out while the
+    // bytes are copied.
+    SqliteConnection connection(database);
+    SqliteStatement(connection, "BEGIN").run();
+    SqliteStatement(connection, "SELECT count(*) FROM sqlite_master").step();
+    replacement.writeFrom(source, database);
+}
+
 void verifyBackup(const QString& backup) {
     try {
         DiaryDatabase::verifyRestorableDiary(backup);
@@ -52,18 +65,30 @@ void DiaryFiles::takeBackup(const QString& folder, const CopyObserver& observer)
     const QString backup = ProgramFolder(folder).backupFile();
     settleJournal(backup);
     SafeFileReplace replacement(backup, observer);
-    {
-        // Opened before the connection and closed after it: closing another descriptor of the same file would
-        // drop the connection's lock on it.
-        const FileDescriptor source = FileDescriptor::openForReading(database);
-        // The first read rolls back a hot journal of the diary; the read transaction then keeps writers out
-        // while the bytes are copied.
-        SqliteConnection connection(database);
-        SqliteStatement(connection, "BEGIN").run();
-        SqliteStatement(connection, "SELECT count(*) FROM sqlite_master").step();
-        replacement.writeFrom(source, database);
-    }
+    writeCommittedCopy(database, replacement);
     replacement.commit(&DiaryDatabase::verifyDiaryFile);
+}
+
+bool DiaryFiles::backupOpensWith(const QString& folder, const QString& password) {
+    const QString backup = ProgramFolder(folder).backupFile();
+    // A missing backup is told by the system's error number and its name, as the restore would tell it.
+    FileDescriptor::openForReading(backup);
+    verifyBackup(backup);
+    return Vault::openPasswordRecord(DiaryDatabase(backup).firstPasswordRecord(), password) != nullptr;
+}
+
+void DiaryFiles::keepDiaryBeforeRestore(const QString& folder) {
+    const QString database = ProgramFolder(folder).diaryFile();
+    settleJournal(database);
+    SafeFileReplace copy(ProgramFolder(folder).replacedDiaryFile());
+    writeCommittedCopy(database, copy);
+    copy.commit(&DiaryDatabase::verifyDiaryFile);
+}
+
+void DiaryFiles::removeReplacedDiary(const QString& folder) {
+    const QString kept = ProgramFolder(folder).replacedDiaryFile();
+    if (::unlink(QFile::encodeName(kept).constData()) != 0 && errno != ENOENT)
+        throw systemFailure(errno, QStringLiteral("Yerine konan eski günlük silinemedi"), kept);
 }
 
 void DiaryFiles::restoreBackup(const QString& folder, const CopyObserver& observer) {

@@ -7,6 +7,7 @@
 #include "DiaryFiles.h"
 #include "DiaryText.h"
 #include "FailureReport.h"
+#include "ProgramFolder.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,7 +66,24 @@ void Yedekle::Command2_Click() {
                      QStringLiteral("Yedek Onayı"), MessageButtons::YesNo, MessageIcon::None});
     if (answer != MessageAnswer::Yes)
         return;
-    runReportingFailures(services_, this, [this, &shownStamp] { restore(shownStamp); });
+    runReportingFailures(services_, this, [this, &shownStamp] {
+        if (backupPasswordKnown())
+            restore(shownStamp);
+    });
+}
+
+bool Yedekle::backupPasswordKnown() {
+    // The restored diary opens only with the password of the backup's time: asked now, so that a forgotten one
+    // changes nothing.
+    const std::optional<QString> password = services_.messages.askPassword(
+        this, {QStringLiteral("Geri yüklenecek yedeğin şifresini yazın:"), QStringLiteral("Yedek Şifresi")});
+    if (!password)
+        return false;
+    if (DiaryFiles::backupOpensWith(programFolder(), *password))
+        return true;
+    showMessage({QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."),
+                 QStringLiteral("Yedek Şifresi"), MessageButtons::Ok, MessageIcon::Critical});
+    return false;
 }
 
 void Yedekle::Command3_Click() {
@@ -82,10 +100,13 @@ void Yedekle::backUp() {
 }
 
 void Yedekle::restore(const QString& shownStamp) {
+    DiaryFiles::keepDiaryBeforeRestore(programFolder());
     DiaryFiles::restoreBackup(programFolder());
     DiaryDatabase::inFolder(programFolder()).addBackupStamp(shownStamp);
-    showMessage({QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti"), kSuccessTitle,
-                 MessageButtons::Ok, MessageIcon::Information});
+    showMessage({QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti") + QStringLiteral("\n\n") +
+                     QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanıyor.")
+                         .arg(ProgramFolder::kReplacedDiaryFileName),
+                 kSuccessTitle, MessageButtons::Ok, MessageIcon::Information});
     unload();
     session_.end(Session::End::Restore);
 }

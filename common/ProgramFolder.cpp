@@ -25,7 +25,8 @@ QString whereWritten(const QString& path) {
 // The names directly in the folder that the diary uses.
 QStringList ownNames() {
     QStringList names;
-    for (const QString& database : {ProgramFolder::kDiaryFileName, ProgramFolder::kBackupFileName})
+    for (const QString& database :
+         {ProgramFolder::kDiaryFileName, ProgramFolder::kBackupFileName, ProgramFolder::kReplacedDiaryFileName})
         names << database << ProgramFolder::sqliteFilesBeside(database);
     names << ProgramFolder::kIntroMovieName << ProgramFolder::kCreditsMovieName << ProgramFolder::kLockFileName
           << ProgramFolder::kSocketFileName << ProgramFolder::kProgramFileName << ProgramFolder::kDictionariesFolderName
@@ -41,8 +42,10 @@ const QStringList& ownFolderNames() {
 
 bool isOwnName(const QString& name) {
     static const QStringList names = ownNames();
-    static const QStringList temporaryPrefixes = {ProgramFolder::temporaryPrefixOf(ProgramFolder::kDiaryFileName),
-                                                  ProgramFolder::temporaryPrefixOf(ProgramFolder::kBackupFileName)};
+    static const QStringList temporaryPrefixes = {
+        ProgramFolder::temporaryPrefixOf(ProgramFolder::kDiaryFileName),
+        ProgramFolder::temporaryPrefixOf(ProgramFolder::kBackupFileName),
+        ProgramFolder::temporaryPrefixOf(ProgramFolder::kReplacedDiaryFileName)};
     if (names.contains(name, Qt::CaseInsensitive))
         return true;
     return std::any_of(temporaryPrefixes.begin(), temporaryPrefixes.end(),

@@ -11,6 +11,8 @@ class ProgramFolder final {
 public:
     static inline const QString kDiaryFileName = QStringLiteral("DATA.MDB");
     static inline const QString kBackupFileName = QStringLiteral("data.zrv");
+    // The diary a restore replaced, kept beside the restored one until the next successful login.
+    static inline const QString kReplacedDiaryFileName = QStringLiteral("DATA.MDB.onceki");
     static inline const QString kIntroMovieName = QStringLiteral("d_1.zrv");
     static inline const QString kCreditsMovieName = QStringLiteral("H1_.zrv");
     static inline const QString kLockFileName = QStringLiteral("turvuk.lock");
@@ -30,6 +32,7 @@ public:
     const QString& path() const { return path_; }
     QString diaryFile() const { return file(kDiaryFileName); }
     QString backupFile() const { return file(kBackupFileName); }
+    QString replacedDiaryFile() const { return file(kReplacedDiaryFileName); }
     QString introMovie() const { return file(kIntroMovieName); }
     QString creditsMovie() const { return file(kCreditsMovieName); }
     QString lockFile() const { return file(kLockFileName); }

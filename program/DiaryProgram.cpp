@@ -2,6 +2,8 @@
 #include "DiaryProgram.h"
 
 #include "AnaEkran.h"
+#include "DiaryFiles.h"
+#include "Failure.h"
 #include "Form1.h"
 #include "GirisEkrani.h"
 #include "Hakkinda.h"
@@ -44,6 +46,12 @@ void DiaryProgram::openFirstPassword() {
 
 void DiaryProgram::openMain(DiaryKeyPtr key) {
     session_.begin(std::move(key));
+    // A diary that a restore replaced was kept until this: a password opens the diary that is in place now.
+    try {
+        DiaryFiles::removeReplacedDiary(services_.programFolder);
+    } catch (const Failure&) {
+        // It stays a while longer, owner-only as it was; the next login tries again.
+    }
     AnaEkran* main = screens_.open<AnaEkran>([this] { return new AnaEkran(services_, *this, session_, commands_); });
     if (!main)
         return;

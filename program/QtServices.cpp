@@ -5,6 +5,7 @@
 #include "ProgramFolder.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,6 +68,14 @@ MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message) {
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
     box.exec();
     return MessageAnswer::Ok;
+}
+
+std::optional<QString> QtMessageBoxes::askPassword(QWidget* parent, const PasswordQuestion& question) {
+    const KeyboardReturn keyboardReturn(parent);
+    bool accepted = false;
+    const QString password =
+        QInputDialog::getText(parent, question.title, question.text, QLineEdit::Password, QString(), &accepted);
+    return accepted ? std::optional<QString>(password) : std::nullopt;
 }
 
 void QtMessageBoxes::dismissOpenQuestions() {

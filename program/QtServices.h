@@ -10,6 +10,7 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     MessageAnswer show(QWidget* parent, const Message& message) override;
     std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) override;
+    std::optional<QString> askPassword(QWidget* parent, const PasswordQuestion& question) override;
     void dismissOpenQuestions() override;
 };
 

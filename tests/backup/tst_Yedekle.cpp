@@ -169,9 +169,11 @@ private slots:
         TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("03.05.2006"), QStringLiteral("12:00:00"),
                                   "C");
         diary_->database().deleteEntry(1);
+        const QByteArray replaced = diary_->fileBytes();
 
         Yedekle& screen = open();
         fakes_->messages.answerNext(MessageAnswer::Yes);
+        fakes_->messages.answerNextPassword(kPassword);
         QTest::mouseClick(screen.Command2, Qt::LeftButton);
 
         QCOMPARE(fakes_->messages.shown().size(), 2);
@@ -180,14 +182,23 @@ private slots:
         QCOMPARE(question.title, QStringLiteral("Yedek Onayı"));
         QCOMPARE(question.buttons, MessageButtons::YesNo);
         QCOMPARE(question.icon, MessageIcon::None);
+        QCOMPARE(fakes_->messages.passwordQuestions().size(), 1);
+        QCOMPARE(fakes_->messages.passwordQuestions().first().title, QStringLiteral("Yedek Şifresi"));
         const Message& done = fakes_->messages.shown().at(1);
-        QCOMPARE(done.text, QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti"));
+        QCOMPARE(done.text, QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti\n\nYerine konan günlük, "
+                                           "bir sonraki başarılı girişe kadar DATA.MDB.onceki adıyla saklanıyor."));
         QCOMPARE(done.title, QStringLiteral("Yedekleme Başarılı"));
         QCOMPARE(done.icon, MessageIcon::Information);
 
         QCOMPARE(entryDates(diary_->database()), (QStringList{"01.05.2006", "02.05.2006"}));
         QCOMPARE(stamps(diary_->databasePath()), (QStringList{kFirstStamp, kFirstStamp}));
         QCOMPARE(read(backup_), backup);
+        // The diary it replaced is kept beside it, the owner's alone.
+        const QString kept = ProgramFolder(diary_->folder()).replacedDiaryFile();
+        QCOMPARE(read(kept), replaced);
+        QCOMPARE(QFile::permissions(kept) &
+                     ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
         QCOMPARE(navigator_->opened, QStringList{kBackToLogin});
         QVERIFY(screen.isUnloaded());
         QVERIFY(!fakes_->end.ended);
@@ -202,6 +213,7 @@ private slots:
                                  Vault::createPasswordRecord(QStringLiteral("yeni şifre"), *newKey, kQuickCost));
 
         fakes_->messages.answerNext(MessageAnswer::Yes);
+        fakes_->messages.answerNextPassword(kPassword);
         open().Command2_Click();
 
         const QByteArray record = database.firstPasswordRecord();
@@ -224,6 +236,7 @@ private slots:
         write(backup_, other.fileBytes());
 
         fakes_->messages.answerNext(MessageAnswer::Yes);
+        fakes_->messages.answerNextPassword(kPassword);
         open().Command2_Click();
 
         QCOMPARE(navigator_->opened, QStringList{kBackToLogin});
@@ -253,6 +266,7 @@ private slots:
         const QByteArray backup = read(backup_);
 
         fakes_->messages.answerNext(MessageAnswer::Yes);
+        fakes_->messages.answerNextPassword(kPassword);
         open().Command2_Click();
 
         QCOMPARE(fakes_->messages.shown().size(), 2);
@@ -263,6 +277,36 @@ private slots:
         QCOMPARE(diary_->fileBytes(), diary);
         QCOMPARE(read(backup_), backup);
         QVERIFY(navigator_->opened.isEmpty());
+    }
+
+    // The backup's password is asked before anything is replaced: a wrong one, or none, changes nothing.
+    void wrongOrNoBackupPassword_changesNothing_data() {
+        QTest::addColumn<std::optional<QString>>("password");
+        QTest::newRow("wrong") << std::optional<QString>(QStringLiteral("yanlış"));
+        QTest::newRow("cancelled") << std::optional<QString>();
+    }
+    void wrongOrNoBackupPassword_changesNothing() {
+        QFETCH(std::optional<QString>, password);
+        CHECKED(backUpAt(kFirstStamp));
+        const QByteArray diary = diary_->fileBytes();
+        const QByteArray backup = read(backup_);
+        Yedekle& screen = open();
+        fakes_->messages.answerNext(MessageAnswer::Yes);
+        fakes_->messages.answerNextPassword(password);
+        QTest::mouseClick(screen.Command2, Qt::LeftButton);
+
+        QCOMPARE(fakes_->messages.passwordQuestions().size(), 1);
+        if (password)
+            QCOMPARE(fakes_->messages.texts().constLast(),
+                     QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."));
+        else
+            QCOMPARE(fakes_->messages.shown().size(), 1);
+        QCOMPARE(diary_->fileBytes(), diary);
+        QCOMPARE(read(backup_), backup);
+        QVERIFY(!QFile::exists(ProgramFolder(diary_->folder()).replacedDiaryFile()));
+        QVERIFY(!screen.isUnloaded());
+        QVERIFY(navigator_->opened.isEmpty());
+        QVERIFY(!fakes_->end.ended);
     }
 
     void answeringNo_changesNothing_andKeepsTheScreenOpen() {
@@ -301,6 +345,7 @@ private slots:
         Yedekle& screen = open();
         QVERIFY(screen.Command2->isEnabled());
         fakes_->messages.answerNext(MessageAnswer::Yes);
+        fakes_->messages.answerNextPassword(kPassword);
         QTest::mouseClick(screen.Command2, Qt::LeftButton);
 
         QCOMPARE(fakes_->messages.shown().size(), 2);

@@ -4,6 +4,8 @@
 #include "DiaryProgram.h"
 #include "FailureNumbers.h"
 #include "Form1.h"
+#include "ProgramFixture.h"
+#include "ProgramFolder.h"
 #include "ScreenFixture.h"
 
 #include <QApplication>
@@ -164,6 +166,18 @@ private slots:
 
     // A screen opened from the main screen that fails while it loads: its failure's number and description are
     // shown and the program ends; the screen does not open.
+    // The diary a restore replaced stays beside the restored one until a password opens the diary in place; a
+    // wrong password keeps it.
+    void replacedDiary_isKeptUntilTheNextSuccessfulLogin() {
+        ProgramFixture fixture;
+        const QString kept = ProgramFolder(fixture.diary.folder()).replacedDiaryFile();
+        QVERIFY(QFile::copy(fixture.diary.databasePath(), kept));
+        QVERIFY(!fixture.logIn(QStringLiteral("yanlış")));
+        QVERIFY(QFile::exists(kept));
+        QVERIFY(fixture.logIn(ProgramFixture::kPassword));
+        QVERIFY(!QFile::exists(kept));
+    }
+
     void screenFailingWhileItLoads_isReported_andEndsTheProgram_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("screenName");

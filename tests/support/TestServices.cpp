@@ -34,6 +34,13 @@ std::optional<int> ScriptedMessageBoxes::askNumber(QWidget*, const NumberQuestio
     return numbers_.isEmpty() ? std::nullopt : numbers_.dequeue();
 }
 
+std::optional<QString> ScriptedMessageBoxes::askPassword(QWidget*, const PasswordQuestion& question) {
+    passwordQuestions_.append(question);
+    if (dismissedWhile(whileShown, this))
+        return std::nullopt;
+    return passwords_.isEmpty() ? std::nullopt : passwords_.dequeue();
+}
+
 QStringList ScriptedMessageBoxes::texts() const {
     QStringList all;
     for (const Message& message : shown_)

@@ -17,6 +17,8 @@ public:
     MessageAnswer show(QWidget* parent, const Message& message) override;
     // Records the question and gives the next queued number (a cancel when nothing is queued).
     std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) override;
+    // Records the question and gives the next queued password (a cancel when nothing is queued).
+    std::optional<QString> askPassword(QWidget* parent, const PasswordQuestion& question) override;
 
     void dismissOpenQuestions() override { ++dismissals_; }
     // How often the open questions were answered for the user; a question open meanwhile gets the cautious answer.
@@ -26,6 +28,8 @@ public:
 
     void answerNext(MessageAnswer answer) { answers_.enqueue(answer); }
     void answerNextNumber(std::optional<int> number) { numbers_.enqueue(number); }
+    void answerNextPassword(std::optional<QString> password) { passwords_.enqueue(std::move(password)); }
+    const QList<PasswordQuestion>& passwordQuestions() const { return passwordQuestions_; }
     const QList<NumberQuestion>& numberQuestions() const { return numberQuestions_; }
     const QList<Message>& shown() const { return shown_; }
     QStringList texts() const;
@@ -37,6 +41,8 @@ private:
     QList<Message> shown_;
     QQueue<std::optional<int>> numbers_;
     QList<NumberQuestion> numberQuestions_;
+    QQueue<std::optional<QString>> passwords_;
+    QList<PasswordQuestion> passwordQuestions_;
     int dismissals_ = 0;
 };
 

@@ -394,7 +394,7 @@ private slots:
 
     // A backup that an older version left readable by others is made the owner's alone when the program starts.
     void olderBackupReadableByOthers_isMadeOwnerOnlyAtStart() {
-        ProgramFolder folder;
+        RunnableFolder folder;
         const QString backup = ProgramFolder(folder.diary().folder()).backupFile();
         QVERIFY(QFile::copy(folder.diary().databasePath(), backup));
         QVERIFY(setMode(backup, 0644));

@@ -5,6 +5,7 @@
 //   draft_child FOLDER KEY TEXT
 // KEY is the diary key in hex; TEXT is UTF-8. Lines on stdout: "typed", then "kept" once the draft is written.
 #include "AnaEkran.h"
+#include "CommandTable.h"
 #include "DraftKeeper.h"
 #include "TestServices.h"
 #include "Typing.h"
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
 
     TestServices services(QString::fromLocal8Bit(argv[1]));
     RecordingNavigator navigator;
-    AnaEkran screen(services.services(), navigator, key);
+    navigator.session.begin(key);
+    const CommandTable commands;
+    AnaEkran screen(services.services(), navigator, navigator.session, commands);
     screen.Form_Load();
     screen.show();
     auto* draft = screen.findChild<DraftKeeper*>();

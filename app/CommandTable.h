@@ -13,21 +13,21 @@ class QWidget;
 
 struct Command {
     // The object name of its action, so that tests and accessibility tools find it.
-    QString name;
+    QString name{};
     // The menu text with its access key ("Günlükte &Ara").
-    QString caption;
+    QString caption{};
     // Empty for a command reached through the menu only.
-    QKeySequence shortcut;
+    QKeySequence shortcut{};
     // The shortcut works in every window of the session, not only in the main screen, so that it stays at hand
     // while the main screen is closed and other windows hold the key.
     bool inEveryWindow = false;
     // What a plain command does, told the window it was chosen in.
-    std::function<void(QWidget* window)> run;
+    std::function<void(QWidget* window)> run{};
     // A switch instead: whether it is on in `window`, and what turning it on or off there does.
-    std::function<bool(QWidget* window)> isOn;
-    std::function<void(QWidget* window, bool on)> turn;
+    std::function<bool(QWidget* window)> isOn{};
+    std::function<void(QWidget* window, bool on)> turn{};
     // Why the command cannot be used in `window` now; empty while it can. Asked each time the menu opens.
-    std::function<QString(QWidget* window)> unavailableReason;
+    std::function<QString(QWidget* window)> unavailableReason{};
 };
 
 class CommandTable final {

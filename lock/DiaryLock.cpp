@@ -13,10 +13,14 @@ DiaryLock::DiaryLock(CapabilityHost& host)
         host.services.messages.dismissOpenQuestions();
         host.session.lock();
     }) {
-    host.commands.add({QStringLiteral("KilitleAction"), QStringLiteral("&Kilitle"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                       true, [&host](QWidget*) { host.session.lock(); }});
-    host.commands.add({QStringLiteral("KilitSuresiAction"), QStringLiteral("Kilitleme &süresi..."), QKeySequence(),
-                       false, [this](QWidget* window) { changeLockDelay(window); }});
+    host.commands.add({.name = QStringLiteral("KilitleAction"),
+                       .caption = QStringLiteral("&Kilitle"),
+                       .shortcut = QKeySequence(Qt::CTRL | Qt::Key_L),
+                       .inEveryWindow = true,
+                       .run = [&host](QWidget*) { host.session.lock(); }});
+    host.commands.add({.name = QStringLiteral("KilitSuresiAction"),
+                       .caption = QStringLiteral("Kilitleme &süresi..."),
+                       .run = [this](QWidget* window) { changeLockDelay(window); }});
 
     QObject::connect(&host.session, &Session::begun, &idleLock_, [this] {
         idleLock_.start(IdleLock::storedMinutes(DiaryDatabase::inFolder(host_.services.programFolder)));

@@ -5,8 +5,10 @@
 #include "GunlukteAra.h"
 
 void addSearchCommands(CapabilityHost& host) {
-    host.commands.add({QStringLiteral("GunlukteAraAction"), QStringLiteral("Günlükte &Ara"),
-                       QKeySequence(Qt::CTRL | Qt::Key_F), false, [&host](QWidget*) {
+    host.commands.add({.name = QStringLiteral("GunlukteAraAction"),
+                       .caption = QStringLiteral("Günlükte &Ara"),
+                       .shortcut = QKeySequence(Qt::CTRL | Qt::Key_F),
+                       .run = [&host](QWidget*) {
                            GunlukteAra* search = host.open<GunlukteAra>([&host] {
                                const auto showEntry = [&host](qint64 number) {
                                    return host.navigator.showEntry(number);

@@ -5,7 +5,7 @@
 #include "TextAreaSpelling.h"
 
 void addSpellingCommands(CapabilityHost& host) {
-    Command command{QStringLiteral("YazimDenetimiAction"), QStringLiteral("&Yazım denetimi")};
+    Command command{.name = QStringLiteral("YazimDenetimiAction"), .caption = QStringLiteral("&Yazım denetimi")};
     command.isOn = [](QWidget* window) {
         const auto* spelling = window->findChild<TextAreaSpelling*>();
         return spelling && spelling->isOn();

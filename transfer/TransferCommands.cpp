@@ -6,13 +6,17 @@
 #include "IceAktar.h"
 
 void addTransferCommands(CapabilityHost& host) {
-    host.commands.add({QStringLiteral("DisaAktarAction"), QStringLiteral("&Dışa aktar..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_E), false, [&host](QWidget*) {
+    host.commands.add({.name = QStringLiteral("DisaAktarAction"),
+                       .caption = QStringLiteral("&Dışa aktar..."),
+                       .shortcut = QKeySequence(Qt::CTRL | Qt::Key_E),
+                       .run = [&host](QWidget*) {
                            host.open<DisaAktar>(
                                [&host] { return new DisaAktar(host.services, host.session, host.mainWindow()); });
                        }});
-    host.commands.add({QStringLiteral("IceAktarAction"), QStringLiteral("İçe ak&tar..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_I), false, [&host](QWidget*) {
+    host.commands.add({.name = QStringLiteral("IceAktarAction"),
+                       .caption = QStringLiteral("İçe ak&tar..."),
+                       .shortcut = QKeySequence(Qt::CTRL | Qt::Key_I),
+                       .run = [&host](QWidget*) {
                            host.open<IceAktar>(
                                [&host] { return new IceAktar(host.services, host.session, host.mainWindow()); });
                        }});

@@ -82,6 +82,7 @@ private slots:
         // The restore brings back the diary, and the password, of the backup's time: the login asks for it.
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command9"));
         fakes.messages.answerNext(MessageAnswer::Yes);
+        fakes.messages.answerNextPassword(QStringLiteral("Parola 1"));
         const QSignalSpy programWouldEnd(qApp, &QGuiApplication::lastWindowClosed);
         click(QStringLiteral("Yedekle"), QStringLiteral("Command2"));
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Yedekle")));

@@ -2,6 +2,7 @@
 #include "BackupTestFiles.h"
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "PermissionBits.h"
 #include "ProgramFolder.h"
@@ -104,7 +105,7 @@ private slots:
             if (step == failingStep)
                 throw Failure(EIO, QStringLiteral("aygıt hatası"));
         };
-        QVERIFY_THROWS_EXCEPTION(Failure, operation(folder.diary.folder(), failAt));
+        EXPECT_FAILURE(EIO, operation(folder.diary.folder(), failAt));
         QCOMPARE(read(folder.database), diary);
         QCOMPARE(read(folder.backup), backup);
         QCOMPARE(names(folder.diary.folder()), kBothFiles);
@@ -136,7 +137,7 @@ private slots:
         else
             folder.diary.execute(QString::fromLatin1(sql));
         const QByteArray backup = read(folder.backup);
-        QVERIFY_THROWS_EXCEPTION(Failure, DiaryFiles::takeBackup(folder.diary.folder()));
+        EXPECT_FAILURE(FailureNumber::kSqliteNotADatabase, DiaryFiles::takeBackup(folder.diary.folder()));
         QCOMPARE(read(folder.backup), backup);
         QCOMPARE(names(folder.diary.folder()), kBothFiles);
     }

@@ -115,7 +115,7 @@ private slots:
 
     void missingDiary_failsWhileLoading() {
         QFile::remove(diary_->databasePath());
-        QVERIFY_THROWS_EXCEPTION(Failure, fixture_->reopen<Yedekle>());
+        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen, fixture_->reopen<Yedekle>());
     }
 
     void firstUse_restoreIsDisabled_backupMakesTheFileAndTheFirstRow() {

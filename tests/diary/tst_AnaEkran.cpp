@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkran.h"
 #include "EntryTextArea.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "MainScreen.h"
@@ -684,7 +685,7 @@ private slots:
 
         QCOMPARE(boxes(desk), QStringList({kDeleteBox}));
         QCOMPARE(desk.diary.count("HAYAT"), 3);
-        QVERIFY_THROWS_EXCEPTION(Failure, desk.diary.database().fetchEntry(numbers[row]));
+        EXPECT_FAILURE(FailureNumber::kNoCurrentRow, desk.diary.database().fetchEntry(numbers[row]));
         QCOMPARE(desk.text("LblDurum"), QStringLiteral("Kayıt Türvüğünüzden silindi!"));
         QCOMPARE(desk.text("lblverisay"), QStringLiteral("Kayıt Sayısı : 3"));
         QCOMPARE(desk.text("TxtTarih"), QStringLiteral("02.01.2010"));
@@ -797,7 +798,7 @@ private slots:
 
         QCOMPARE(desk.diary.count("HAYAT"), chosen < 0 ? 3 : 2);
         if (chosen >= 0)
-            QVERIFY_THROWS_EXCEPTION(Failure, desk.diary.database().fetchEntry(numbers[chosen]));
+            EXPECT_FAILURE(FailureNumber::kNoCurrentRow, desk.diary.database().fetchEntry(numbers[chosen]));
     }
 
     void entries12And112_areToldApart() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkran.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "PdfText.h"
 #include "ScreenFixture.h"
@@ -45,7 +46,7 @@ private slots:
     void noPrinter_andNoDatabase_failureIsNotCaughtByTheLoad() {
         fixture_->services.printing.printerName.reset();
         QFile::remove(fixture_->diary.databasePath());
-        QVERIFY_THROWS_EXCEPTION(Failure, screen_->Form_Load());
+        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen, screen_->Form_Load());
         QVERIFY(fixture_->services.messages.shown().isEmpty());
     }
 

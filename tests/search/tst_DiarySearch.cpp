@@ -2,6 +2,7 @@
 // A search through a whole diary: every entry opened and matched, the latest first; entries that do not open are
 // counted and never shown; progress; cancelling.
 #include "DiarySearch.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "SearchTestDiary.h"
 #include "TestDiary.h"
@@ -167,7 +168,7 @@ private slots:
         TestDiary diary(false);
         const DiaryKeyPtr key = DiaryKey::random();
         Recorder recorder;
-        QVERIFY_THROWS_EXCEPTION(Failure, search(diary, *key, QStringLiteral("güneş"), recorder));
+        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen, search(diary, *key, QStringLiteral("güneş"), recorder));
         QVERIFY(!QFile::exists(diary.databasePath()));
     }
 };

@@ -2,6 +2,7 @@
 #include "GirisEkrani.h"
 
 #include "Checked.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "ScreenFixture.h"
@@ -70,7 +71,7 @@ private slots:
 
     void missingDatabaseWhileLoading_failurePassesToTheCaller() {
         ScreenFixture login(false);
-        QVERIFY_THROWS_EXCEPTION(Failure, load(login));
+        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen, load(login));
         QVERIFY(login.navigator.opened.isEmpty());
         QVERIFY(login.services.messages.shown().isEmpty());
         QVERIFY(!login.services.end.ended);

@@ -43,7 +43,7 @@ private slots:
 
     void emptyTable_failsWhileLoading() {
         ScreenFixture empty;
-        QVERIFY_THROWS_EXCEPTION(Failure, empty.open<YonSifre>());
+        EXPECT_FAILURE(FailureNumber::kNoCurrentRow, empty.open<YonSifre>());
     }
 
     void emptyNewPassword_closesBeforeTheCurrentOneIsLookedAt() {

@@ -39,7 +39,7 @@ private slots:
         } catch (const Failure& failure) {
             QCOMPARE(failure.number(), FailureNumber::kSqliteNotADatabase);
         }
-        QVERIFY_THROWS_EXCEPTION(Failure, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
+        EXPECT_FAILURE(FailureNumber::kSqliteNotADatabase, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
     }
 
     void emptyTables_readAsEmpty() {
@@ -47,8 +47,8 @@ private slots:
         QVERIFY(!diary.database().hasPasswordRecord());
         QVERIFY(diary.database().listEntries().empty());
         QVERIFY(!diary.database().firstBackupStamp().has_value());
-        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().firstPasswordRecord());
-        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().rewriteFirstPasswordRecord("x"));
+        EXPECT_FAILURE(FailureNumber::kNoCurrentRow, diary.database().firstPasswordRecord());
+        EXPECT_FAILURE(FailureNumber::kNoCurrentRow, diary.database().rewriteFirstPasswordRecord("x"));
     }
 
     void passwordRecords_onlyTheFirstIsReadAndRewritten() {
@@ -69,7 +69,7 @@ private slots:
         TestDiary diary;
         diary.execute("INSERT INTO Admin (pass) VALUES (NULL)");
         QVERIFY(diary.database().hasPasswordRecord());
-        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().firstPasswordRecord());
+        EXPECT_FAILURE(FailureNumber::kNullValue, diary.database().firstPasswordRecord());
     }
 
     void entries_roundTripExactly_andGetNewNumbers() {
@@ -133,7 +133,7 @@ private slots:
         const DiaryKeyPtr oldKey = DiaryKey::random();
         const qint64 number = db.addEntry("07.05.2006", "14:05:09", *oldKey, "metin");
         const QByteArray before = db.fetchEntry(number).sealedText;
-        QVERIFY_THROWS_EXCEPTION(Failure, db.replaceDiaryKey(*oldKey, *DiaryKey::random(), "kayıt"));
+        EXPECT_FAILURE(FailureNumber::kNoCurrentRow, db.replaceDiaryKey(*oldKey, *DiaryKey::random(), "kayıt"));
         QCOMPARE(db.fetchEntry(number).sealedText, before);
         QCOMPARE(diary.count("Admin"), 0);
     }
@@ -206,7 +206,7 @@ private slots:
         TestDiary diary;
         DiaryDatabase::verifyDiaryFile(diary.databasePath());
         diary.execute("DROP TABLE YEDEK");
-        QVERIFY_THROWS_EXCEPTION(Failure, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
+        EXPECT_FAILURE(FailureNumber::kSqliteNotADatabase, DiaryDatabase::verifyDiaryFile(diary.databasePath()));
     }
 
     void readOnlyFile_refusesWrites() {
@@ -215,7 +215,7 @@ private slots:
         const PermissionBitsEnforced enforced;
         QVERIFY(!canWrite(diary.databasePath()));
         QVERIFY(diary.database().listEntries().empty());
-        QVERIFY_THROWS_EXCEPTION(Failure, diary.database().addEntry("d", "t", *DiaryKey::random(), "v"));
+        EXPECT_FAILURE(FailureNumber::kSqliteReadOnly, diary.database().addEntry("d", "t", *DiaryKey::random(), "v"));
     }
 };
 

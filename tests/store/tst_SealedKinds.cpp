@@ -2,6 +2,7 @@
 // Every sealed text names its kind: no text opens as one of another kind or at a row no entry can have, and texts
 // sealed in the older form, before kinds were, keep opening where they belong and are sealed again in the new form.
 #include "DiaryDatabase.h"
+#include "ExpectFailure.h"
 #include "Failure.h"
 #include "OlderSeals.h"
 #include "TestDiary.h"
@@ -83,7 +84,7 @@ private slots:
         // Not as an entry either: the text of a draft with that number, date and time.
         const QByteArray sealed =
             Vault::Kodla(*key_, QStringLiteral("metin"), {number, place.date, place.time, SealedKind::Draft});
-        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*key_, sealed, place));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, Vault::coz(*key_, sealed, place));
     }
 
     // The older form opens at the place each kind was sealed for then, and nowhere else.
@@ -115,7 +116,7 @@ private slots:
             QCOMPARE(Vault::coz(*OlderSeals::key(), sealed, place), text);
             return;
         }
-        QVERIFY_THROWS_EXCEPTION(Failure, Vault::coz(*OlderSeals::key(), sealed, place));
+        EXPECT_FAILURE(FailureNumber::kDamagedText, Vault::coz(*OlderSeals::key(), sealed, place));
     }
 
     // A draft's or the personal words' text copied into HAYAT, at the row and with the date and time its place had,

@@ -6,6 +6,7 @@
 #include "DiaryExport.h"
 #include "DiaryImport.h"
 #include "DiaryText.h"
+#include "ExpectFailure.h"
 #include "ExportFormat.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using DiaryEntries::Written;
@@ -246,7 +248,7 @@ private slots:
             const auto tally = exportText(diary, *key, file, DateRange{QDate(2010, 1, 1), QDate(2010, 12, 31)});
             QCOMPARE(tally->written, qint64(0));
         } else if (ending == QLatin1String("protected")) {
-            QVERIFY_THROWS_EXCEPTION(Failure, exportText(diary, *key, file));
+            EXPECT_FAILURE(EACCES, exportText(diary, *key, file));
         } else {
             const bool atTheEnd = ending == QLatin1String("stopped at the end");
             bool stoppedAfterWriting = false;

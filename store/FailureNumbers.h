@@ -9,13 +9,12 @@
 
 namespace FailureNumber {
 // SQLite's codes, under the names sqlite3.h gives them (the store checks that they match).
-constexpr int kSqliteReadOnly = 8;           // SQLITE_READONLY
-constexpr int kSqliteCorrupt = 11;           // SQLITE_CORRUPT
-constexpr int kSqliteCantOpen = 14;          // SQLITE_CANTOPEN
-constexpr int kSqliteNotADatabase = 26;      // SQLITE_NOTADB
-constexpr int kSqliteReadOnlyRollback = 776; // SQLITE_READONLY_ROLLBACK: a hot journal a reader may not roll back
-constexpr int kSqliteWriteFailed = 778;      // SQLITE_IOERR_WRITE
-constexpr int kSqliteReadOnlyFolder = 1544;  // SQLITE_READONLY_DIRECTORY
+constexpr int kSqliteReadOnly = 8;          // SQLITE_READONLY
+constexpr int kSqliteCorrupt = 11;          // SQLITE_CORRUPT
+constexpr int kSqliteCantOpen = 14;         // SQLITE_CANTOPEN
+constexpr int kSqliteNotADatabase = 26;     // SQLITE_NOTADB
+constexpr int kSqliteWriteFailed = 778;     // SQLITE_IOERR_WRITE
+constexpr int kSqliteReadOnlyFolder = 1544; // SQLITE_READONLY_DIRECTORY
 
 // The numbers the old data layer and printer gave these faults, so the messages stay familiar.
 constexpr int kTypeMismatch = 13;   // a list item that holds no entry number
@@ -42,26 +41,11 @@ constexpr int kNotAWord = 9212;             // a text for the personal dictionar
 
 // Every number above, once: a message's number must tell which failure it was. A test checks that no number of
 // this header is missing here.
-constexpr std::array kAll{kSqliteReadOnly,
-                          kSqliteCorrupt,
-                          kSqliteCantOpen,
-                          kSqliteNotADatabase,
-                          kSqliteReadOnlyRollback,
-                          kSqliteWriteFailed,
-                          kSqliteReadOnlyFolder,
-                          kTypeMismatch,
-                          kNullValue,
-                          kPrintFailure,
-                          kNoPrinter,
-                          kNoCurrentRow,
-                          kProgramFile,
-                          kNewerDiary,
-                          kDamagedRecord,
-                          kDamagedText,
-                          kOutOfMemory,
-                          kNoEntryNumber,
-                          kDictionaryUnreadable,
-                          kNotAWord};
+constexpr std::array kAll{
+    kSqliteReadOnly, kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed, kSqliteReadOnlyFolder,
+    kTypeMismatch,   kNullValue,     kPrintFailure,   kNoPrinter,          kNoCurrentRow,      kProgramFile,
+    kNewerDiary,     kDamagedRecord, kDamagedText,    kOutOfMemory,        kNoEntryNumber,     kDictionaryUnreadable,
+    kNotAWord};
 
 constexpr bool allDistinct(const auto& numbers) {
     for (std::size_t i = 0; i < numbers.size(); ++i)

@@ -10,7 +10,6 @@ static_assert(FailureNumber::kSqliteReadOnly == SQLITE_READONLY);
 static_assert(FailureNumber::kSqliteCorrupt == SQLITE_CORRUPT);
 static_assert(FailureNumber::kSqliteCantOpen == SQLITE_CANTOPEN);
 static_assert(FailureNumber::kSqliteNotADatabase == SQLITE_NOTADB);
-static_assert(FailureNumber::kSqliteReadOnlyRollback == SQLITE_READONLY_ROLLBACK);
 static_assert(FailureNumber::kSqliteWriteFailed == SQLITE_IOERR_WRITE);
 static_assert(FailureNumber::kSqliteReadOnlyFolder == SQLITE_READONLY_DIRECTORY);
 

@@ -25,6 +25,8 @@ namespace {
 constexpr int kChildTimeoutMs = 60000;
 constexpr int kRandomKills = 6;
 constexpr int kFailedExitCode = 3;
+// SQLITE_READONLY_ROLLBACK: a read-only connection met a hot journal it may not roll back.
+constexpr int kSqliteReadOnlyRollback = 776;
 
 // A program folder with a diary of a few megabytes and a smaller, different backup.
 struct Folder {
@@ -207,7 +209,7 @@ private:
         QVERIFY(QFile::exists(folder.journal));
         QVERIFY(read(folder.database) != folder.oldDiary);
         // A read-only connection may not roll a hot journal back, so it refuses the file.
-        EXPECT_FAILURE(FailureNumber::kSqliteReadOnlyRollback, DiaryDatabase::verifyDiaryFile(folder.database));
+        EXPECT_FAILURE(kSqliteReadOnlyRollback, DiaryDatabase::verifyDiaryFile(folder.database));
     }
 };
 

@@ -8,6 +8,7 @@ Session::Session(QObject* parent)
 
 void Session::begin(DiaryKeyPtr key) {
     key_ = std::move(key);
+    lastTold_.clear();
     emit begun();
 }
 
@@ -26,6 +27,11 @@ void Session::replaceKey(DiaryKeyPtr key) {
 
 void Session::announceEntriesChanged(const QObject* by) {
     emit entriesChanged(by);
+}
+
+void Session::tell(const QString& line) {
+    lastTold_ = line;
+    emit told(line);
 }
 
 void Session::end(End why) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,11 @@ public:
     void keepUnwrittenDraft(QByteArray sealed) { unwrittenDraft_ = std::move(sealed); }
     std::optional<QByteArray> takeUnwrittenDraft() { return std::exchange(unwrittenDraft_, std::nullopt); }
 
+    // A line for the main screen's status line from a part of the program with no screen of its own. The last one
+    // of the session is kept, so that a line told before the main screen opens is shown when it does.
+    void tell(const QString& line);
+    QString lastTold() const { return lastTold_; }
+
     // Locks the diary (Session::End::Lock). Asked for while work holds the lock back, it follows once that is done.
     void lock();
     // Work that a lock must not cut in half (a save, a backup, a restore, a password change) holds it back.
@@ -54,12 +60,14 @@ signals:
     void keyChangeOver();
     void keyReplaced();
     void entriesChanged(const QObject* by);
+    void told(const QString& line);
     // The session is ending: the key is still there, so a window can seal what it keeps (the draft).
     void ending(Session::End why);
 
 private:
     DiaryKeyPtr key_;
     std::optional<QByteArray> unwrittenDraft_;
+    QString lastTold_;
     // Handlers whose work a lock must not cut in half, running now; a lock asked for meanwhile waits for them.
     int lockHolds_ = 0;
     bool lockWaiting_ = false;

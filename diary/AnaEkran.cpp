@@ -97,6 +97,10 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
     connect(&session_, &Session::keyChangeOver, draft_, &DraftKeeper::release);
 
     ui_.LblDurum->setText(QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+    // What the rest of the program told before this screen opened, and tells while it is open.
+    if (!session_.lastTold().isEmpty())
+        ui_.LblDurum->setText(session_.lastTold());
+    connect(&session_, &Session::told, ui_.LblDurum, &QLabel::setText);
     setWindowState(Qt::WindowMaximized);
 }
 

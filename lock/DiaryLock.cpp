@@ -22,22 +22,31 @@ DiaryLock::DiaryLock(CapabilityHost& host)
                        .caption = QStringLiteral("Kilitleme &süresi..."),
                        .run = [this](QWidget* window) { changeLockDelay(window); }});
 
-    QObject::connect(&host.session, &Session::begun, &idleLock_, [this] {
-        idleLock_.start(IdleLock::storedMinutes(DiaryDatabase::inFolder(host_.services.programFolder)));
-    });
+    QObject::connect(&host.session, &Session::begun, &idleLock_, [this] { idleLock_.start(storedMinutes()); });
     QObject::connect(&host.session, &Session::ending, &idleLock_, [this] { idleLock_.stop(); });
+}
+
+int DiaryLock::storedMinutes() {
+    try {
+        return IdleLock::storedMinutes(DiaryDatabase::inFolder(host_.services.programFolder), *host_.session.key());
+    } catch (const Failure& failure) {
+        host_.session.tell(QStringLiteral("Kilitleme süresi ayarı açılamadı, %1 dakika sayılıyor: %2")
+                               .arg(IdleLock::kDefaultMinutes)
+                               .arg(failure.description()));
+        return IdleLock::kDefaultMinutes;
+    }
 }
 
 void DiaryLock::changeLockDelay(QWidget* window) {
     const LockHold hold(host_.session);
-    const DiaryDatabase database = DiaryDatabase::inFolder(host_.services.programFolder);
+    const DiaryKeyPtr key = host_.session.key();
     const std::optional<int> minutes = host_.services.messages.askNumber(
         window, {QStringLiteral("Kaç dakika işlem yapılmazsa günlük kilitlensin? (0: kilitlenmesin)"),
-                 IdleLock::storedMinutes(database), 0, IdleLock::kLongestMinutes});
-    if (!minutes)
+                 idleLock_.minutes(), 0, IdleLock::kLongestMinutes});
+    if (!minutes || !host_.session.isOpen())
         return;
     try {
-        IdleLock::storeMinutes(database, *minutes);
+        IdleLock::storeMinutes(DiaryDatabase::inFolder(host_.services.programFolder), *key, *minutes);
     } catch (const Failure& failure) {
         host_.services.messages.show(window,
                                      {QStringLiteral("Kilitleme süresi kaydedilemedi: ") + failure.description()});

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IdleLock.h"
 
-#include "DiaryDatabase.h"
+#include "DiarySettings.h"
 #include "Failure.h"
 
 #include <QCoreApplication>
@@ -74,12 +74,13 @@ bool IdleLock::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-int IdleLock::storedMinutes(const DiaryDatabase& database) {
+int IdleLock::storedMinutes(const DiaryDatabase& database, const DiaryKey& key) {
     std::optional<QString> stored;
     try {
-        stored = database.setting(kSettingName);
-    } catch (const Failure&) {
-        // The diary is read again by the login's own steps, which report a failure there.
+        stored = DiarySettings::read(database, key, kSettingName);
+    } catch (const Failure& failure) {
+        if (failure.number() == Vault::kDamagedText)
+            throw;
         return kDefaultMinutes;
     }
     bool isNumber = false;
@@ -87,6 +88,6 @@ int IdleLock::storedMinutes(const DiaryDatabase& database) {
     return isNumber && minutes >= 0 && minutes <= kLongestMinutes ? minutes : kDefaultMinutes;
 }
 
-void IdleLock::storeMinutes(const DiaryDatabase& database, int minutes) {
-    database.writeSetting(kSettingName, QString::number(minutes));
+void IdleLock::storeMinutes(const DiaryDatabase& database, const DiaryKey& key, int minutes) {
+    DiarySettings::write(database, key, kSettingName, QString::number(minutes));
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class DiaryDatabase;
+class DiaryKey;
 class QTimer;
 
 class IdleLock final : public QObject {
@@ -27,10 +28,13 @@ public:
     void start(int minutes);
     void stop();
     bool isWatching() const { return minutes_ > 0; }
+    int minutes() const { return minutes_; }
 
-    // The idle minutes kept in the diary, the default when none are kept (an older diary) or the value is foreign.
-    static int storedMinutes(const DiaryDatabase& database);
-    static void storeMinutes(const DiaryDatabase& database, int minutes);
+    // The idle minutes kept in the diary; the default when none are kept (an older diary), the value is out of range
+    // or the diary cannot be read now (the login's own steps report that). A kept value that does not open with `key`
+    // throws a Failure numbered Vault::kDamagedText: the caller takes the default and says why.
+    static int storedMinutes(const DiaryDatabase& database, const DiaryKey& key);
+    static void storeMinutes(const DiaryDatabase& database, const DiaryKey& key, int minutes);
 
 public slots:
     // Locks when the idle time has passed by the clock.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpellingStore.h"
 
+#include "DiarySettings.h"
 #include "Failure.h"
 
 namespace {
@@ -48,14 +49,16 @@ QStringList SpellingStore::addPersonalWord(const DiaryDatabase& database, const 
     return words;
 }
 
-bool SpellingStore::isOn(const DiaryDatabase& database) {
+bool SpellingStore::isOn(const DiaryDatabase& database, const DiaryKey& key) {
     try {
-        return database.setting(kSettingName) != QStringLiteral("0");
-    } catch (const Failure&) {
+        return DiarySettings::read(database, key, kSettingName) != QStringLiteral("0");
+    } catch (const Failure& failure) {
+        if (failure.number() == Vault::kDamagedText)
+            throw;
         return true;
     }
 }
 
-void SpellingStore::storeOn(const DiaryDatabase& database, bool on) {
-    database.writeSetting(kSettingName, on ? QStringLiteral("1") : QStringLiteral("0"));
+void SpellingStore::storeOn(const DiaryDatabase& database, const DiaryKey& key, bool on) {
+    DiarySettings::write(database, key, kSettingName, on ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -21,7 +21,8 @@ QStringList personalWords(const DiaryDatabase& database, const DiaryKey& key);
 QStringList addPersonalWord(const DiaryDatabase& database, const DiaryKey& key, const QString& word);
 
 // Whether the spelling check is on; it is unless switched off, and also when the diary cannot be read now (the
-// screens report that failure by their own steps).
-bool isOn(const DiaryDatabase& database);
-void storeOn(const DiaryDatabase& database, bool on);
+// screens report that failure by their own steps). A kept switch that does not open with `key` throws a Failure
+// numbered Vault::kDamagedText: the check is on then, and the caller says why.
+bool isOn(const DiaryDatabase& database, const DiaryKey& key);
+void storeOn(const DiaryDatabase& database, const DiaryKey& key, bool on);
 } // namespace SpellingStore

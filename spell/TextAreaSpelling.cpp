@@ -28,14 +28,34 @@ TextAreaSpelling::TextAreaSpelling(QPlainTextEdit* area, DiaryDatabase database,
     setObjectName(QStringLiteral("YazimDenetimi"));
     area_->installEventFilter(this);
     area_->viewport()->installEventFilter(this);
-    on_ = SpellingStore::isOn(database_);
+    on_ = isKeptOn();
     if (on_)
         loadDictionary();
 }
 
+bool TextAreaSpelling::isKeptOn() {
+    const DiaryKeyPtr key = key_();
+    if (!key)
+        return true;
+    try {
+        return SpellingStore::isOn(database_, *key);
+    } catch (const Failure& failure) {
+        // Told once the screen that shows notices has heard of this object: it is being made now.
+        QMetaObject::invokeMethod(
+            this,
+            [this, description = failure.description()] {
+                emit notice(QStringLiteral("Yazım denetimi ayarı açılamadı, açık sayılıyor: ") + description);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+}
+
 void TextAreaSpelling::setOn(bool on) {
     try {
-        SpellingStore::storeOn(database_, on);
+        // Without a session there is nothing to keep it in: the switch works for this screen.
+        if (const DiaryKeyPtr key = key_())
+            SpellingStore::storeOn(database_, *key, on);
     } catch (const Failure& failure) {
         // The switch works for this session all the same.
         emit notice(QStringLiteral("Yazım denetimi ayarı kaydedilemedi: ") + failure.description());

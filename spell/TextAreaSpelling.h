@@ -54,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The switch kept in the diary; on when none is kept or it does not open (said in a notice).
+    bool isKeptOn();
     void loadDictionary();
     void dictionaryLoaded(const DictionaryLoader::Result& result);
     void markUnavailable(const QString& why);

@@ -45,14 +45,14 @@ void writeOneRow(const SqliteConnection& connection, const QString& table, const
     transaction.commit();
 }
 
-// A row of a sealed table as the password change reads it: its key, the place its text is sealed for, the text.
+// A row of a sealed table as the password change reads it: its rowid, the place its text is sealed for, the text.
 struct SealedRow {
-    qint64 key = 0;
+    qint64 rowid = 0;
     EntryPlace place;
     QByteArray sealed;
 };
 
-// Seals every text of `table` again, from `oldKey` to `newKey`. The rows are read in batches by key, so that no
+// Seals every text of `table` again, from `oldKey` to `newKey`. The rows are read in batches by rowid, so that no
 // statement reads the table while it is being updated.
 void resealTable(const SqliteConnection& connection, const SealedTable& table, const DiaryKey& oldKey,
                  const DiaryKey& newKey) {
@@ -60,28 +60,23 @@ void resealTable(const SqliteConnection& connection, const SealedTable& table, c
     if (!DiarySchema::hasTable(connection, table.name))
         return;
     const QString name = QString::fromLatin1(table.name);
-    const QString key = QString::fromLatin1(table.keyColumn);
-    const QString placeColumns = table.fixedPlace ? QStringLiteral("NULL, NULL") : QStringLiteral("TARIH, SAAT");
-    SqliteStatement batch(connection, QStringLiteral("SELECT %1, %2, VERI FROM %3 WHERE %1 > ? ORDER BY %1 LIMIT ?")
-                                          .arg(key, placeColumns, name)
-                                          .toUtf8()
-                                          .constData());
+    SqliteStatement batch(connection,
+                          QStringLiteral("SELECT rowid, %1, VERI FROM %2 WHERE rowid > ? ORDER BY rowid LIMIT ?")
+                              .arg(QString::fromLatin1(table.placeColumns), name)
+                              .toUtf8()
+                              .constData());
     SqliteStatement update(connection,
-                           QStringLiteral("UPDATE %1 SET VERI = ? WHERE %2 = ?").arg(name, key).toUtf8().constData());
-    SqliteStatement remove(connection,
-                           QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name, key).toUtf8().constData());
+                           QStringLiteral("UPDATE %1 SET VERI = ? WHERE rowid = ?").arg(name).toUtf8().constData());
+    SqliteStatement remove(connection, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(name).toUtf8().constData());
     std::vector<SealedRow> rows;
     for (qint64 after = std::numeric_limits<qint64>::min();;) {
         rows.clear();
         batch.reset();
         batch.bind(1, after);
         batch.bind(2, kBatch);
-        while (batch.step()) {
-            const qint64 rowKey = batch.integer(0);
-            rows.push_back({rowKey,
-                            table.fixedPlace ? *table.fixedPlace : EntryPlace{rowKey, batch.text(1), batch.text(2)},
-                            batch.blob(3)});
-        }
+        while (batch.step())
+            rows.push_back(
+                {batch.integer(0), {batch.integer(1), batch.text(2), batch.text(3), table.kind}, batch.blob(4)});
         batch.reset();
         if (rows.empty())
             return;
@@ -96,15 +91,15 @@ void resealTable(const SqliteConnection& connection, const SealedTable& table, c
             if (resealed) {
                 update.reset();
                 update.bind(1, *resealed);
-                update.bind(2, row.key);
+                update.bind(2, row.rowid);
                 update.run();
             } else if (!table.keepsUnopened) {
                 remove.reset();
-                remove.bind(1, row.key);
+                remove.bind(1, row.rowid);
                 remove.run();
             }
         }
-        after = rows.back().key;
+        after = rows.back().rowid;
     }
 }
 
@@ -410,24 +405,26 @@ void DiaryDatabase::writeSealedPersonalWords(const QByteArray& sealed) const {
     writeOneRow(connection, QStringLiteral("SOZLUK"), sealed);
 }
 
-std::optional<QString> DiaryDatabase::setting(const QString& name) const {
+std::optional<QByteArray> DiaryDatabase::sealedSetting(const QString& name) const {
     SqliteConnection connection(path_);
-    if (!hasTable(connection, QStringLiteral("AYAR")))
+    // A diary before sealed settings holds none: its plain values are never read.
+    if (DiarySchema::version(connection) < 2 || !hasTable(connection, QStringLiteral("AYAR")))
         return std::nullopt;
-    SqliteStatement query(connection, "SELECT DEGER FROM AYAR WHERE AD = ?");
+    SqliteStatement query(connection, "SELECT VERI FROM AYAR WHERE AD = ?");
     query.bind(1, name);
-    if (!query.step() || query.isNull(0))
+    if (!query.step())
         return std::nullopt;
-    return query.text(0);
+    requireNotNull(query, 0, "VERI");
+    return query.blob(0);
 }
 
-void DiaryDatabase::writeSetting(const QString& name, const QString& value) const {
+void DiaryDatabase::writeSealedSetting(const QString& name, const QByteArray& sealed) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::bringUpToDate(connection);
-    SqliteStatement write(connection, "INSERT OR REPLACE INTO AYAR (AD, DEGER) VALUES (?, ?)");
+    SqliteStatement write(connection, "INSERT OR REPLACE INTO AYAR (AD, VERI) VALUES (?, ?)");
     write.bind(1, name);
-    write.bind(2, value);
+    write.bind(2, sealed);
     write.run();
     transaction.commit();
 }

@@ -103,9 +103,11 @@ public:
     std::optional<QByteArray> sealedPersonalWords() const;
     void writeSealedPersonalWords(const QByteArray& sealed) const;
 
-    // The program's own settings, by name, in the table AYAR that it adds on the first write, as the draft's.
-    std::optional<QString> setting(const QString& name) const;
-    void writeSetting(const QString& name, const QString& value) const;
+    // The program's own settings, by name, each value sealed for its name (DiarySettings), in the table AYAR that the
+    // program adds on the first write, as the draft's. A diary without the table, or with the plain values of an
+    // older layout, holds none.
+    std::optional<QByteArray> sealedSetting(const QString& name) const;
+    void writeSealedSetting(const QString& name, const QByteArray& sealed) const;
 
     // Throws unless the file opens, passes SQLite's integrity check and holds the diary's three tables.
     static void verifyDiaryFile(const QString& path);

@@ -14,13 +14,18 @@ inline const EntryPlace kDraftPlace{0, QString(), QString(), SealedKind::Draft};
 // The place the personal spelling dictionary is sealed for: its kind alone, as the diary holds one.
 inline const EntryPlace kPersonalWordsPlace{0, QString(), QString(), SealedKind::PersonalWords};
 
+// The place a setting's value is sealed for: its kind and its name, so that no value opens under another name.
+inline EntryPlace settingPlace(const QString& name) {
+    return {0, name, QString(), SealedKind::Setting};
+}
+
 // A table whose column VERI holds texts sealed under the diary key, as the password change seals them again.
 struct SealedTable {
     const char* name;
-    // The column that orders and names its rows.
-    const char* keyColumn;
-    // The place every row's text is sealed for; none for entries, whose place is their row's number, date and time.
-    const EntryPlace* fixedPlace;
+    // The three columns of a row (or constants) that give the number, date and time of the place its text is sealed
+    // for, as in EntryPlace.
+    const char* placeColumns;
+    SealedKind kind;
     // A text that does not open with the diary key is damaged already: an entry stays as it is, for the user to see;
     // a draft or the personal words go, so that they do not stand in the way of the next one.
     bool keepsUnopened;
@@ -29,15 +34,17 @@ struct SealedTable {
 namespace DiarySchema {
 // The version of the newest layout this program knows, as PRAGMA user_version records it in the file:
 //   0  the three tables of the first diaries: Admin, HAYAT, YEDEK (store/schema.sql)
-//   1  TASLAK (the draft), SOZLUK (the personal words), AYAR (settings)
-constexpr int kCurrentVersion = 1;
+//   1  TASLAK (the draft), SOZLUK (the personal words), AYAR (settings, in plain text)
+//   2  AYAR's values sealed under the diary key; the plain ones of version 1 are dropped, as nothing vouches for them
+constexpr int kCurrentVersion = 2;
 
 // Every table that holds sealed texts; the password change walks them all. A table that a later version adds and
 // that holds sealed texts belongs here (a test fails otherwise).
 inline const std::array kSealedTables{
-    SealedTable{"HAYAT", "SAY", nullptr, true},
-    SealedTable{"TASLAK", "id", &kDraftPlace, false},
-    SealedTable{"SOZLUK", "id", &kPersonalWordsPlace, false},
+    SealedTable{"HAYAT", "SAY, TARIH, SAAT", SealedKind::Entry, true},
+    SealedTable{"TASLAK", "0, '', ''", SealedKind::Draft, false},
+    SealedTable{"SOZLUK", "0, '', ''", SealedKind::PersonalWords, false},
+    SealedTable{"AYAR", "0, AD, ''", SealedKind::Setting, false},
 };
 
 int version(const SqliteConnection& connection);

@@ -125,6 +125,8 @@ std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
     case SealedKind::PersonalWords:
         appendPlace(data, 0, QStringLiteral("SOZLUK"), QString());
         return data;
+    case SealedKind::Setting:
+        break;
     }
     return std::nullopt;
 }

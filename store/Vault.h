@@ -37,11 +37,12 @@ enum class SealedKind : quint8 {
     Entry = 1,
     Draft = 2,
     PersonalWords = 3,
+    Setting = 4,
 };
 
-// What a sealed text belongs to: its kind, and for an entry its row's number (1 or more), date and time. All of it is
-// authenticated with the text, so a text swapped into another row, moved to another date or time, copied, or
-// presented as another kind fails to open.
+// What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its
+// name (in `date`). All of it is authenticated with the text, so a text swapped into another row, moved to another
+// date or time, copied under another setting's name, or presented as another kind fails to open.
 struct EntryPlace {
     qint64 number = 0;
     QString date;

@@ -2,6 +2,7 @@
 // The draft in the store: sealed with the diary key, exact for any text, absent from older diaries, carried over a
 // password change, and never readable in the file's bytes.
 #include "DiaryDraft.h"
+#include "DiarySettings.h"
 #include "ExpectFailure.h"
 #include "Failure.h"
 #include "OlderSeals.h"
@@ -39,13 +40,14 @@ private slots:
         const qint64 number = diary.database().addEntry(QStringLiteral("01.01.2020"), QStringLiteral("10:00:00"), *key,
                                                         QStringLiteral("eski yazı"));
         QCOMPARE(DiaryDraft::read(diary.database(), *key), std::nullopt);
-        QCOMPARE(diary.database().setting(QStringLiteral("KILIT_DAKIKA")), std::nullopt);
+        QCOMPARE(diary.database().sealedSetting(QStringLiteral("KILIT_DAKIKA")), std::nullopt);
         DiaryDraft::remove(diary.database());
         DiaryDatabase::verifyDiaryFile(diary.databasePath());
 
         DiaryDraft::write(diary.database(), *key, QStringLiteral("yeni taslak"));
-        diary.database().writeSetting(QStringLiteral("KILIT_DAKIKA"), QStringLiteral("5"));
-        QCOMPARE(diary.database().setting(QStringLiteral("KILIT_DAKIKA")), std::optional(QStringLiteral("5")));
+        DiarySettings::write(diary.database(), *key, QStringLiteral("KILIT_DAKIKA"), QStringLiteral("5"));
+        QCOMPARE(DiarySettings::read(diary.database(), *key, QStringLiteral("KILIT_DAKIKA")),
+                 std::optional(QStringLiteral("5")));
         DiaryDatabase::verifyDiaryFile(diary.databasePath());
         const Entry entry = diary.database().fetchEntry(number);
         QCOMPARE(Vault::coz(*key, entry.sealedText, entry.place()), QStringLiteral("eski yazı"));
@@ -110,8 +112,7 @@ private slots:
         const DiaryKeyPtr key = DiaryKey::random();
         EXPECT_FAILURE(FailureNumber::kSqliteCantOpen,
                        DiaryDraft::write(folder.database(), *key, QStringLiteral("metin")));
-        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen,
-                       folder.database().writeSetting(QStringLiteral("A"), QStringLiteral("1")));
+        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen, folder.database().writeSealedSetting(QStringLiteral("A"), "1"));
         QVERIFY(!QFile::exists(folder.databasePath()));
     }
 };

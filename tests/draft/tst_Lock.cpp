@@ -2,6 +2,8 @@
 // Locking the diary, through the real screens and the program object: after idle time by the test clock and by
 // Ctrl+L, never in the middle of a save; the key is released, the login asks again and the draft comes back.
 #include "DiaryDraft.h"
+#include "DiarySchema.h"
+#include "DiarySettings.h"
 #include "PermissionBits.h"
 #include "ProgramFixture.h"
 
@@ -227,7 +229,8 @@ private slots:
         QVERIFY(key.expired());
         QVERIFY(!session.fakes.end.ended);
         QCOMPARE(session.diary.count(QStringLiteral("HAYAT")), 0);
-        QCOMPARE(session.diary.database().setting(QStringLiteral("KILIT_DAKIKA")), std::nullopt);
+        QCOMPARE(DiarySettings::read(session.diary.database(), *session.key, QStringLiteral("KILIT_DAKIKA")),
+                 std::nullopt);
         QCOMPARE(DiaryDraft::read(session.diary.database(), *session.key), std::optional(kTyped));
     }
 
@@ -271,6 +274,33 @@ private slots:
         QVERIFY(session.fakes.end.ended);
     }
 
+    // Idle minutes that do not open for their name under the diary key (written by someone who can write the file,
+    // to switch the lock off) count as the default, and the status line says so.
+    void lockDelay_tampered_countsAsTheDefault_andIsSaid_data() {
+        QTest::addColumn<QByteArray>("kept");
+        const DiaryKeyPtr stranger = DiaryKey::random();
+        QTest::newRow("plain 0") << QByteArray("0");
+        QTest::newRow("under another key")
+            << Vault::Kodla(*stranger, "0", settingPlace(QStringLiteral("KILIT_DAKIKA")));
+        QTest::newRow("as another setting") << QByteArray();
+    }
+
+    void lockDelay_tampered_countsAsTheDefault_andIsSaid() {
+        QFETCH(QByteArray, kept);
+        TypingDiary session;
+        if (kept.isEmpty())
+            kept = Vault::Kodla(*session.key, "0", settingPlace(QStringLiteral("YAZIM_DENETIMI")));
+        session.diary.database().writeSealedSetting(QStringLiteral("KILIT_DAKIKA"), kept);
+        QVERIFY(session.program.logIn(kPassword));
+        const auto* status = screen(QStringLiteral("AnaEkran"))->findChild<QLabel*>(QStringLiteral("LblDurum"));
+        QVERIFY2(status->text().startsWith(QStringLiteral("Kilitleme süresi ayarı açılamadı, 10 dakika sayılıyor: ")),
+                 qPrintable(status->text()));
+        session.program.passIdleMinutes(9);
+        QVERIFY(!session.program.isLocked());
+        session.program.passIdleMinutes(1);
+        QVERIFY(session.program.isLocked());
+    }
+
     // The idle minutes come from the context menu's question, are kept in the diary and hold for the next session.
     void lockDelay_isAskedAndKept_data() {
         QTest::addColumn<std::optional<int>>("answer");
@@ -294,7 +324,7 @@ private slots:
         const NumberQuestion question = session.fakes.messages.numberQuestions().first();
         QCOMPARE(question.value, 10);
         QCOMPARE(question.minimum, 0);
-        QCOMPARE(session.diary.database().setting(QStringLiteral("KILIT_DAKIKA")),
+        QCOMPARE(DiarySettings::read(session.diary.database(), *session.key, QStringLiteral("KILIT_DAKIKA")),
                  answer ? std::optional(QString::number(*answer)) : std::nullopt);
         session.program.passIdleMinutes(idleMinutes);
         QCOMPARE(session.program.isLocked(), locks);

@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(action->text(), QStringLiteral("&Yazım denetimi"));
         action->trigger();
         QCOMPARE(marked(fixture), QStringList());
-        QVERIFY(!SpellingStore::isOn(fixture.diary.database()));
+        QVERIFY(!SpellingStore::isOn(fixture.diary.database(), *fixture.session().key()));
         QCOMPARE(areaOf(fixture)->entryText(), QStringLiteral("günes"));
 
         screen = openChecked(fixture);
@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(captions(*menu), standardCaptions(areaOf(fixture)));
         menu->close();
         action->trigger();
-        QVERIFY(SpellingStore::isOn(fixture.diary.database()));
+        QVERIFY(SpellingStore::isOn(fixture.diary.database(), *fixture.session().key()));
         QTRY_COMPARE(marked(fixture), QStringList{QStringLiteral("günes")});
     }
 
@@ -455,6 +455,20 @@ private slots:
         QCOMPARE(marked(fixture), QStringList());
         QVERIFY(fixture.text("LblDurum").contains(QStringLiteral("yalnızca bu oturumda")));
         QCOMPARE(*fixture.diary.database().sealedPersonalWords(), foreign);
+    }
+
+    // A switch that does not open with the diary key (turned off by someone who can write the file) is not taken: the
+    // check is on and the status line says why.
+    void switchNotOpening_leavesTheCheckOn_andIsTold() {
+        ScreenFixture fixture;
+        SpellingStore::storeOn(fixture.diary.database(), *DiaryKey::random(), false);
+        QVERIFY(openChecked(fixture));
+        QVERIFY(spellingOf(fixture)->isOn());
+        QTRY_VERIFY(
+            fixture.text("LblDurum").startsWith(QStringLiteral("Yazım denetimi ayarı açılamadı, açık sayılıyor: ")));
+        Typing::enter(areaOf(fixture), QStringLiteral("günes"));
+        QVERIFY(checked(fixture));
+        QCOMPARE(marked(fixture), QStringList{QStringLiteral("günes")});
     }
 };
 

@@ -153,15 +153,19 @@ private slots:
 
     void switch_isOnUnlessSwitchedOff() {
         const TestDiary diary;
-        QVERIFY(SpellingStore::isOn(diary.database()));
-        SpellingStore::storeOn(diary.database(), false);
-        QVERIFY(!SpellingStore::isOn(diary.database()));
-        SpellingStore::storeOn(diary.database(), true);
-        QVERIFY(SpellingStore::isOn(diary.database()));
+        const DiaryKeyPtr key = DiaryKey::random();
+        QVERIFY(SpellingStore::isOn(diary.database(), *key));
+        SpellingStore::storeOn(diary.database(), *key, false);
+        QVERIFY(!SpellingStore::isOn(diary.database(), *key));
+        SpellingStore::storeOn(diary.database(), *key, true);
+        QVERIFY(SpellingStore::isOn(diary.database(), *key));
+        // A switch kept under another key does not open: it is said, not taken.
+        SpellingStore::storeOn(diary.database(), *DiaryKey::random(), false);
+        EXPECT_FAILURE(FailureNumber::kDamagedText, SpellingStore::isOn(diary.database(), *key));
         // A diary that cannot be read leaves the check on; storing the choice there fails and creates nothing.
         const TestDiary none(false);
-        QVERIFY(SpellingStore::isOn(none.database()));
-        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen, SpellingStore::storeOn(none.database(), false));
+        QVERIFY(SpellingStore::isOn(none.database(), *key));
+        EXPECT_FAILURE(FailureNumber::kSqliteCantOpen, SpellingStore::storeOn(none.database(), *key, false));
         QVERIFY(!QFile::exists(none.databasePath()));
     }
 };

@@ -4,6 +4,7 @@
 #include "DiarySchema.h"
 
 #include "DiaryDatabase.h"
+#include "DiarySettings.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "SqliteConnection.h"
@@ -32,7 +33,7 @@ const QStringList kAddedTables{QStringLiteral("AYAR"), QStringLiteral("SOZLUK"),
 using Write = std::function<void(const DiaryDatabase&)>;
 const QMap<QString, Write>& writes() {
     static const QMap<QString, Write> all{
-        {QStringLiteral("setting"), [](const auto& db) { db.writeSetting(QStringLiteral("A"), QStringLiteral("1")); }},
+        {QStringLiteral("setting"), [](const auto& db) { db.writeSealedSetting(QStringLiteral("A"), "1"); }},
         {QStringLiteral("draft"), [](const auto& db) { db.writeSealedDraft("taslak"); }},
         {QStringLiteral("personal words"), [](const auto& db) { db.writeSealedPersonalWords("sözlük"); }},
         {QStringLiteral("entry"),
@@ -64,7 +65,7 @@ private slots:
         const QByteArray before = diary.fileBytes();
         QCOMPARE(diary.database().sealedDraft(), std::nullopt);
         QCOMPARE(diary.database().sealedPersonalWords(), std::nullopt);
-        QCOMPARE(diary.database().setting(QStringLiteral("YAZIM_DENETIMI")), std::nullopt);
+        QCOMPARE(diary.database().sealedSetting(QStringLiteral("YAZIM_DENETIMI")), std::nullopt);
         QCOMPARE(versionOf(diary), 0);
         QCOMPARE(diary.fileBytes(), before);
     }
@@ -98,9 +99,26 @@ private slots:
         const TestDiary diary;
         diary.execute("CREATE TABLE TASLAK (id INTEGER PRIMARY KEY CHECK (id = 1), VERI BLOB NOT NULL);"
                       "INSERT INTO TASLAK (id, VERI) VALUES (1, x'0102')");
-        diary.database().writeSetting(QStringLiteral("A"), QStringLiteral("1"));
+        diary.database().writeSealedSetting(QStringLiteral("A"), "1");
         QCOMPARE(diary.database().sealedDraft(), std::optional(QByteArray("\x01\x02")));
         QCOMPARE(versionOf(diary), DiarySchema::kCurrentVersion);
+    }
+
+    // The plain settings of version 1 are never read, and the step to sealed settings drops them: nothing vouches
+    // that the program wrote them.
+    void plainSettingsOfVersion1_areNeverRead_andGoWithTheUpgrade() {
+        const TestDiary diary;
+        diary.execute("CREATE TABLE AYAR (AD TEXT PRIMARY KEY, DEGER TEXT);"
+                      "INSERT INTO AYAR (AD, DEGER) VALUES ('KILIT_DAKIKA', '0');"
+                      "PRAGMA user_version = 1");
+        const DiaryKeyPtr key = DiaryKey::random();
+        QCOMPARE(DiarySettings::read(diary.database(), *key, QStringLiteral("KILIT_DAKIKA")), std::nullopt);
+        DiarySettings::write(diary.database(), *key, QStringLiteral("YAZIM_DENETIMI"), QStringLiteral("0"));
+        QCOMPARE(versionOf(diary), DiarySchema::kCurrentVersion);
+        QCOMPARE(DiarySettings::read(diary.database(), *key, QStringLiteral("KILIT_DAKIKA")), std::nullopt);
+        QCOMPARE(DiarySettings::read(diary.database(), *key, QStringLiteral("YAZIM_DENETIMI")),
+                 std::optional(QStringLiteral("0")));
+        QCOMPARE(diary.count(QStringLiteral("AYAR")), 1);
     }
 
     // A diary of a layout this program does not know is refused by every write, which changes nothing; it still
@@ -157,8 +175,7 @@ private slots:
             DiarySchema::bringUpToDate(connection);
             transaction.commit();
         }
-        const QStringList plain{QStringLiteral("Admin"), QStringLiteral("YEDEK"), QStringLiteral("AYAR"),
-                                QStringLiteral("sqlite_sequence")};
+        const QStringList plain{QStringLiteral("Admin"), QStringLiteral("YEDEK"), QStringLiteral("sqlite_sequence")};
         QStringList sealed;
         for (const SealedTable& table : DiarySchema::kSealedTables)
             sealed << QString::fromLatin1(table.name);
@@ -178,6 +195,7 @@ private slots:
         db.addEntry("07.05.2006", "14:05:09", *key, "kayıt");
         db.writeSealedDraft(Vault::Kodla(*key, "taslak", kDraftPlace));
         db.writeSealedPersonalWords(Vault::Kodla(*key, "Korvanis", kPersonalWordsPlace));
+        DiarySettings::write(db, *key, QStringLiteral("KILIT_DAKIKA"), QStringLiteral("3"));
         const auto blobs = [&](const char* table) {
             SqliteConnection connection(diary.databasePath(), SqliteConnection::Mode::ReadOnly);
             SqliteStatement query(connection, QByteArray("SELECT VERI FROM ").append(table).constData());

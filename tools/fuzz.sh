@@ -1,13 +1,60 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the vault's libFuzzer target with clang and feeds it arbitrary bytes for a minute (or $1 seconds).
+# Feeds arbitrary bytes to the readers of what someone else may have written: the sealed texts and password record
+# (fuzz_vault), an imported file (fuzz_import), the draft's row (fuzz_draft) and the personal dictionary's row
+# (fuzz_personal_words). Each runs $1 seconds (default 60) from a seed corpus of real exports and Turkish texts; the
+# corpus grows in build-fuzz/corpus between runs. Then the inputs are run once more in a build that measures
+# coverage, and the lines reached in each reader's source are reported.
+#   tools/fuzz.sh [seconds] [target...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_vault fuzz_import fuzz_draft fuzz_personal_words)
+
 "$root/tools/setup-debian.sh"
 export CCACHE_BASEDIR=$root
-cmake -S "$root" -B "$root/build-fuzz" -DDIARY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build "$root/build-fuzz" -j"$(nproc)" --target fuzz_vault
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-"$root/build-fuzz/bin/fuzz_vault" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus"
+fuzz=$root/build-fuzz
+coverage=$root/build-fuzz-coverage
+
+seeds_of() {
+    case $1 in
+    fuzz_import) echo "$fuzz/seeds/import" ;;
+    fuzz_personal_words) echo "$fuzz/seeds/words" ;;
+    *) echo "$fuzz/seeds/draft" ;;
+    esac
+}
+
+cmake -S "$root" -B "$fuzz" -DDIARY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake --build "$fuzz" -j"$(nproc)" --target make_seeds "${targets[@]}"
+"$fuzz/bin/make_seeds" "$fuzz/seeds"
+for target in "${targets[@]}"; do
+    mkdir -p "$fuzz/corpus/$target"
+    echo "== $target: $seconds s"
+    log=$fuzz/$target.log
+    if ! "$fuzz/bin/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$fuzz/$target-" "$fuzz/corpus/$target" "$(seeds_of "$target")" >"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "$target found a fault; the input is kept beside $log" >&2
+        exit 1
+    fi
+    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$log"
+done
+
+cmake -S "$root" -B "$coverage" -DDIARY_FUZZ=ON -DDIARY_FUZZ_COVERAGE=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+# Without ccache's relative paths, so that the report can name the readers' sources.
+CCACHE_BASEDIR= cmake --build "$coverage" -j"$(nproc)" --target "${targets[@]}"
+rm -rf "$coverage/profiles"
+mkdir -p "$coverage/profiles"
+objects=()
+for target in "${targets[@]}"; do
+    LLVM_PROFILE_FILE="$coverage/profiles/$target-%p.profraw" "$coverage/bin/$target" -runs=0 \
+        "$fuzz/corpus/$target" "$(seeds_of "$target")" >/dev/null 2>&1
+    objects+=(-object "$coverage/bin/$target")
+done
+llvm-profdata-14 merge -sparse "$coverage"/profiles/*.profraw -o "$coverage/merged.profdata"
+echo "== lines and branches reached in the readers"
+llvm-cov-14 report "${objects[@]:1}" -instr-profile="$coverage/merged.profdata" \
+    "$root/store/Vault.cpp" "$root/transfer/ExportFormat.cpp" "$root/transfer/DiaryImport.cpp" \
+    "$root/draft/DiaryDraft.cpp" "$root/spell/SpellingStore.cpp"

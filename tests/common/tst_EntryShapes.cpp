@@ -21,6 +21,9 @@ private slots:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("seven characters and no dot") << "0705200" << false;
         QTest::newRow("a letter beyond the basic plane counts once") << QStringLiteral("07.05.200😀") << true;
+        QTest::newRow("line break before the first dot") << "0\n7.05.2006" << false;
+        QTest::newRow("carriage return before the first dot") << "07\r.05.2006" << false;
+        QTest::newRow("paragraph separator before the first dot") << QStringLiteral("07\u2029.05.2006") << false;
     }
 
     void dateShape() {
@@ -41,6 +44,7 @@ private slots:
         QTest::newRow("trailing colon") << "14:05:09:" << false;
         QTest::newRow("no digit test") << "xx:ab:cd" << true;
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("line break before the first colon") << "1\n4:05:09" << false;
     }
 
     void timeShape() {

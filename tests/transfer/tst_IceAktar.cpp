@@ -140,6 +140,7 @@ private slots:
             {"an empty date", {"", "14:05:09", "x"}},
             {"an empty time", {"07.05.2006", "", "x"}},
             {"a line break inside a date", {"07.05\n2006", "14:05:09", "x"}},
+            {"a line break before the date's first dot", {"0\n7.05.2006", "14:05:09", "x"}},
             {"a date of 100 000 characters", {QString(100'000, QLatin1Char('7')), "14:05:09", "x"}}};
         for (const auto& [name, odd] : shapes)
             QTest::newRow(name) << exportOf({kA, odd}) << qint64(9);

@@ -70,7 +70,10 @@ void DiaryFiles::takeBackup(const QString& folder, const CopyObserver& observer)
 }
 
 bool DiaryFiles::backupOpensWith(const QString& folder, const QString& password) {
-    const QString backup = ProgramFolder(folder).backupFile();
+    return copyOpensWith(ProgramFolder(folder).backupFile(), password);
+}
+
+bool DiaryFiles::copyOpensWith(const QString& backup, const QString& password) {
     // A missing backup is told by the system's error number and its name, as the restore would tell it.
     FileDescriptor::openForReading(backup);
     verifyBackup(backup);
@@ -92,8 +95,11 @@ void DiaryFiles::removeReplacedDiary(const QString& folder) {
 }
 
 void DiaryFiles::restoreBackup(const QString& folder, const CopyObserver& observer) {
+    restoreFrom(folder, ProgramFolder(folder).backupFile(), observer);
+}
+
+void DiaryFiles::restoreFrom(const QString& folder, const QString& backup, const CopyObserver& observer) {
     const QString database = ProgramFolder(folder).diaryFile();
-    const QString backup = ProgramFolder(folder).backupFile();
     const FileDescriptor source = FileDescriptor::openForReading(backup);
     verifyBackup(backup);
     settleJournal(database);

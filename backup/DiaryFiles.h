@@ -18,10 +18,13 @@ void takeBackup(const QString& folder, const CopyObserver& observer = {});
 // Admin row is not a well-formed password record, is refused before the diary is touched; a journal left beside
 // DATA.MDB is settled so it never reaches the restored file.
 void restoreBackup(const QString& folder, const CopyObserver& observer = {});
+// restoreBackup from another copy of the diary (an automatic copy in the backup folder).
+void restoreFrom(const QString& folder, const QString& copy, const CopyObserver& observer = {});
 
 // Whether `password` opens the password record of data.zrv, so that a restore never leaves a diary that nobody at
 // the keyboard can open. A backup that is not a restorable diary throws, as restoreBackup does.
 bool backupOpensWith(const QString& folder, const QString& password);
+bool copyOpensWith(const QString& copy, const QString& password);
 // Copies DATA.MDB, owner-only, to the file kept beside it (DATA.MDB.onceki) before a restore replaces it, in place
 // of an earlier one; the next successful login removes it with removeReplacedDiary.
 void keepDiaryBeforeRestore(const QString& folder);

@@ -83,6 +83,17 @@ void SafeFileReplace::writeFrom(const FileDescriptor& source, const QString& sou
         offset += got;
     }
     report(CopyStep::TemporaryWritten);
+    sync();
+}
+
+void SafeFileReplace::writeWith(const std::function<void(const QString& temporaryPath)>& write) {
+    write(temporary_);
+    report(CopyStep::TemporaryWritten);
+    sync();
+}
+
+void SafeFileReplace::sync() {
+    // The file's descriptor syncs what any other descriptor of it wrote.
     if (::fsync(file_.get()) != 0)
         throw systemFailure(errno, QStringLiteral("Geçici dosya diske yazılamadı"), temporary_);
     file_.close(temporary_);

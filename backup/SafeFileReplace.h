@@ -29,11 +29,14 @@ public:
 
     // Copies the whole of `source` into the temporary file and syncs it to disk.
     void writeFrom(const FileDescriptor& source, const QString& sourcePath);
+    // Lets `write` fill the temporary file by its path (a database copy), then syncs it to disk.
+    void writeWith(const std::function<void(const QString& temporaryPath)>& write);
     // Runs `check` on the written temporary file, then renames it over the target and syncs the folder.
     // A check that throws stops the replacement before the target is touched.
     void commit(const std::function<void(const QString& temporaryPath)>& check);
 
 private:
+    void sync();
     void writeAll(const char* data, qsizetype size);
     void report(CopyStep step) const;
 

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AutoBackupSettings.h"
+
+#include "DiarySettings.h"
+#include "Failure.h"
+
+namespace {
+const QString kOn = QStringLiteral("OTOMATIK_YEDEK");
+const QString kFolder = QStringLiteral("YEDEK_KLASORU");
+const QString kKeep = QStringLiteral("YEDEK_SAKLA");
+const QString kLastGood = QStringLiteral("SON_IYI_YEDEK");
+const QString kLastWarned = QStringLiteral("YEDEK_UYARI_GUNU");
+const QString kMissingSince = QStringLiteral("YEDEK_KLASORU_YOK");
+
+std::optional<QString> readOne(const DiaryDatabase& database, const DiaryKey& key, const QString& name,
+                               QStringList* unopened) {
+    try {
+        return DiarySettings::read(database, key, name);
+    } catch (const Failure& failure) {
+        if (failure.number() != Vault::kDamagedText)
+            throw;
+        if (unopened)
+            *unopened << name;
+        return std::nullopt;
+    }
+}
+
+KeepPolicy keepFrom(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    KeepPolicy keep;
+    if (parts.size() != 3)
+        return keep;
+    const int days = parts[0].toInt(), weeks = parts[1].toInt(), months = parts[2].toInt();
+    if (days < 1 || weeks < 0 || months < 0)
+        return keep;
+    return {days, weeks, months};
+}
+
+std::optional<QDate> dateFrom(const std::optional<QString>& text) {
+    const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate();
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+QString textOf(const std::optional<QDate>& date) {
+    return date ? date->toString(Qt::ISODate) : QString();
+}
+} // namespace
+
+AutoBackupSettings AutoBackupSettings::read(const DiaryDatabase& database, const DiaryKey& key, QStringList* unopened) {
+    AutoBackupSettings settings;
+    settings.on = readOne(database, key, kOn, unopened) == QStringLiteral("1");
+    settings.folder = readOne(database, key, kFolder, unopened).value_or(QString());
+    settings.keep = keepFrom(readOne(database, key, kKeep, unopened).value_or(QString()));
+    if (const std::optional<QString> last = readOne(database, key, kLastGood, unopened)) {
+        const QDateTime moment = QDateTime::fromString(*last, Qt::ISODate);
+        if (moment.isValid())
+            settings.lastGoodCopy = moment;
+    }
+    settings.lastWarned = dateFrom(readOne(database, key, kLastWarned, unopened));
+    settings.missingSince = dateFrom(readOne(database, key, kMissingSince, unopened));
+    return settings;
+}
+
+void AutoBackupSettings::write(const DiaryDatabase& database, const DiaryKey& key) const {
+    DiarySettings::write(database, key, kOn, on ? QStringLiteral("1") : QStringLiteral("0"));
+    DiarySettings::write(database, key, kFolder, folder);
+    DiarySettings::write(database, key, kKeep,
+                         QStringLiteral("%1,%2,%3").arg(keep.days).arg(keep.weeks).arg(keep.months));
+    DiarySettings::write(database, key, kLastGood, lastGoodCopy ? lastGoodCopy->toString(Qt::ISODate) : QString());
+    DiarySettings::write(database, key, kLastWarned, textOf(lastWarned));
+    DiarySettings::write(database, key, kMissingSince, textOf(missingSince));
+}

@@ -99,6 +99,8 @@ public:
     virtual std::optional<QString> askFileToWrite(QWidget* parent, const FileQuestion& question) = 0;
     // An existing file to read; nothing when cancelled.
     virtual std::optional<QString> askFileToRead(QWidget* parent, const FileQuestion& question) = 0;
+    // An existing folder; nothing when cancelled. The filter and suffix are not used.
+    virtual std::optional<QString> askFolder(QWidget* parent, const FileQuestion& question) = 0;
 };
 
 struct Services {

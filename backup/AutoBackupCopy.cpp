@@ -47,12 +47,12 @@ int rotate(const QString& backupFolder, const QString& newest, const KeepPolicy&
 
 namespace AutoBackupCopy {
 TakenCopy take(const QString& programFolder, const QString& backupFolder, const DiaryKey& key, const QDateTime& now,
-               const KeepPolicy& policy, const CopyObserver& observer) {
+               const KeepPolicy& policy, const CopyObserver& observer, const std::function<bool()>& stopped) {
     BackupCopies::removeLeftovers(backupFolder);
     TakenCopy taken{QDir(backupFolder).filePath(BackupCopies::nameFor(now))};
     SafeFileReplace replacement(taken.path, observer);
     const QString diary = ProgramFolder(programFolder).diaryFile();
-    replacement.writeWith([&](const QString& temporary) { DiarySnapshot::write(diary, temporary); });
+    replacement.writeWith([&](const QString& temporary) { DiarySnapshot::write(diary, temporary, stopped); });
     replacement.commit([&](const QString& temporary) {
         DiaryDatabase::verifyRestorableDiary(temporary);
         taken.entries = openEveryEntry(temporary, key);

@@ -30,8 +30,9 @@ namespace AutoBackupCopy {
 // well-formed password record, and every entry opening with `key`. Only then is it renamed into place and the older
 // copies let go by `policy`; nothing is removed before, and nothing the program did not write. A failure is thrown
 // as a Failure and leaves the folder's earlier copies and the diary as they were.
+// `stopped` is asked between the steps of the snapshot (DiarySnapshot::write).
 TakenCopy take(const QString& programFolder, const QString& backupFolder, const DiaryKey& key, const QDateTime& now,
-               const KeepPolicy& policy, const CopyObserver& observer = {});
+               const KeepPolicy& policy, const CopyObserver& observer = {}, const std::function<bool()>& stopped = {});
 // Checks a copy as a restore would, without a password: never throws.
 InspectedCopy inspect(const QString& path);
 } // namespace AutoBackupCopy

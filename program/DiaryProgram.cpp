@@ -2,6 +2,7 @@
 #include "DiaryProgram.h"
 
 #include "AnaEkran.h"
+#include "AutoBackup.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
 #include "Form1.h"
@@ -25,6 +26,8 @@ DiaryProgram::DiaryProgram(Services& services)
     addSearchCommands(host_);
     commands_.startGroup();
     addTransferCommands(host_);
+    commands_.startGroup();
+    autoBackup_ = std::make_unique<AutoBackup>(host_);
     commands_.startGroup();
     lock_ = std::make_unique<DiaryLock>(host_);
     commands_.startGroup();

@@ -3,6 +3,7 @@
 // hands the capabilities (search, export and import, the lock, spelling) what they need to offer their commands.
 #pragma once
 
+#include "AutoBackup.h"
 #include "CapabilityHost.h"
 #include "CommandTable.h"
 #include "DiaryLock.h"
@@ -31,6 +32,8 @@ public:
     const CommandTable& commands() const { return commands_; }
     // Watches the idle time while the diary is open; tests look at the clock through it.
     IdleLock& idleLock() { return lock_->idleLock(); }
+    // Takes the automatic copies; tests ask it to look whether one is due.
+    AutoBackup& autoBackup() { return *autoBackup_; }
     // The session's diary key, for a look that must not keep it alive.
     std::weak_ptr<const DiaryKey> sessionKey() const { return session_.key(); }
 
@@ -49,6 +52,7 @@ private:
     CommandTable commands_;
     CapabilityHost host_;
     std::unique_ptr<DiaryLock> lock_;
+    std::unique_ptr<AutoBackup> autoBackup_;
     // The login after a lock puts the draft straight back, without asking.
     bool locked_ = false;
 };

@@ -137,6 +137,15 @@ std::optional<QString> QtFileDialogs::askFileToRead(QWidget* parent, const FileQ
     return askFile(parent, question, QFileDialog::AcceptOpen);
 }
 
+std::optional<QString> QtFileDialogs::askFolder(QWidget* parent, const FileQuestion& question) {
+    QFileDialog dialog(parent, question.title, question.startPath);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 QtServices::QtServices(QString programFolder)
     // A dictionary laid beside the program goes with a portable folder; otherwise the one Debian installs.
     : dictionaries_(std::make_unique<DictionaryLoader>())

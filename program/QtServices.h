@@ -39,6 +39,7 @@ class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<QString> askFileToWrite(QWidget* parent, const FileQuestion& question) override;
     std::optional<QString> askFileToRead(QWidget* parent, const FileQuestion& question) override;
+    std::optional<QString> askFolder(QWidget* parent, const FileQuestion& question) override;
 };
 
 // Owns one of each and hands them out as Services.

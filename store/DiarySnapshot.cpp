@@ -2,6 +2,7 @@
 #include "DiarySnapshot.h"
 
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "SqliteConnection.h"
 
 #include <sqlite3.h>
@@ -44,7 +45,7 @@ private:
 };
 } // namespace
 
-void DiarySnapshot::write(const QString& source, const QString& target) {
+void DiarySnapshot::write(const QString& source, const QString& target, const std::function<bool()>& stopped) {
     // Read and write: a journal left by a crash is rolled back on the first read, as every opening of the diary does.
     const SqliteConnection from(source);
     const SqliteConnection to(target);
@@ -55,6 +56,8 @@ void DiarySnapshot::write(const QString& source, const QString& target) {
         // Saves in a row (an import) make SQLite start afresh again and again; past four times the steps a whole copy
         // takes, the rest is copied in one step, holding the saves off for that long.
         const bool tooLong = ++steps > 4 * (backup.pageCount() / kPagesPerStep + 1);
+        if (stopped && stopped())
+            throw Failure(FailureNumber::kCopyStopped, QStringLiteral("Kopya yarıda bırakıldı (%1)").arg(target));
         const int rc = backup.step(tooLong ? -1 : kPagesPerStep);
         if (rc == SQLITE_DONE)
             break;

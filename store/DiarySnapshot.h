@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace DiarySnapshot {
 // Copies the last committed state of the diary at `source` into the existing empty file `target`. A save committed
-// meanwhile makes SQLite start the copy afresh, so the copy is the diary as it was at one moment. Throws a Failure.
-void write(const QString& source, const QString& target);
+// meanwhile makes SQLite start the copy afresh, so the copy is the diary as it was at one moment. Throws a Failure;
+// one numbered FailureNumber::kCopyStopped when `stopped` answers true between two steps.
+void write(const QString& source, const QString& target, const std::function<bool()>& stopped = {});
 } // namespace DiarySnapshot

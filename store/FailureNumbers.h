@@ -27,7 +27,8 @@ constexpr int kNoCurrentRow = 3021; // a table without the row asked for
 constexpr int kProgramFile = 9201; // an export in place of one of the diary's own files
 
 // The store's own.
-constexpr int kNewerDiary = 9001; // a diary of a newer layout than the program knows, which it never writes to
+constexpr int kNewerDiary = 9001;  // a diary of a newer layout than the program knows, which it never writes to
+constexpr int kCopyStopped = 9002; // a copy of the diary stopped half-way because the session ended
 
 // The vault's own.
 constexpr int kDamagedRecord = 9101; // a password record that is damaged or foreign
@@ -45,7 +46,7 @@ constexpr std::array kAll{
     kSqliteReadOnly, kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed, kSqliteReadOnlyFolder,
     kTypeMismatch,   kNullValue,     kPrintFailure,   kNoPrinter,          kNoCurrentRow,      kProgramFile,
     kNewerDiary,     kDamagedRecord, kDamagedText,    kOutOfMemory,        kNoEntryNumber,     kDictionaryUnreadable,
-    kNotAWord};
+    kNotAWord,       kCopyStopped};
 
 constexpr bool allDistinct(const auto& numbers) {
     for (std::size_t i = 0; i < numbers.size(); ++i)

@@ -92,8 +92,9 @@ private slots:
         QCOMPARE(
             captions,
             (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(), QStringLiteral("&Dışa aktar...\tCtrl+E"),
-                         QStringLiteral("İçe ak&tar...\tCtrl+I"), QString(), QStringLiteral("&Kilitle\tCtrl+L"),
-                         QStringLiteral("Kilitleme &süresi..."), QString(), QStringLiteral("&Yazım denetimi")}));
+                         QStringLiteral("İçe ak&tar...\tCtrl+I"), QString(), QStringLiteral("&Otomatik yedekleme..."),
+                         QString(), QStringLiteral("&Kilitle\tCtrl+L"), QStringLiteral("Kilitleme &süresi..."),
+                         QString(), QStringLiteral("&Yazım denetimi")}));
         QStringList shortcuts;
         for (const QAction* action : menu->actions())
             shortcuts << action->shortcut().toString(QKeySequence::PortableText);

@@ -74,6 +74,10 @@ std::optional<QString> ScriptedFileDialogs::askFileToRead(QWidget*, const FileQu
     return answer(question);
 }
 
+std::optional<QString> ScriptedFileDialogs::askFolder(QWidget*, const FileQuestion& question) {
+    return answer(question);
+}
+
 std::optional<QString> ScriptedFileDialogs::answer(const FileQuestion& question) {
     asked_.append(question);
     if (dismissedWhile(whileAsked, questions))

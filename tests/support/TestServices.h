@@ -95,6 +95,7 @@ class ScriptedFileDialogs final : public FileDialogs {
 public:
     std::optional<QString> askFileToWrite(QWidget* parent, const FileQuestion& question) override;
     std::optional<QString> askFileToRead(QWidget* parent, const FileQuestion& question) override;
+    std::optional<QString> askFolder(QWidget* parent, const FileQuestion& question) override;
 
     void answerNext(std::optional<QString> path) { answers_.enqueue(std::move(path)); }
     const QList<FileQuestion>& asked() const { return asked_; }

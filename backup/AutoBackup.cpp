@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AutoBackup.h"
+
+#include "BackupWarnings.h"
+#include "CapabilityHost.h"
+#include "DiaryDatabase.h"
+#include "Failure.h"
+#include "OtomatikYedekleme.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+AutoBackup::AutoBackup(CapabilityHost& host)
+    : host_(host)
+    , checks_(new QTimer(this)) {
+    checks_->setObjectName(QStringLiteral("YedekDenetimi"));
+    checks_->setInterval(kCheckMs);
+    connect(checks_, &QTimer::timeout, this, &AutoBackup::check);
+    host.commands.add({.name = QStringLiteral("OtomatikYedeklemeAction"),
+                       .caption = QStringLiteral("&Otomatik yedekleme..."),
+                       .run = [this, &host](QWidget*) {
+                           host.open<OtomatikYedekleme>([this, &host] {
+                               return new OtomatikYedekleme(host.services, host.session, *this, host.mainWindow());
+                           });
+                       }});
+    connect(&host.session, &Session::begun, this, &AutoBackup::sessionBegun);
+    connect(&host.session, &Session::ending, this, &AutoBackup::sessionEnding);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &AutoBackup::copyBeforeQuit);
+}
+
+AutoBackup::~AutoBackup() {
+    stopping_ = true;
+    if (thread_)
+        thread_->wait();
+}
+
+void AutoBackup::sessionBegun() {
+    QStringList unopened;
+    try {
+        settings_ = AutoBackupSettings::read(DiaryDatabase::inFolder(host_.services.programFolder),
+                                             *host_.session.key(), &unopened);
+    } catch (const Failure&) {
+        // The diary is read again by the login's own steps, which report a failure there.
+        settings_ = {};
+    }
+    if (!unopened.isEmpty())
+        host_.session.tell(QStringLiteral("Otomatik yedekleme ayarları açılamadı, varsayılanlar sayılıyor: %1")
+                               .arg(unopened.join(QStringLiteral(", "))));
+    lastFailure_ = {};
+    checks_->start();
+    // After the main screen's first paint: the login is not made longer by it.
+    QTimer::singleShot(0, this, &AutoBackup::check);
+}
+
+void AutoBackup::sessionEnding() {
+    checks_->stop();
+    // The copy lets the key go as soon as it can; what it finished is kept at the next login.
+    stopping_ = true;
+}
+
+void AutoBackup::changeSettings(const std::function<void(AutoBackupSettings&)>& change) {
+    AutoBackupSettings changed = settings_;
+    change(changed);
+    changed.write(DiaryDatabase::inFolder(host_.services.programFolder), *host_.session.key());
+    settings_ = changed;
+}
+
+bool AutoBackup::isDue() const {
+    const QDateTime now = host_.services.clock.now();
+    if (!settings_.on || settings_.folder.isEmpty())
+        return false;
+    if (lastFailure_.isValid() && lastFailure_.secsTo(now) < kRetryMinutes * 60)
+        return false;
+    return !settings_.lastGoodCopy || settings_.lastGoodCopy->date() < now.date();
+}
+
+bool AutoBackup::canCopyNow() const {
+    return host_.session.isOpen() && !host_.session.isLockHeld() && !thread_ && !settings_.folder.isEmpty() &&
+           QFileInfo(settings_.folder).isDir();
+}
+
+void AutoBackup::check() {
+    if (!host_.session.isOpen())
+        return;
+    const QDate today = host_.services.clock.now().date();
+    const bool missing = settings_.on && !settings_.folder.isEmpty() && !QFileInfo(settings_.folder).isDir();
+    if (missing != settings_.missingSince.has_value()) {
+        settings_.missingSince = missing ? std::optional(today) : std::nullopt;
+        keepSettings();
+    }
+    tellOncePerDay();
+    if (isDue() && canCopyNow())
+        startCopy();
+}
+
+bool AutoBackup::copyNow() {
+    if (!canCopyNow())
+        return false;
+    startCopy();
+    return true;
+}
+
+void AutoBackup::startCopy() {
+    copyKey_ = host_.session.key();
+    stopping_ = false;
+    outcome_ = std::make_shared<Outcome>();
+    thread_ =
+        QThread::create([outcome = outcome_, key = copyKey_, folder = host_.services.programFolder,
+                         target = settings_.folder, now = host_.services.clock.now(), keep = settings_.keep, this] {
+            try {
+                outcome->taken =
+                    AutoBackupCopy::take(folder, target, *key, now, keep, {}, [this] { return bool(stopping_); });
+            } catch (const Failure& failure) {
+                outcome->failureNumber = failure.number();
+                outcome->failure = failure.description();
+            }
+        });
+    connect(thread_, &QThread::finished, this, &AutoBackup::copyFinished);
+    thread_->start(QThread::LowPriority);
+}
+
+void AutoBackup::copyFinished() {
+    thread_->deleteLater();
+    thread_ = nullptr;
+    const DiaryKeyPtr key = std::exchange(copyKey_, nullptr);
+    noteOutcome(*std::exchange(outcome_, nullptr), key);
+}
+
+void AutoBackup::noteOutcome(const Outcome& outcome, const DiaryKeyPtr& key) {
+    if (outcome.taken) {
+        settings_.lastGoodCopy = host_.services.clock.now();
+        lastFailure_ = {};
+        if (host_.session.isOpen() && host_.session.key() == key)
+            keepSettings();
+        emit copyEnded(outcome.taken->path, {});
+        return;
+    }
+    // A copy stopped by the end of the session, or checked with a key a password change replaced meanwhile, failed
+    // at nothing: it is taken again later.
+    if (outcome.failureNumber == FailureNumber::kCopyStopped || host_.session.key() != key) {
+        emit copyEnded({}, outcome.failure);
+        return;
+    }
+    lastFailure_ = host_.services.clock.now();
+    host_.session.tell(QStringLiteral("Otomatik yedek alınamadı: ") + outcome.failure);
+    emit copyEnded({}, outcome.failure);
+}
+
+void AutoBackup::tellOncePerDay() {
+    const QDateTime now = host_.services.clock.now();
+    if (settings_.lastWarned == now.date())
+        return;
+    BackupPlace place;
+    try {
+        place.entries = DiaryDatabase::inFolder(host_.services.programFolder).countEntries();
+    } catch (const Failure&) {
+        return;
+    }
+    place.folderMissing = settings_.missingSince.has_value();
+    place.sameDisk =
+        !settings_.folder.isEmpty() && BackupWarnings::onSameDisk(settings_.folder, host_.services.programFolder);
+    const std::optional<QString> warning = BackupWarnings::warning(settings_, place, now);
+    if (!warning)
+        return;
+    host_.session.tell(*warning);
+    settings_.lastWarned = now.date();
+    keepSettings();
+}
+
+void AutoBackup::keepSettings() {
+    try {
+        settings_.write(DiaryDatabase::inFolder(host_.services.programFolder), *host_.session.key());
+    } catch (const Failure&) {
+        // Kept in memory for this session; the next change or copy writes them again.
+    }
+}
+
+void AutoBackup::copyBeforeQuit() {
+    if (thread_) {
+        thread_->wait();
+        // Its end is noted now, not by the signal that would come after the program ended.
+        thread_->disconnect(this);
+        copyFinished();
+    }
+    if (!host_.session.isOpen() || host_.session.isLockHeld() || !isDue() || !QFileInfo(settings_.folder).isDir())
+        return;
+    Outcome outcome;
+    const DiaryKeyPtr key = host_.session.key();
+    try {
+        outcome.taken = AutoBackupCopy::take(host_.services.programFolder, settings_.folder, *key,
+                                             host_.services.clock.now(), settings_.keep);
+    } catch (const Failure& failure) {
+        outcome.failureNumber = failure.number();
+        outcome.failure = failure.description();
+    }
+    noteOutcome(outcome, key);
+}

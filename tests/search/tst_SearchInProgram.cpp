@@ -98,9 +98,9 @@ private slots:
         QStringList shortcuts;
         for (const QAction* action : menu->actions())
             shortcuts << action->shortcut().toString(QKeySequence::PortableText);
-        QCOMPARE(shortcuts,
-                 (QStringList{QStringLiteral("Ctrl+F"), QString(), QStringLiteral("Ctrl+E"), QStringLiteral("Ctrl+I"),
-                              QString(), QStringLiteral("Ctrl+L"), QString(), QString(), QString()}));
+        QCOMPARE(shortcuts, (QStringList{QStringLiteral("Ctrl+F"), QString(), QStringLiteral("Ctrl+E"),
+                                         QStringLiteral("Ctrl+I"), QString(), QString(), QString(),
+                                         QStringLiteral("Ctrl+L"), QString(), QString(), QString()}));
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Günlükte &Ara\tCtrl+F"));
         QVERIFY(!screen(QStringLiteral("GunlukteAra")));

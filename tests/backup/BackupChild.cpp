@@ -2,8 +2,11 @@
 // A child process for the tests of interrupted copies. It runs one backup or restore and can kill itself at a
 // chosen step, or it leaves a hot journal by dying inside a transaction on DATA.MDB.
 //   backup_child backup|restore FOLDER [kill-at written|synced|verified|renamed] [file-size-limit BYTES]
+//   backup_child autocopy FOLDER password PASSWORD at yyyy-MM-dd-HHmm [kill-at ...]: an automatic copy into
+//     FOLDER/yedek that keeps one copy a day
 //   backup_child interrupt-transaction FOLDER
 // Exit code 0 after success; 3 after a Failure, whose number and description are printed on two lines.
+#include "AutoBackupCopy.h"
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
@@ -11,6 +14,7 @@
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -48,6 +52,12 @@ int interruptTransaction(const QString& folder) {
     std::raise(SIGKILL);
     return kFailed;
 }
+void autoCopy(const QString& folder, const QString& password, const QDateTime& at, const CopyObserver& observer) {
+    const DiaryKeyPtr key = Vault::openPasswordRecord(DiaryDatabase::inFolder(folder).firstPasswordRecord(), password);
+    if (!key || !at.isValid())
+        std::exit(kUsage);
+    AutoBackupCopy::take(folder, folder + QStringLiteral("/yedek"), *key, at, {1, 0, 0}, observer);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +70,8 @@ int main(int argc, char** argv) {
         return kUsage;
 
     std::optional<CopyStep> killAt;
+    QString password;
+    QDateTime at;
     for (qsizetype i = 2; i < args.size(); i += 2) {
         const QString& option = args[i];
         const QString& value = args[i + 1];
@@ -67,6 +79,10 @@ int main(int argc, char** argv) {
             killAt = stepNamed(value);
             if (!killAt)
                 return kUsage;
+        } else if (option == QLatin1String("password")) {
+            password = value;
+        } else if (option == QLatin1String("at")) {
+            at = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd-HHmm"));
         } else if (option == QLatin1String("file-size-limit")) {
             limitFileSize(value.toULongLong());
         } else {
@@ -85,6 +101,8 @@ int main(int argc, char** argv) {
             DiaryFiles::takeBackup(args[1], observer);
         else if (args[0] == QLatin1String("restore"))
             DiaryFiles::restoreBackup(args[1], observer);
+        else if (args[0] == QLatin1String("autocopy"))
+            autoCopy(args[1], password, at, observer);
         else
             return kUsage;
     } catch (const Failure& failure) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Backups and restores in a child process that dies part-way, runs out of file size, or left a hot journal.
+#include "AutoBackupCopy.h"
 #include "BackupTestFiles.h"
 #include "Checked.h"
 #include "DiaryDatabase.h"
@@ -109,6 +110,67 @@ private slots:
         folder.run(operation);
         QCOMPARE(read(folder.database), read(folder.backup));
         QCOMPARE(names(folder.diary.folder()), kBothFiles);
+    }
+
+    // An automatic copy killed at each step, or at random moments while it copies and lets the older copy go: the
+    // diary stays as it was, and at least one whole copy is in the folder, the new one only once it is whole.
+    void autoCopyKilled_leavesTheDiaryAndAWholeCopy_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("written") << "written" << false;
+        QTest::newRow("synced") << "synced" << false;
+        QTest::newRow("verified") << "verified" << false;
+        QTest::newRow("renamed") << "renamed" << true;
+        // Each run opens the password record three times: a few random kills keep it short.
+        for (int kill = 0; kill < 3; ++kill)
+            QTest::addRow("random %d", kill) << QString() << false;
+    }
+    void autoCopyKilled_leavesTheDiaryAndAWholeCopy() {
+        QFETCH(QString, step);
+        QFETCH(bool, replaced);
+        TestDiary diary;
+        const DiaryKeyPtr key = diary.setPassword(QStringLiteral("gizli"));
+        std::vector<NewEntry> entries;
+        for (int i = 0; i < 300; ++i)
+            entries.push_back({QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"),
+                               QString::number(i).toUtf8() + QString(2000, QChar(u'ç')).toUtf8()});
+        diary.database().addEntries(*key, entries);
+        const QString copies = diary.folder() + QStringLiteral("/yedek");
+        QVERIFY(QDir().mkpath(copies));
+        const auto copyAt = [&](const QString& at, const QStringList& more) {
+            return QStringList{QStringLiteral("autocopy"), diary.folder(),       QStringLiteral("password"),
+                               QStringLiteral("gizli"),    QStringLiteral("at"), at} +
+                   more;
+        };
+        Child first(copyAt(QStringLiteral("2026-12-12-1805"), {}));
+        QVERIFY(first.finish());
+        QCOMPARE(first.process.exitCode(), 0);
+        const QByteArray diaryBytes = diary.fileBytes();
+        const QString older = QStringLiteral("Türvük-2026-12-12-1805.zrv");
+        const QString newer = QStringLiteral("Türvük-2026-12-13-1805.zrv");
+
+        Child killed(copyAt(QStringLiteral("2026-12-13-1805"),
+                            step.isEmpty() ? QStringList() : QStringList{QStringLiteral("kill-at"), step}));
+        if (step.isEmpty()) {
+            QVERIFY(killed.waitUntilCopying());
+            QThread::usleep(TestRandom().below(200'000));
+            killed.process.kill();
+        }
+        QVERIFY(killed.finish());
+        QCOMPARE(diary.fileBytes(), diaryBytes);
+        const QStringList left = names(copies);
+        QVERIFY2(left.contains(older) || left.contains(newer), qPrintable(left.join(u' ')));
+        for (const QString& name : {older, newer})
+            if (left.contains(name))
+                QVERIFY(AutoBackupCopy::inspect(copies + u'/' + name).damage.isEmpty());
+        if (!step.isEmpty())
+            QCOMPARE(left.contains(newer), replaced);
+
+        // The next copy clears what the killed one left behind and keeps one copy a day.
+        Child next(copyAt(QStringLiteral("2026-12-14-1805"), {}));
+        QVERIFY(next.finish());
+        QCOMPARE(next.process.exitCode(), 0);
+        QCOMPARE(names(copies), QStringList{QStringLiteral("Türvük-2026-12-14-1805.zrv")});
     }
 
     // Kills land at random moments within the time one copy takes; each file stays one of the two diaries.

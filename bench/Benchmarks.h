@@ -17,6 +17,7 @@ void registerPasswordChangeBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSearchBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSpellBenchmarks(RatioReporter& ratios);
 void registerTransferBenchmarks(RatioReporter& ratios, BenchData& data);
+void registerAutoBackupBenchmarks(RatioReporter& ratios, BenchData& data);
 
 // The time of one login's key derivation and unseal next to the record's Argon2id cost.
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data);

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     registerSearchBenchmarks(ratios, data);
     registerSpellBenchmarks(ratios);
     registerTransferBenchmarks(ratios, data);
+    registerAutoBackupBenchmarks(ratios, data);
     benchmark::RunSpecifiedBenchmarks(&ratios);
 
     ratios.printRatios();

@@ -7,9 +7,16 @@
 #include <QListWidget>
 #include <sqlite3.h>
 
+namespace {
+Session& beginSession(Session& session, DiaryKeyPtr key) {
+    session.begin(std::move(key));
+    return session;
+}
+} // namespace
+
 ShownMainScreen::ShownMainScreen(const QString& folder, DiaryKeyPtr key)
     : services_(folder)
-    , screen_(services_.services(), navigator_, std::move(key)) {
+    , screen_(services_.services(), navigator_, beginSession(navigator_.session, std::move(key)), commands_) {
     screen_.show();
     QApplication::processEvents();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AnaEkran.h"
+#include "CommandTable.h"
 #include "TestServices.h"
 
 #include <QString>
@@ -24,6 +25,7 @@ public:
 private:
     TestServices services_;
     RecordingNavigator navigator_;
+    CommandTable commands_;
     AnaEkran screen_;
 };
 

@@ -7,31 +7,37 @@
 namespace {
 enum class Kind : unsigned char { Gap, Word, Apostrophe };
 
-// The kinds of the ASCII characters, which make up most of a Turkish text, without asking Qt's tables for each.
-constexpr std::array<Kind, 128> asciiKinds() {
-    std::array<Kind, 128> kinds{};
-    for (int c = 0; c < 128; ++c) {
-        const bool word = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        kinds[c] = word ? Kind::Word : c == '\'' ? Kind::Apostrophe : Kind::Gap;
-    }
-    return kinds;
+// The kinds of the characters up to U+07FF (Latin with the Turkish letters, Greek, Cyrillic, Hebrew, Arabic), looked
+// up once: asking Qt's tables for every character costs more than opening the entry.
+constexpr char16_t kTableEnd = 0x800;
+
+Kind kindOf(char32_t c) {
+    if (c == U'\'' || c == U'\u2019')
+        return Kind::Apostrophe;
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c) ? Kind::Word : Kind::Gap;
 }
-constexpr std::array<Kind, 128> kAsciiKinds = asciiKinds();
+
+const std::array<Kind, kTableEnd>& kindTable() {
+    static const std::array<Kind, kTableEnd> table = [] {
+        std::array<Kind, kTableEnd> kinds{};
+        for (char16_t c = 0; c < kTableEnd; ++c)
+            kinds[c] = kindOf(c);
+        return kinds;
+    }();
+    return table;
+}
 
 // The kind of the character at `i`; `length` becomes the UTF-16 units it takes.
-Kind kindAt(QStringView text, qsizetype i, qsizetype& length) {
+Kind kindAt(const std::array<Kind, kTableEnd>& table, QStringView text, qsizetype i, qsizetype& length) {
     length = 1;
     const char16_t unit = text[i].unicode();
-    if (unit < 128)
-        return kAsciiKinds[unit];
-    if (unit == u'\u2019')
-        return Kind::Apostrophe;
-    char32_t c = unit;
+    if (unit < kTableEnd)
+        return table[unit];
     if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        c = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
         length = 2;
+        return kindOf(QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
     }
-    return QChar::isLetterOrNumber(c) || QChar::isMark(c) ? Kind::Word : Kind::Gap;
+    return kindOf(unit);
 }
 } // namespace
 
@@ -39,22 +45,19 @@ qsizetype DiaryWords::count(QStringView text) {
     qsizetype words = 0;
     bool inWord = false;
     qsizetype length = 1;
+    const std::array<Kind, kTableEnd>& table = kindTable();
     for (qsizetype i = 0; i < text.size(); i += length) {
-        switch (kindAt(text, i, length)) {
-        case Kind::Word:
-            words += inWord ? 0 : 1;
-            inWord = true;
-            break;
-        case Kind::Apostrophe: {
+        const Kind kind = kindAt(table, text, i, length);
+        if (kind == Kind::Apostrophe) [[unlikely]] {
             qsizetype next = 0;
             // Inside a word only when a word character follows; the word goes on with it.
-            inWord = inWord && i + 1 < text.size() && kindAt(text, i + 1, next) == Kind::Word;
-            break;
+            inWord = inWord && i + 1 < text.size() && kindAt(table, text, i + 1, next) == Kind::Word;
+            continue;
         }
-        case Kind::Gap:
-            inWord = false;
-            break;
-        }
+        // Without branches on the kind, which changes every few characters and would be mispredicted.
+        const bool word = kind == Kind::Word;
+        words += qsizetype(word && !inWord);
+        inWord = word;
     }
     return words;
 }

@@ -7,6 +7,32 @@
 #include <algorithm>
 
 namespace {
+// The number the `count` digits at `from` write; -1 when one of them is no digit.
+int digitsAt(const QString& text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype at = from; at < from + count; ++at) {
+        const char16_t c = text[at].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// DiaryDates::date, quick for the one shape of text that names a day (07.05.2006): a build reads the date of every
+// entry, and Qt's date parser takes longer than opening the entry. Every other text goes the long way.
+std::optional<QDate> dayOf(const QString& text) {
+    if (text.size() != 10 || text[2] != u'.' || text[5] != u'.')
+        return DiaryDates::date(text);
+    const int day = digitsAt(text, 0, 2);
+    const int month = digitsAt(text, 3, 2);
+    const int year = digitsAt(text, 6, 4);
+    if (day < 0 || month < 0 || year < 0)
+        return DiaryDates::date(text);
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
 // Adds `sign` times one entry of `words` words to the tally at `key`, and drops a tally that falls to no entries, so
 // that an index after removals holds what one built afresh holds.
 template <class Key> void tallyAt(std::map<Key, YearsTally>& tallies, const Key& key, int sign, qint64 words) {
@@ -29,7 +55,7 @@ TagSummary summaryOf(const QString& key, const std::map<qint64, QString>& spelli
 
 void YearsIndex::add(qint64 number, const QString& date, const QString& time, QStringView text) {
     remove(number);
-    EntryFacts facts{date, time, DiaryDates::date(date), DiaryWords::count(text), {}};
+    EntryFacts facts{date, time, dayOf(date), DiaryWords::count(text), {}};
     for (FoundTag& tag : tagFinder_.tagsIn(text)) {
         tags_[tag.key].emplace(number, std::move(tag.spelling));
         facts.tagKeys.push_back(std::move(tag.key));

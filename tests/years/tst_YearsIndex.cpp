@@ -110,6 +110,12 @@ private slots:
         QTest::newRow("a word") << "bugün" << QDate();
         QTest::newRow("empty") << "" << QDate();
         QTest::newRow("blank before") << " 07.05.2006" << QDate();
+        QTest::newRow("day 0") << "00.05.2006" << QDate();
+        QTest::newRow("month 13") << "07.13.2006" << QDate();
+        QTest::newRow("letter for a digit") << "o7.05.2006" << QDate();
+        QTest::newRow("sign for a digit") << "+7.05.2006" << QDate();
+        QTest::newRow("other separators") << "07/05/2006" << QDate();
+        QTest::newRow("year 0") << "07.05.0000" << QDate();
     }
 
     void dateText_namesADayOrGoesApart() {

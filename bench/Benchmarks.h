@@ -15,6 +15,7 @@ void registerSealBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerPasswordBenchmark(RatioReporter& ratios, BenchData& data);
 void registerPasswordChangeBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSearchBenchmarks(RatioReporter& ratios, BenchData& data);
+void registerYearsBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSpellBenchmarks(RatioReporter& ratios);
 void registerTransferBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerAutoBackupBenchmarks(RatioReporter& ratios, BenchData& data);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     registerPasswordBenchmark(ratios, data);
     registerPasswordChangeBenchmarks(ratios, data);
     registerSearchBenchmarks(ratios, data);
+    registerYearsBenchmarks(ratios, data);
     registerSpellBenchmarks(ratios);
     registerTransferBenchmarks(ratios, data);
     registerAutoBackupBenchmarks(ratios, data);

@@ -24,6 +24,7 @@ DiaryProgram::DiaryProgram(Services& services)
 
     // The capabilities, in the order their commands stand in the main screen's context menu.
     addSearchCommands(host_);
+    years_ = std::make_unique<DiaryYears>(host_);
     commands_.startGroup();
     addTransferCommands(host_);
     commands_.startGroup();

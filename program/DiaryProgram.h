@@ -5,6 +5,7 @@
 
 #include "AutoBackup.h"
 #include "CapabilityHost.h"
+#include "DiaryYears.h"
 #include "CommandTable.h"
 #include "DiaryLock.h"
 #include "Navigator.h"
@@ -34,6 +35,8 @@ public:
     IdleLock& idleLock() { return lock_->idleLock(); }
     // Takes the automatic copies; tests ask it to look whether one is due.
     AutoBackup& autoBackup() { return *autoBackup_; }
+    // The session's index of the years, for the calendar and the statistics.
+    DiaryYears& years() { return *years_; }
     // The session's diary key, for a look that must not keep it alive.
     std::weak_ptr<const DiaryKey> sessionKey() const { return session_.key(); }
 
@@ -53,6 +56,7 @@ private:
     CapabilityHost host_;
     std::unique_ptr<DiaryLock> lock_;
     std::unique_ptr<AutoBackup> autoBackup_;
+    std::unique_ptr<DiaryYears> years_;
     // The login after a lock puts the draft straight back, without asking.
     bool locked_ = false;
 };

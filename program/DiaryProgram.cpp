@@ -3,6 +3,7 @@
 
 #include "AnaEkran.h"
 #include "AutoBackup.h"
+#include "CalendarCommands.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
 #include "Form1.h"
@@ -25,6 +26,8 @@ DiaryProgram::DiaryProgram(Services& services)
     // The capabilities, in the order their commands stand in the main screen's context menu.
     addSearchCommands(host_);
     years_ = std::make_unique<DiaryYears>(host_);
+    commands_.startGroup();
+    addCalendarCommand(host_, *years_);
     commands_.startGroup();
     addTransferCommands(host_);
     commands_.startGroup();

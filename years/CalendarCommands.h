@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "Takvim..." (Ctrl+T) in the main screen's menu.
+// "Takvim..." (Ctrl+T) in the main screen's menu, and "Geçmişte bugün" after the login when the user asks for it.
 #pragma once
 
 struct CapabilityHost;

@@ -3,10 +3,12 @@
 
 #include "Controls.h"
 #include "DiaryDatabase.h"
+#include "DiarySettings.h"
 #include "DiaryText.h"
 #include "Failure.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QIcon>
@@ -17,6 +19,7 @@
 namespace {
 constexpr int kNumberRole = Qt::UserRole;
 const QString kAllDays = QStringLiteral("Bütün kayıtlı günler");
+const QString kShowAtLogin = QStringLiteral("GECMISTE_BUGUN_GIRISTE");
 
 QString firstLine(const QString& text) {
     const QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
@@ -74,6 +77,8 @@ void Takvim::buildLayout() {
     LblGecmis->setText(QStringLiteral("&Geçmişte bugün"));
     LstGecmis = Controls::place<QListWidget>(this, "LstGecmis", {});
     LblGecmis->setBuddy(LstGecmis);
+    ChkGiristeGoster = Controls::place<QCheckBox>(this, "ChkGiristeGoster", {});
+    ChkGiristeGoster->setText(QStringLiteral("Girişten sonra gö&ster (geçmişte bugün bir kayıt varsa)"));
     LblTarihsiz = Controls::place<QLabel>(this, "LblTarihsiz", {});
     LblTarihsiz->setText(QStringLiteral("Tarihi okunamayan kayıtlar"));
     LstTarihsiz = Controls::place<QListWidget>(this, "LstTarihsiz", {});
@@ -88,13 +93,33 @@ void Takvim::buildLayout() {
     layout->addWidget(LstGun, 1, 1);
     layout->addWidget(LblGecmis, 2, 1);
     layout->addWidget(LstGecmis, 3, 1);
-    layout->addWidget(LblTarihsiz, 4, 1);
-    layout->addWidget(LstTarihsiz, 5, 1);
-    layout->addWidget(LblDurum, 6, 0, 1, 2);
+    layout->addWidget(ChkGiristeGoster, 4, 1);
+    layout->addWidget(LblTarihsiz, 5, 1);
+    layout->addWidget(LstTarihsiz, 6, 1);
+    layout->addWidget(LblDurum, 7, 0, 1, 2);
     layout->setColumnStretch(1, 1);
 }
 
+bool Takvim::showsAtLogin(const QString& programFolder, const DiaryKey& key) {
+    try {
+        return DiarySettings::read(DiaryDatabase::inFolder(programFolder), key, kShowAtLogin) == QStringLiteral("1");
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+void Takvim::keepShowingAtLogin(bool on) {
+    try {
+        DiarySettings::write(DiaryDatabase::inFolder(programFolder()), *session_.key(), kShowAtLogin,
+                             on ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const Failure& failure) {
+        LblDurum->setText(QStringLiteral("Ayar kaydedilemedi: ") + failure.description());
+    }
+}
+
 void Takvim::Form_Load() {
+    ChkGiristeGoster->setChecked(session_.key() && showsAtLogin(programFolder(), *session_.key()));
+    connect(ChkGiristeGoster, &QCheckBox::toggled, this, &Takvim::keepShowingAtLogin);
     showIndex();
     TakvimAlani->setFocus();
 }
@@ -170,7 +195,7 @@ void Takvim::listDay() {
     const QDate day = TakvimAlani->selectedDate();
     LstGun->clear();
     const std::vector<qint64> entries = shownEntriesOn(day);
-    LblGun->setText(QStringLiteral("&%1: %2 kayıt").arg(DiaryText::date(QDateTime(day, QTime()))).arg(entries.size()));
+    LblGun->setText(QStringLiteral("%1: %2 kayıt").arg(DiaryText::date(QDateTime(day, QTime()))).arg(entries.size()));
     if (session_.key())
         for (const qint64 number : entries)
             entryItem(LstGun, number, false);

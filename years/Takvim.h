@@ -10,6 +10,7 @@
 #include "Session.h"
 
 class QCalendarWidget;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -18,6 +19,9 @@ class QListWidgetItem;
 class Takvim final : public Screen {
     Q_OBJECT
 public:
+    // Whether "Geçmişte bugün" opens by itself after the login, as kept in the diary; off when it does not open.
+    static bool showsAtLogin(const QString& programFolder, const DiaryKey& key);
+
     Takvim(Services& services, Session& session, Navigator& navigator, DiaryYears& years,
            const QWidget* owner = nullptr);
 
@@ -29,6 +33,7 @@ public:
     QListWidget* LstGun;
     QLabel* LblGecmis;
     QListWidget* LstGecmis;
+    QCheckBox* ChkGiristeGoster;
     QLabel* LblTarihsiz;
     QListWidget* LstTarihsiz;
     QLabel* LblDurum;
@@ -47,6 +52,7 @@ private:
     // "time — first line" of an entry, read and opened now; the list of a day shows no more than that.
     QListWidgetItem* entryItem(QListWidget* list, qint64 number, bool withDate) const;
     void choose(QListWidgetItem* item);
+    void keepShowingAtLogin(bool on);
 
     Session& session_;
     Navigator& navigator_;

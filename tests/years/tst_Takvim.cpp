@@ -6,6 +6,7 @@
 #include "Takvim.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -101,6 +102,22 @@ private slots:
                                                         QStringLiteral("07.05.2003 21:00:00 — Üç yıl önce")}));
         QVERIFY(screen->LstTarihsiz->isVisibleTo(screen));
         QCOMPARE(texts(screen->LstTarihsiz), QStringList{QStringLiteral("31.04.2006 10:00:00 — Olmayan gün")});
+    }
+
+    // Asked for in the calendar, "Geçmişte bugün" opens by itself after the next login; not before it is asked for.
+    void onThisDay_opensAfterTheLogin_whenAskedFor() {
+        Desk desk;
+        Takvim* screen = desk.open();
+        QVERIFY(screen);
+        QVERIFY(!screen->ChkGiristeGoster->isChecked());
+        screen->ChkGiristeGoster->setChecked(true);
+        desk.program.lock();
+        QVERIFY(!ProgramFixture::screen(QStringLiteral("Takvim")));
+        QVERIFY(desk.program.logIn(kPassword));
+        QTRY_VERIFY(ProgramFixture::screen(QStringLiteral("Takvim")));
+        auto* shown = qobject_cast<Takvim*>(ProgramFixture::screen(QStringLiteral("Takvim")));
+        QVERIFY(shown->ChkGiristeGoster->isChecked());
+        QCOMPARE(shown->LstGecmis->count(), 2);
     }
 
     // A save builds the index again and the calendar follows; a lock drops the index and closes the calendar.

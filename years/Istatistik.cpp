@@ -63,7 +63,12 @@ void showBars(QChartView* view, const Bars& bars) {
     chart->addAxis(names, Qt::AlignBottom);
     series->attachAxis(names);
     auto* counts = new QValueAxis;
-    counts->setRange(0, qreal(std::max<qint64>(highest, 1)));
+    // Whole numbers at about five steps, so that no label repeats.
+    const qint64 step = std::max<qint64>(1, (highest + 4) / 5);
+    counts->setTickType(QValueAxis::TicksDynamic);
+    counts->setTickAnchor(0);
+    counts->setTickInterval(qreal(step));
+    counts->setRange(0, qreal(std::max<qint64>(1, (highest + step - 1) / step) * step));
     counts->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(counts, Qt::AlignLeft);
     series->attachAxis(counts);

@@ -11,6 +11,7 @@
 #include "Hakkinda.h"
 #include "SearchCommands.h"
 #include "Sifreilk.h"
+#include "StatisticsCommands.h"
 #include "SpellingCommands.h"
 #include "TransferCommands.h"
 #include "Yedekle.h"
@@ -24,10 +25,11 @@ DiaryProgram::DiaryProgram(Services& services)
     QObject::connect(&session_, &Session::ending, &session_, [this](Session::End why) { sessionEnding(why); });
 
     // The capabilities, in the order their commands stand in the main screen's context menu.
-    addSearchCommands(host_);
     years_ = std::make_unique<DiaryYears>(host_);
+    addSearchCommands(host_, *years_);
     commands_.startGroup();
     addCalendarCommand(host_, *years_);
+    addStatisticsCommand(host_, *years_);
     commands_.startGroup();
     addTransferCommands(host_);
     commands_.startGroup();

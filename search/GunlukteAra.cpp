@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GunlukteAra.h"
 
+#include "Accessibility.h"
 #include "Controls.h"
 #include "DiaryDatabase.h"
+#include "DiaryYears.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QTreeWidget>
 
@@ -27,18 +31,30 @@ QString describeTally(const SearchTally& tally) {
         text += QStringLiteral(", %1 kayıt açılamadı").arg(tally.unopened);
     return text;
 }
+
+// The most used tags first; tags used equally often in the Turkish alphabetical order of their spelling.
+void sortTags(std::vector<TagSummary>& tags) {
+    QCollator turkish(QLocale(QLocale::Turkish, QLocale::Turkey));
+    std::sort(tags.begin(), tags.end(), [&turkish](const TagSummary& a, const TagSummary& b) {
+        if (a.entries != b.entries)
+            return a.entries > b.entries;
+        const int order = turkish.compare(a.spelling, b.spelling);
+        return order != 0 ? order < 0 : a.key < b.key;
+    });
+}
 } // namespace
 
-GunlukteAra::GunlukteAra(Services& services, Session& session, std::function<bool(qint64)> showEntry,
+GunlukteAra::GunlukteAra(Services& services, Session& session, DiaryYears& years, std::function<bool(qint64)> showEntry,
                          const QWidget* owner)
     : Screen(services)
     , session_(session)
+    , years_(years)
     , showEntry_(std::move(showEntry)) {
     // A tool window, so that it stays in sight beside the main screen that shows the chosen entry.
     setWindowFlags(Qt::Tool);
     setWindowTitle(QStringLiteral("Günlükte Ara"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
-    resize(720, 440);
+    resize(900, 440);
 
     Label1 = Controls::place<QLabel>(this, "Label1", {});
     Label1->setText(QStringLiteral("&Aranacak sözcükler :"));
@@ -60,6 +76,11 @@ GunlukteAra::GunlukteAra(Services& services, Session& session, std::function<boo
     PrgArama = Controls::place<QProgressBar>(this, "PrgArama", {});
     PrgArama->setRange(0, 1);
     PrgArama->setValue(0);
+    Label2 = Controls::place<QLabel>(this, "Label2", {});
+    Label2->setText(QStringLiteral("&Etiketler :"));
+    LstEtiket = Controls::place<QListWidget>(this, "LstEtiket", {});
+    LstEtiket->setSelectionMode(QAbstractItemView::SingleSelection);
+    Accessibility::nameAfterLabel(LstEtiket, Label2);
     LblDurum = Controls::place<QLabel>(this, "LblDurum", {});
 
     auto* layout = new QGridLayout(this);
@@ -69,10 +90,19 @@ GunlukteAra::GunlukteAra(Services& services, Session& session, std::function<boo
     layout->addWidget(LstSonuc, 2, 0, 1, 2);
     layout->addWidget(PrgArama, 3, 0);
     layout->addWidget(LblDurum, 3, 1);
+    layout->addWidget(Label2, 0, 2);
+    layout->addWidget(LstEtiket, 1, 2, 3, 1);
+    layout->setColumnStretch(1, 3);
+    layout->setColumnStretch(2, 1);
 
     connect(TxtAra, &QLineEdit::textChanged, this, &GunlukteAra::TxtAra_Change);
     connect(ChkIsaret, &QCheckBox::toggled, this, &GunlukteAra::TxtAra_Change);
     connect(LstSonuc, &QTreeWidget::itemDoubleClicked, this, &GunlukteAra::LstSonuc_DblClick);
+    connect(LstEtiket, &QListWidget::itemClicked, this, &GunlukteAra::LstEtiket_Click);
+    // Enter on a tag chooses it too.
+    connect(LstEtiket, &QListWidget::itemActivated, this, &GunlukteAra::LstEtiket_Click);
+    connect(&years_, &DiaryYears::changed, this, &GunlukteAra::showTags);
+    showTags();
     TxtAra->installEventFilter(this);
     LstSonuc->installEventFilter(this);
     connect(&worker_, &SearchWorker::found, this, &GunlukteAra::addHit);
@@ -110,6 +140,24 @@ void GunlukteAra::TxtAra_Change() {
     PrgArama->setRange(0, 0);
     worker_.start(DiaryDatabase::inFolder(programFolder()).path(), key, typed,
                   ChkIsaret->isChecked() ? MarkRule::Respect : MarkRule::Ignore);
+}
+
+void GunlukteAra::LstEtiket_Click() {
+    if (const QListWidgetItem* item = LstEtiket->currentItem())
+        TxtAra->setText(QLatin1Char('#') + item->data(Qt::UserRole).toString());
+}
+
+void GunlukteAra::showTags() {
+    LstEtiket->clear();
+    const std::shared_ptr<const YearsIndex> index = years_.index();
+    if (!index)
+        return;
+    std::vector<TagSummary> tags = index->tags();
+    sortTags(tags);
+    for (const TagSummary& tag : tags) {
+        auto* item = new QListWidgetItem(QStringLiteral("#%1 (%2)").arg(tag.spelling).arg(tag.entries), LstEtiket);
+        item->setData(Qt::UserRole, tag.spelling);
+    }
 }
 
 void GunlukteAra::LstSonuc_DblClick() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search screen "Günlükte Ara": typed words find the entries that hold them, the latest written first; a chosen
-// result is shown in the main screen as choosing it in the entry list does.
+// result is shown in the main screen as choosing it in the entry list does. Beside them stand the diary's tags, the
+// most used first; choosing one searches for it.
 #pragma once
 
 #include "Screen.h"
@@ -9,9 +10,11 @@
 
 #include <functional>
 
+class DiaryYears;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -19,9 +22,10 @@ class QTreeWidgetItem;
 class GunlukteAra final : public Screen {
     Q_OBJECT
 public:
-    // The session's key opens the entries. `showEntry` shows an entry in the main screen by its number; it answers
-    // false when the diary no longer holds it. The screen opens over the middle of `owner`.
-    GunlukteAra(Services& services, Session& session, std::function<bool(qint64)> showEntry,
+    // The session's key opens the entries. The tags come from the index of `years`, once it is built and whenever
+    // it changes. `showEntry` shows an entry in the main screen by its number; it answers false when the diary no
+    // longer holds it. The screen opens over the middle of `owner`.
+    GunlukteAra(Services& services, Session& session, DiaryYears& years, std::function<bool(qint64)> showEntry,
                 const QWidget* owner = nullptr);
 
     // Puts the focus in the text box with its text selected, so that typing starts a new search.
@@ -34,6 +38,8 @@ public slots:
     void TxtAra_Change();
     // Shows the chosen result in the main screen.
     void LstSonuc_DblClick();
+    // Searches for the chosen tag.
+    void LstEtiket_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +52,7 @@ private:
     void showProgress(qint64 done, qint64 total);
     void showTally(const SearchTally& tally);
     void showFailure(int number, const QString& description);
+    void showTags();
 
     QLabel* Label1;
     QLineEdit* TxtAra;
@@ -53,8 +60,11 @@ private:
     QTreeWidget* LstSonuc;
     QProgressBar* PrgArama;
     QLabel* LblDurum;
+    QLabel* Label2;
+    QListWidget* LstEtiket;
 
     Session& session_;
+    DiaryYears& years_;
     std::function<bool(qint64)> showEntry_;
     SearchWorker worker_;
 };

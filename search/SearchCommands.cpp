@@ -4,16 +4,16 @@
 #include "CapabilityHost.h"
 #include "GunlukteAra.h"
 
-void addSearchCommands(CapabilityHost& host) {
+void addSearchCommands(CapabilityHost& host, DiaryYears& years) {
     host.commands.add({.name = QStringLiteral("GunlukteAraAction"),
                        .caption = QStringLiteral("Günlükte &Ara"),
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_F),
-                       .run = [&host](QWidget*) {
-                           GunlukteAra* search = host.open<GunlukteAra>([&host] {
+                       .run = [&host, &years](QWidget*) {
+                           GunlukteAra* search = host.open<GunlukteAra>([&host, &years] {
                                const auto showEntry = [&host](qint64 number) {
                                    return host.navigator.showEntry(number);
                                };
-                               return new GunlukteAra(host.services, host.session, showEntry, host.mainWindow());
+                               return new GunlukteAra(host.services, host.session, years, showEntry, host.mainWindow());
                            });
                            // Asked for again while open, it takes the focus back to its text box.
                            if (search)

@@ -73,6 +73,9 @@ qsizetype TextMatcher::Term::findIn(const std::u16string& haystack) const {
 }
 
 TextMatcher::TextMatcher(const QString& typed, MarkRule marks) {
+    tagKey_ = tags_.searchedTag(typed);
+    if (tagKey_)
+        return;
     const Form wordForm = marks == MarkRule::Ignore ? Form::CaseAndMarks : Form::Case;
     for (qsizetype i = 0; i < typed.size();) {
         if (isQuote(typed[i])) {
@@ -103,8 +106,19 @@ void TextMatcher::addTerm(const QString& typed, Form form) {
     terms_.emplace_back(std::move(folded), form);
 }
 
+std::optional<TextMatcher::Span> TextMatcher::tagIn(QStringView text) {
+    for (qsizetype hash = text.indexOf(u'#'); hash >= 0; hash = text.indexOf(u'#', hash + 1)) {
+        const qsizetype length = DiaryTags::tagLengthAt(text, hash);
+        if (length > 0 && tags_.keyOf(text.mid(hash + 1, length)) == *tagKey_)
+            return Span{hash, hash + 1 + length};
+        hash += length;
+    }
+    return std::nullopt;
+}
+
 QString TextMatcher::composed(const QString& text) const {
-    return usesCaseForm_ ? TurkishFolding::composed(text) : text;
+    // Tags compare composed, as their keys are.
+    return usesCaseForm_ || tagKey_ ? TurkishFolding::composed(text) : text;
 }
 
 TextMatcher::~TextMatcher() {
@@ -132,11 +146,21 @@ template <class Fold> bool TextMatcher::allTermsIn(Fold fold) {
 }
 
 bool TextMatcher::matches(const QString& text) {
+    if (tagKey_)
+        return tagIn(composed(text)).has_value();
     const QString source = composed(text);
     return allTermsIn([&](Form form, std::u16string& out) { folding_.fold(source, form, out); });
 }
 
 bool TextMatcher::matches(QByteArrayView utf8) {
+    if (tagKey_) {
+        if (!utf8.contains('#'))
+            return false;
+        QString text = QString::fromUtf8(utf8);
+        const bool found = matches(text);
+        Vault::wipe(text.data(), std::size_t(text.size()) * sizeof(QChar));
+        return found;
+    }
     // Where marks count the text must be composed first; the rare one that is not takes the way through QString.
     if (usesCaseForm_ && !TurkishFolding::isComposed(utf8))
         return matches(QString::fromUtf8(utf8));
@@ -144,6 +168,8 @@ bool TextMatcher::matches(QByteArrayView utf8) {
 }
 
 std::optional<TextMatcher::Span> TextMatcher::firstMatch(const QString& text) {
+    if (tagKey_)
+        return tagIn(composed(text));
     if (terms_.empty())
         return std::nullopt;
     const QString source = composed(text);

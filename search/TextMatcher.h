@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a search looks for, and whether an entry text has it: every word and every quoted phrase must appear, with
-// letter case folded by the Turkish rules and, unless asked otherwise, the marks on letters ignored.
+// letter case folded by the Turkish rules and, unless asked otherwise, the marks on letters ignored. A search text
+// that is one #tag finds the entries that carry that tag.
 #pragma once
 
+#include "DiaryTags.h"
 #include "TurkishFolding.h"
 
 #include <QByteArrayView>
@@ -34,7 +36,8 @@ public:
     // Words are separated by blanks. A part in double quotes ("…" or “…”) is one phrase that matches as written, its
     // blanks and marks counting, with only the case folded; a quote left open runs to the end, so a phrase being
     // typed searches already. A word may appear anywhere, also inside a longer word ("istanbul" finds
-    // "İstanbul'da").
+    // "İstanbul'da"). A text that is one tag and nothing else ("#tatil") looks for that tag only, as DiaryTags
+    // compares tags: "#İzmir" finds "#izmir'de" but neither "İzmir" without '#' nor "#İzmirli"; marks always count.
     explicit TextMatcher(const QString& typed, MarkRule marks = MarkRule::Ignore);
     // Wipes the folded copies of the last text it looked at.
     ~TextMatcher();
@@ -42,7 +45,7 @@ public:
     TextMatcher& operator=(const TextMatcher&) = delete;
 
     // True when the typed text holds nothing to look for; such a matcher matches no text.
-    bool isEmpty() const { return terms_.empty(); }
+    bool isEmpty() const { return terms_.empty() && !tagKey_; }
 
     // Whether every word and phrase appears in `text`.
     bool matches(const QString& text);
@@ -71,12 +74,17 @@ private:
     };
 
     void addTerm(const QString& typed, TurkishFolding::Form form);
+    // Where the searched tag first stands in `text`, from its '#' to its end.
+    std::optional<Span> tagIn(QStringView text);
     // Whether every term appears in the text that `fold(form, out)` folds, each form folded at most once.
     template <class Fold> bool allTermsIn(Fold fold);
 
     TurkishFolding folding_;
     std::vector<Term> terms_;
     bool usesCaseForm_ = false;
+    DiaryTags tags_;
+    // The key of the searched tag, when the typed text is one tag; then there are no terms.
+    std::optional<QString> tagKey_;
     std::u16string buffers_[2];
 };
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search screen beside a real main screen: typing searches, results come latest first with an excerpt, the
 // status tells what was found and what did not open, a chosen result is shown in the main screen, and a new
-// keystroke cancels the running search.
+// keystroke cancels the running search; the diary's tags stand beside the results, and choosing one searches for it.
 #include "AnaEkran.h"
+#include "DiaryYears.h"
 #include "EntryTextArea.h"
 #include "GunlukteAra.h"
 #include "MainScreen.h"
@@ -39,11 +40,18 @@ public:
         main = fixture.registry.find<AnaEkran>();
         search = fixture.open<GunlukteAra>([this] {
             return new GunlukteAra(
-                services.services(), fixture.session(),
+                services.services(), fixture.session(), years,
                 [this](qint64 number) { return main && main->showEntry(number); }, main);
         });
         search->focusSearchBox();
         return QTest::qWaitForWindowActive(search);
+    }
+
+    // The fixture's session began before the index existed: beginning it again, as a login does, builds the index.
+    bool buildIndex() {
+        QSignalSpy changed(&years, &DiaryYears::changed);
+        fixture.session().begin(fixture.key);
+        return changed.wait();
     }
 
     template <class W = QWidget> W* control(QWidget* screen, const char* name) const {
@@ -54,6 +62,7 @@ public:
     QString status() const { return control<QLabel>(search, "LblDurum")->text(); }
     QProgressBar* progress() const { return control<QProgressBar>(search, "PrgArama"); }
     QListWidget* list1() const { return control<QListWidget>(main, "List1"); }
+    QListWidget* tags() const { return control<QListWidget>(search, "LstEtiket"); }
 
     // One key per character, Turkish letters too, as a keyboard sends them.
     void type(const QString& text) const {
@@ -77,6 +86,8 @@ public:
     }
 
     ScreenFixture fixture;
+    // The session's index of the years, built once the main screen has begun the session.
+    DiaryYears years{fixture.host};
     TestDiary& diary = fixture.diary;
     TestServices& services = fixture.services;
     QPointer<AnaEkran> main;
@@ -286,6 +297,38 @@ private slots:
         for (const QString& row : desk.rows())
             QVERIFY2(row.contains(QStringLiteral("armut")), qPrintable(row));
         QCOMPARE(desk.results()->topLevelItemCount(), 3);
+    }
+
+    void tags_standMostUsedFirst_andAChosenOneIsSearchedFor() {
+        Desk desk;
+        const QString date = QStringLiteral("01.06.2006");
+        const QString time = QStringLiteral("08:00:00");
+        desk.addEntry(date, time, QStringLiteral("#tatil başladı #İzmir'de"));
+        desk.addEntry(date, time, QStringLiteral("#Tatil bitti, #deniz"));
+        desk.addEntry(date, time, QStringLiteral("#izmir yine"));
+        desk.addEntry(date, time, QStringLiteral("#çay"));
+        desk.addEntry(QStringLiteral("02.06.2006"), time, QStringLiteral("tatil yok, #tatiller var"));
+        QVERIFY(desk.open());
+        QVERIFY(desk.tags()->count() == 0);
+        QVERIFY(desk.buildIndex());
+        QCOMPARE(MainScreen::items(desk.tags()),
+                 (QStringList{QStringLiteral("#İzmir (2)"), QStringLiteral("#tatil (2)"), QStringLiteral("#çay (1)"),
+                              QStringLiteral("#deniz (1)"), QStringLiteral("#tatiller (1)")}));
+
+        QListWidgetItem* tatil = desk.tags()->item(1);
+        QTest::mouseClick(desk.tags()->viewport(), Qt::LeftButton, {}, desk.tags()->visualItemRect(tatil).center());
+        QCOMPARE(desk.box()->text(), QStringLiteral("#tatil"));
+        QTRY_COMPARE(desk.status(), QStringLiteral("2 kayıt bulundu"));
+        QCOMPARE(desk.rows(), (QStringList{QStringLiteral("01.06.2006 | 08:00:00 | #Tatil bitti, #deniz"),
+                                           QStringLiteral("01.06.2006 | 08:00:00 | #tatil başladı #İzmir'de")}));
+
+        // A new index brings the tags of the entries written since.
+        desk.addEntry(date, time, QStringLiteral("#çay #Çay #deniz"));
+        desk.fixture.session().announceEntriesChanged();
+        QTRY_COMPARE(
+            MainScreen::items(desk.tags()),
+            (QStringList{QStringLiteral("#çay (2)"), QStringLiteral("#deniz (2)"), QStringLiteral("#İzmir (2)"),
+                         QStringLiteral("#tatil (2)"), QStringLiteral("#tatiller (1)")}));
     }
 
     void missingDiary_failureIsShownInTheStatus() {

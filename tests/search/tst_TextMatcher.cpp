@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The matching rules of the search: Turkish case, Turkish marks, several words, quoted phrases, and the excerpt.
+// The matching rules of the search: Turkish case, Turkish marks, several words, quoted phrases, tags, and the
+// excerpt.
 #include "TextMatcher.h"
 
 #include <QtTest>
@@ -237,6 +238,89 @@ private slots:
         for (const QString& word : words)
             QVERIFY2(textWords.contains(word), qPrintable(word));
         QVERIFY(longText.mid(at - kExcerptBefore, kExcerptBefore).contains(words.first()));
+    }
+
+    // A search text that is one tag finds the tag, in the text's spelling, and nothing else; other texts with '#' are
+    // plain words.
+    void tagSearch_findsTheTagOnly_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        // The match as written in the text; empty when the text does not match.
+        QTest::addColumn<QString>("matched");
+        QTest::newRow("same spelling") << "#tatil"
+                                       << "Bugün #tatil başladı"
+                                       << "#tatil";
+        QTest::newRow("İ finds i") << "#İzmir"
+                                   << "#izmir güzel"
+                                   << "#izmir";
+        QTest::newRow("i finds İ") << "#izmir"
+                                   << "yine #İZMİR"
+                                   << "#İZMİR";
+        QTest::newRow("ı finds I") << "#ırmak"
+                                   << "#IRMAK"
+                                   << "#IRMAK";
+        QTest::newRow("I is not the capital of i") << "#Istanbul"
+                                                   << "#istanbul"
+                                                   << "";
+        QTest::newRow("marks count") << "#kus"
+                                     << "#kuş"
+                                     << "";
+        QTest::newRow("punctuation after the tag") << "#tatil"
+                                                   << "Sonunda #Tatil! Ve #tatil."
+                                                   << "#Tatil";
+        QTest::newRow("apostrophe ends the tag") << "#İzmir"
+                                                 << "#İzmir'de bir gün"
+                                                 << "#İzmir";
+        QTest::newRow("blanks around the typed tag") << "  #tatil "
+                                                     << "#tatil"
+                                                     << "#tatil";
+        QTest::newRow("the word without '#' is not the tag") << "#tatil"
+                                                             << "tatil güzeldi"
+                                                             << "";
+        QTest::newRow("a longer tag is another tag") << "#tatil"
+                                                     << "#tatiller bitti"
+                                                     << "";
+        QTest::newRow("'#' inside a word starts no tag") << "#tatil"
+                                                         << "yaz#tatil"
+                                                         << "";
+        QTest::newRow("the second of two tags") << "#deniz"
+                                                << "#tatil #Deniz"
+                                                << "#Deniz";
+        QTest::newRow("decomposed letters") << "#güneş"
+                                            << "#gu\u0308nes\u0327 doğdu"
+                                            << "#güneş";
+        // No tag: a letter must follow the '#'; the search looks for the text as a word.
+        QTest::newRow("#1 is a word") << "#1"
+                                      << "oda #12"
+                                      << "#1";
+        QTest::newRow("#1 is not a tag search") << "#1"
+                                                << "1 kişi"
+                                                << "";
+        QTest::newRow("a tag and a word are two words") << "#tatil deniz"
+                                                        << "tatil ve deniz"
+                                                        << "";
+    }
+
+    void tagSearch_findsTheTagOnly() {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(QString, matched);
+        for (const MarkRule marks : {MarkRule::Ignore, MarkRule::Respect}) {
+            TextMatcher matcher(typed, marks);
+            QVERIFY(!matcher.isEmpty());
+            QCOMPARE(matcher.matches(text), !matched.isEmpty());
+            const QByteArray utf8 = text.toUtf8();
+            QCOMPARE(matcher.matches(QByteArrayView(utf8)), !matched.isEmpty());
+            const std::optional<TextMatcher::Span> span = matcher.firstMatch(text);
+            const QString composed = matcher.composed(text);
+            QCOMPARE(span ? composed.mid(span->start, span->end - span->start) : QString(), matched);
+        }
+    }
+
+    void excerpt_ofATagSearch_isAroundTheTag() {
+        TextMatcher matcher(QStringLiteral("#Tatil"));
+        QCOMPARE(matcher.excerpt(QStringLiteral("tatil mi?\nEvet: #tatil!")),
+                 QStringLiteral("tatil mi? Evet: #tatil!"));
     }
 
     void excerpt_ofATextThatDoesNotMatch_isEmpty() {

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         EntryPlace{0, QString(), QString()},
         EntryPlace{0, QString(), QString(), SealedKind::Draft},
         EntryPlace{0, QString(), QString(), SealedKind::PersonalWords},
+        EntryPlace{0, QStringLiteral("KILIT_DAKIKA"), QString(), SealedKind::Setting},
     };
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const EntryPlace& place : places) {

@@ -14,6 +14,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QTextCharFormat>
 
 namespace {
@@ -57,6 +59,9 @@ Takvim::Takvim(Services& services, Session& session, Navigator& navigator, Diary
         connect(list, &QListWidget::itemClicked, this, &Takvim::choose);
     }
     connect(&years_, &DiaryYears::changed, this, &Takvim::showIndex);
+    // The calendar moves by day with the arrows and by month with Page Up and Page Down; by year with Ctrl.
+    if (auto* days = TakvimAlani->findChild<QAbstractItemView*>())
+        days->installEventFilter(this);
     Controls::centreOver(this, owner);
 }
 
@@ -115,6 +120,18 @@ void Takvim::keepShowingAtLogin(bool on) {
     } catch (const Failure& failure) {
         LblDurum->setText(QStringLiteral("Ayar kaydedilemedi: ") + failure.description());
     }
+}
+
+bool Takvim::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_PageUp;
+        if ((back || key->key() == Qt::Key_PageDown) && key->modifiers() == Qt::ControlModifier) {
+            TakvimAlani->setSelectedDate(TakvimAlani->selectedDate().addYears(back ? -1 : 1));
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 void Takvim::Form_Load() {

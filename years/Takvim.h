@@ -27,6 +27,10 @@ public:
 
     void Form_Load() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
     QCalendarWidget* TakvimAlani;
     QComboBox* CmbEtiket;
     QLabel* LblGun;

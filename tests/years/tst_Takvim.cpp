@@ -64,8 +64,15 @@ private slots:
         // The chosen day's entries by time, with their first line.
         QCOMPARE(texts(screen->LstGun), (QStringList{QStringLiteral("08:00:00 — Erken kalktım"),
                                                      QStringLiteral("09:30:00 — Sabah #tatil başladı")}));
-        // Other months are marked when shown.
-        screen->TakvimAlani->setCurrentPage(2005, 5);
+        // The keyboard moves by day, month and year; other months are marked when shown.
+        QWidget* days = screen->TakvimAlani->focusProxy() ? screen->TakvimAlani->focusProxy() : screen->TakvimAlani;
+        QTest::keyClick(days, Qt::Key_Right);
+        QCOMPARE(screen->TakvimAlani->selectedDate(), QDate(2006, 5, 8));
+        QTest::keyClick(days, Qt::Key_PageDown);
+        QCOMPARE(screen->TakvimAlani->selectedDate(), QDate(2006, 6, 8));
+        QTest::keyClick(days, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(screen->TakvimAlani->selectedDate(), QDate(2005, 6, 8));
+        QTest::keyClick(days, Qt::Key_PageUp);
         QCOMPARE(screen->TakvimAlani->dateTextFormat(QDate(2005, 5, 7)).toolTip(), QStringLiteral("1 kayıt"));
     }
 

@@ -27,7 +27,11 @@ AutoBackup::AutoBackup(CapabilityHost& host)
                            });
                        }});
     connect(&host.session, &Session::begun, this, &AutoBackup::sessionBegun);
-    connect(&host.session, &Session::ending, this, &AutoBackup::sessionEnding);
+    connect(&host.session, &Session::ending, this, [this](Session::End why) {
+        if (why == Session::End::Quit)
+            copyBeforeQuit();
+        sessionEnding();
+    });
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &AutoBackup::copyBeforeQuit);
 }
@@ -186,7 +190,8 @@ void AutoBackup::copyBeforeQuit() {
         thread_->disconnect(this);
         copyFinished();
     }
-    if (!host_.session.isOpen() || host_.session.isLockHeld() || !isDue() || !QFileInfo(settings_.folder).isDir())
+    // The quit itself holds the lock back; nothing else runs while the program ends.
+    if (!host_.session.isOpen() || !isDue() || !QFileInfo(settings_.folder).isDir())
         return;
     Outcome outcome;
     const DiaryKeyPtr key = host_.session.key();

@@ -298,6 +298,8 @@ void AnaEkran::Command7_Click() {
         return;
     if (!draftKeptForQuitting())
         return;
+    // The session's other windows close and what waits for the quit (an automatic copy that is due) is done.
+    session_.end(Session::End::Quit);
     unload();
     services_.programEnd.endNow();
 }

@@ -73,7 +73,9 @@ void DiaryProgram::openMain(DiaryKeyPtr key) {
 
 void DiaryProgram::sessionEnding(Session::End why) {
     locked_ = why == Session::End::Lock;
-    openLogin();
+    // A quit ends the program right after: no login stands in between.
+    if (why != Session::End::Quit)
+        openLogin();
 }
 
 void DiaryProgram::openPasswordChange() {

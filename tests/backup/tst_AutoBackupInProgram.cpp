@@ -83,6 +83,21 @@ private slots:
         QVERIFY(desk.copied(1));
     }
 
+    // A copy that is due when the user quits is taken before the program ends.
+    void quit_takesADueCopy() {
+        Desk desk;
+        {
+            const LockHold hold(desk.program.program.session());
+            QVERIFY(desk.program.logIn(kPassword));
+            QTest::qWait(50);
+        }
+        QCOMPARE(desk.copies(), QStringList());
+        desk.program.fakes.messages.answerNext(MessageAnswer::Yes);
+        desk.program.main()->findChild<QPushButton*>(QStringLiteral("Command7"))->click();
+        QVERIFY(desk.program.fakes.end.ended);
+        QCOMPARE(desk.copies(), QStringList{QStringLiteral("Türvük-2006-05-07-1405.zrv")});
+    }
+
     void warning_isToldOncePerDay() {
         Desk desk(11, false);
         QVERIFY(desk.program.logIn(kPassword));

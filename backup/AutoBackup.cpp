@@ -62,8 +62,18 @@ void AutoBackup::sessionBegun() {
 
 void AutoBackup::sessionEnding() {
     checks_->stop();
-    // The copy lets the key go as soon as it can; what it finished is kept at the next login.
+    // The key goes with the session: a running copy stops at its next step and is waited for.
     stopping_ = true;
+    finishRunningCopy();
+}
+
+void AutoBackup::finishRunningCopy() {
+    if (!thread_)
+        return;
+    thread_->wait();
+    // Its end is noted now, not by the signal that would come later.
+    thread_->disconnect(this);
+    copyFinished();
 }
 
 void AutoBackup::changeSettings(const std::function<void(AutoBackupSettings&)>& change) {
@@ -108,21 +118,23 @@ bool AutoBackup::copyNow() {
     return true;
 }
 
+CopyRequest AutoBackup::copyRequest() const {
+    return {host_.services.programFolder, settings_.folder, host_.services.clock.now(), settings_.keep,
+            settings_.written};
+}
+
 void AutoBackup::startCopy() {
     copyKey_ = host_.session.key();
     stopping_ = false;
     outcome_ = std::make_shared<Outcome>();
-    thread_ =
-        QThread::create([outcome = outcome_, key = copyKey_, folder = host_.services.programFolder,
-                         target = settings_.folder, now = host_.services.clock.now(), keep = settings_.keep, this] {
-            try {
-                outcome->taken =
-                    AutoBackupCopy::take(folder, target, *key, now, keep, {}, [this] { return bool(stopping_); });
-            } catch (const Failure& failure) {
-                outcome->failureNumber = failure.number();
-                outcome->failure = failure.description();
-            }
-        });
+    thread_ = QThread::create([outcome = outcome_, key = copyKey_, request = copyRequest(), this] {
+        try {
+            outcome->taken = AutoBackupCopy::take(request, *key, {}, [this] { return bool(stopping_); });
+        } catch (const Failure& failure) {
+            outcome->failureNumber = failure.number();
+            outcome->failure = failure.description();
+        }
+    });
     connect(thread_, &QThread::finished, this, &AutoBackup::copyFinished);
     thread_->start(QThread::LowPriority);
 }
@@ -137,6 +149,11 @@ void AutoBackup::copyFinished() {
 void AutoBackup::noteOutcome(const Outcome& outcome, const DiaryKeyPtr& key) {
     if (outcome.taken) {
         settings_.lastGoodCopy = host_.services.clock.now();
+        for (const QString& removed : outcome.taken->removed)
+            settings_.written.removeAll(removed);
+        const QString name = QFileInfo(outcome.taken->path).fileName();
+        if (!settings_.written.contains(name))
+            settings_.written << name;
         lastFailure_ = {};
         if (host_.session.isOpen() && host_.session.key() == key)
             keepSettings();
@@ -184,20 +201,14 @@ void AutoBackup::keepSettings() {
 }
 
 void AutoBackup::copyBeforeQuit() {
-    if (thread_) {
-        thread_->wait();
-        // Its end is noted now, not by the signal that would come after the program ended.
-        thread_->disconnect(this);
-        copyFinished();
-    }
+    finishRunningCopy();
     // The quit itself holds the lock back; nothing else runs while the program ends.
     if (!host_.session.isOpen() || !isDue() || !QFileInfo(settings_.folder).isDir())
         return;
     Outcome outcome;
     const DiaryKeyPtr key = host_.session.key();
     try {
-        outcome.taken = AutoBackupCopy::take(host_.services.programFolder, settings_.folder, *key,
-                                             host_.services.clock.now(), settings_.keep);
+        outcome.taken = AutoBackupCopy::take(copyRequest(), *key);
     } catch (const Failure& failure) {
         outcome.failureNumber = failure.number();
         outcome.failure = failure.description();

@@ -53,8 +53,11 @@ private:
     void sessionEnding();
     bool isDue() const;
     bool canCopyNow() const;
+    CopyRequest copyRequest() const;
     void startCopy();
     void copyFinished();
+    // Waits for a running copy and notes how it ended.
+    void finishRunningCopy();
     void noteOutcome(const Outcome& outcome, const DiaryKeyPtr& key);
     void tellOncePerDay();
     void keepSettings();

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 // Every entry of the copy opens with the key; returns how many there are.
@@ -28,36 +29,39 @@ qint64 openEveryEntry(const QString& copy, const DiaryKey& key) {
     return count;
 }
 
-int rotate(const QString& backupFolder, const QString& newest, const KeepPolicy& policy) {
-    const std::vector<BackupCopy> copies = BackupCopies::list(backupFolder);
+QStringList rotate(const CopyRequest& request, const QString& newest) {
     std::vector<QDateTime> moments;
-    for (const BackupCopy& copy : copies)
-        moments.push_back(copy.moment);
-    int removed = 0;
-    for (const QDateTime& moment : BackupRotation::toRemove(moments, policy)) {
-        const QString path = QDir(backupFolder).filePath(BackupCopies::nameFor(moment));
-        if (path != newest && QFile::remove(path))
-            ++removed;
+    for (const BackupCopy& copy : BackupCopies::list(request.backupFolder)) {
+        const QString name = QFileInfo(copy.path).fileName();
+        if (copy.path == newest || request.written.contains(name))
+            moments.push_back(copy.moment);
     }
-    if (removed > 0)
-        FileDescriptor::syncFolder(backupFolder);
+    QStringList removed;
+    for (const QDateTime& moment : BackupRotation::toRemove(moments, request.keep)) {
+        const QString name = BackupCopies::nameFor(moment);
+        const QString path = QDir(request.backupFolder).filePath(name);
+        if (path != newest && QFile::remove(path))
+            removed << name;
+    }
+    if (!removed.isEmpty())
+        FileDescriptor::syncFolder(request.backupFolder);
     return removed;
 }
 } // namespace
 
 namespace AutoBackupCopy {
-TakenCopy take(const QString& programFolder, const QString& backupFolder, const DiaryKey& key, const QDateTime& now,
-               const KeepPolicy& policy, const CopyObserver& observer, const std::function<bool()>& stopped) {
-    BackupCopies::removeLeftovers(backupFolder);
-    TakenCopy taken{QDir(backupFolder).filePath(BackupCopies::nameFor(now))};
+TakenCopy take(const CopyRequest& request, const DiaryKey& key, const CopyObserver& observer,
+               const std::function<bool()>& stopped) {
+    BackupCopies::removeLeftovers(request.backupFolder);
+    TakenCopy taken{QDir(request.backupFolder).filePath(BackupCopies::nameFor(request.now)), 0, {}};
     SafeFileReplace replacement(taken.path, observer);
-    const QString diary = ProgramFolder(programFolder).diaryFile();
+    const QString diary = ProgramFolder(request.programFolder).diaryFile();
     replacement.writeWith([&](const QString& temporary) { DiarySnapshot::write(diary, temporary, stopped); });
     replacement.commit([&](const QString& temporary) {
         DiaryDatabase::verifyRestorableDiary(temporary);
         taken.entries = openEveryEntry(temporary, key);
     });
-    taken.removed = rotate(backupFolder, taken.path, policy);
+    taken.removed = rotate(request, taken.path);
     return taken;
 }
 

@@ -11,6 +11,7 @@ const QString kKeep = QStringLiteral("YEDEK_SAKLA");
 const QString kLastGood = QStringLiteral("SON_IYI_YEDEK");
 const QString kLastWarned = QStringLiteral("YEDEK_UYARI_GUNU");
 const QString kMissingSince = QStringLiteral("YEDEK_KLASORU_YOK");
+const QString kWritten = QStringLiteral("YEDEK_KOPYALARI");
 
 std::optional<QString> readOne(const DiaryDatabase& database, const DiaryKey& key, const QString& name,
                                QStringList* unopened) {
@@ -58,6 +59,7 @@ AutoBackupSettings AutoBackupSettings::read(const DiaryDatabase& database, const
     }
     settings.lastWarned = dateFrom(readOne(database, key, kLastWarned, unopened));
     settings.missingSince = dateFrom(readOne(database, key, kMissingSince, unopened));
+    settings.written = readOne(database, key, kWritten, unopened).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
     return settings;
 }
 
@@ -69,4 +71,5 @@ void AutoBackupSettings::write(const DiaryDatabase& database, const DiaryKey& ke
     DiarySettings::write(database, key, kLastGood, lastGoodCopy ? lastGoodCopy->toString(Qt::ISODate) : QString());
     DiarySettings::write(database, key, kLastWarned, textOf(lastWarned));
     DiarySettings::write(database, key, kMissingSince, textOf(missingSince));
+    DiarySettings::write(database, key, kWritten, written.join(u'\n'));
 }

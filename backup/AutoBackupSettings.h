@@ -20,6 +20,8 @@ struct AutoBackupSettings {
     std::optional<QDate> lastWarned;
     // Since when the folder has been missing (an unplugged drive), while it is.
     std::optional<QDate> missingSince;
+    // The names of the copies this diary wrote that are still kept: the only ones the keeping rules let go.
+    QStringList written;
 
     // The settings kept in the diary; a setting that does not open with `key` keeps its default and is named in
     // `unopened`.

@@ -29,7 +29,7 @@ void copyOurs(benchmark::State& state, BenchData& data) {
     const QString folder = data.folderWith(kEntries);
     qint64 entries = 0;
     for (auto _ : state)
-        entries = AutoBackupCopy::take(folder, copies().path(), *data.key(), kMoment, {1, 0, 0}).entries;
+        entries = AutoBackupCopy::take({folder, copies().path(), kMoment, {1, 0, 0}, {}}, *data.key()).entries;
     if (entries != kEntries)
         state.SkipWithError("the copy did not hold every entry");
 }

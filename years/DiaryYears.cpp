@@ -28,7 +28,8 @@ void DiaryYears::rebuild() {
 }
 
 void DiaryYears::drop() {
-    worker_.cancel();
+    // The key goes with the session: no build may keep it.
+    worker_.cancelAndWait();
     index_.reset();
     unopened_ = 0;
     emit changed();

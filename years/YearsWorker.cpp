@@ -11,11 +11,15 @@ YearsWorker::YearsWorker(QObject* parent)
     : QObject(parent) {}
 
 YearsWorker::~YearsWorker() {
-    cancel();
-    for (const Run& run : runs_) {
-        run.thread->wait();
+    cancelAndWait();
+    for (const Run& run : runs_)
         delete run.thread;
-    }
+}
+
+void YearsWorker::cancelAndWait() {
+    cancel();
+    for (const Run& run : runs_)
+        run.thread->wait();
 }
 
 template <class Deliver> void YearsWorker::post(quint64 id, Deliver deliver) {

@@ -26,6 +26,8 @@ public:
     void start(const QString& databasePath, DiaryKeyPtr key);
     // Cancels the running build; no signal of it arrives afterwards.
     void cancel();
+    // Cancels every build and waits until each has let go of the key (a lock): a build stops within one entry.
+    void cancelAndWait();
     bool isRunning() const { return running_; }
     // Whether the thread of a build, a cancelled one too, has yet to end. Once none has, every build started so far
     // has been delivered or dropped, and nothing more arrives.

@@ -7,10 +7,12 @@
 //   backup_child interrupt-transaction FOLDER
 // Exit code 0 after success; 3 after a Failure, whose number and description are printed on two lines.
 #include "AutoBackupCopy.h"
+#include "BackupCopies.h"
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
@@ -56,7 +58,12 @@ void autoCopy(const QString& folder, const QString& password, const QDateTime& a
     const DiaryKeyPtr key = Vault::openPasswordRecord(DiaryDatabase::inFolder(folder).firstPasswordRecord(), password);
     if (!key || !at.isValid())
         std::exit(kUsage);
-    AutoBackupCopy::take(folder, folder + QStringLiteral("/yedek"), *key, at, {1, 0, 0}, observer);
+    // Every copy in the folder counts as this diary's own, as the diary's settings would say.
+    const QString copies = folder + QStringLiteral("/yedek");
+    QStringList written;
+    for (const BackupCopy& copy : BackupCopies::list(copies))
+        written << QFileInfo(copy.path).fileName();
+    AutoBackupCopy::take({folder, copies, at, {1, 0, 0}, written}, *key, observer);
 }
 } // namespace
 

@@ -34,14 +34,18 @@ struct Desk {
             diary.database().addEntry(QStringLiteral("0%1.05.2006").arg(i), QStringLiteral("14:05:09"), *key,
                                       QStringLiteral("Sevgili günlük, %1. gün: ılık bir rüzgâr").arg(i));
     }
-    TakenCopy take(const QDateTime& at, const KeepPolicy& keep = {}) const {
-        return AutoBackupCopy::take(diary.folder(), backups.path(), *key, at, keep);
+    // A copy at `at`; the copies this desk took before count as the diary's own.
+    TakenCopy take(const QDateTime& at, const KeepPolicy& keep = {}) {
+        TakenCopy taken = AutoBackupCopy::take({diary.folder(), backups.path(), at, keep, written}, *key);
+        written << QFileInfo(taken.path).fileName();
+        return taken;
     }
     QStringList names() const { return BackupTestFiles::names(backups.path()); }
 
     TestDiary diary;
     DiaryKeyPtr key;
     QTemporaryDir backups;
+    QStringList written;
 };
 
 // Past the limit a write fails with EFBIG, as on a full disk; the limit goes with the object.
@@ -137,7 +141,7 @@ private slots:
     }
 
     void copy_isCheckedNamedOwnerOnly_andLetsOlderCopiesGo() {
-        const Desk desk;
+        Desk desk;
         const TakenCopy first = desk.take(kNow.addDays(-1));
         QCOMPARE(first.entries, 3);
         QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("Türvük-2026-12-12-1805.zrv"));
@@ -145,11 +149,14 @@ private slots:
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         BackupTestFiles::write(desk.backups.filePath(QStringLiteral("Türvük-notlar.txt")), "benim");
         BackupTestFiles::write(desk.backups.filePath(QStringLiteral("Türvük-2026-01-01-0000.zrv.eski")), "benim");
+        // Another diary backing up into the same folder writes names of the same shape: they are not this one's.
+        QVERIFY(QFile::copy(first.path, desk.backups.filePath(QStringLiteral("Türvük-2026-01-01-0000.zrv"))));
 
         const TakenCopy second = desk.take(kNow, {1, 0, 0});
-        QCOMPARE(second.removed, 1);
+        QCOMPARE(second.removed, QStringList{QStringLiteral("Türvük-2026-12-12-1805.zrv")});
         QCOMPARE(desk.names(),
-                 (QStringList{QStringLiteral("Türvük-2026-01-01-0000.zrv.eski"),
+                 (QStringList{QStringLiteral("Türvük-2026-01-01-0000.zrv"),
+                              QStringLiteral("Türvük-2026-01-01-0000.zrv.eski"),
                               QStringLiteral("Türvük-2026-12-13-1805.zrv"), QStringLiteral("Türvük-notlar.txt")}));
         QCOMPARE(AutoBackupCopy::inspect(second.path).entries, 3);
         QVERIFY(AutoBackupCopy::inspect(second.path).damage.isEmpty());
@@ -158,7 +165,7 @@ private slots:
 
     // A full backup drive: the copy fails part-way; the earlier copy, the diary and the folder stay as they were.
     void fullTarget_failsAndChangesNothing() {
-        const Desk desk;
+        Desk desk;
         for (int i = 0; i < 200; ++i)
             desk.diary.database().addEntry(QStringLiteral("01.06.2006"), QStringLiteral("10:00:00"), *desk.key,
                                            QString(500, QChar(u'ş')));
@@ -177,7 +184,7 @@ private slots:
 
     // A copy in which an entry does not open with the key does not count: it goes, the earlier ones stay.
     void copyWithAnEntryThatDoesNotOpen_isRemovedAndReported() {
-        const Desk desk;
+        Desk desk;
         const TakenCopy earlier = desk.take(kNow.addDays(-1));
         const qint64 foreign = desk.diary.database().addEntry(QStringLiteral("09.05.2006"), QStringLiteral("10:00:00"),
                                                               *DiaryKey::random(), "x");
@@ -193,7 +200,7 @@ private slots:
 
     // A copy damaged after it was taken is shown as damaged and cannot be restored; the diary stays as it was.
     void copyDamagedAfterwards_isShownDamaged_andNotRestored() {
-        const Desk desk;
+        Desk desk;
         const TakenCopy copy = desk.take(kNow);
         QByteArray bytes = BackupTestFiles::read(copy.path);
         bytes.truncate(bytes.size() / 2);
@@ -206,7 +213,7 @@ private slots:
 
     // Entries saved while a copy is taken: the copy is the diary of one moment, every entry in it opens.
     void copyWhileSavingInALoop_isConsistent() {
-        const Desk desk;
+        Desk desk;
         for (int i = 0; i < 2000; ++i)
             desk.diary.database().addEntry(QStringLiteral("01.06.2006"), QStringLiteral("10:00:00"), *desk.key,
                                            QString(300, QChar(u'ğ')));
@@ -285,7 +292,7 @@ private slots:
 
     // The settings are sealed in the diary; one that does not open keeps its default and is named.
     void settings_areKept_andOneThatDoesNotOpenIsNamed() {
-        const Desk desk;
+        Desk desk;
         AutoBackupSettings settings;
         settings.on = true;
         settings.folder = QStringLiteral("/media/Yedek Diski/günlük");

@@ -65,8 +65,10 @@ private slots:
         desk.backup().check();
         QVERIFY(desk.copied(2));
         // The last good copy is kept in the diary, so the next session knows it.
-        QCOMPARE(AutoBackupSettings::read(desk.program.diary.database(), *desk.program.key).lastGoodCopy,
-                 std::optional(desk.program.fakes.clock.moment));
+        const AutoBackupSettings kept = AutoBackupSettings::read(desk.program.diary.database(), *desk.program.key);
+        QCOMPARE(kept.lastGoodCopy, std::optional(desk.program.fakes.clock.moment));
+        // The copies it wrote, the only ones its keeping rules may let go.
+        QCOMPARE(kept.written, desk.copies());
     }
 
     // A save, a password change, a restore or an import holds the lock back: the copy waits for it to end.

@@ -127,6 +127,23 @@ private slots:
         QCOMPARE(shown->LstGecmis->count(), 2);
     }
 
+    // A lock while the index is being built lets the key go at once: the build stops and is waited for.
+    void lock_whileTheIndexIsBuilt_letsTheKeyGo() {
+        Desk desk;
+        std::vector<NewEntry> many;
+        for (int i = 0; i < 20000; ++i)
+            many.push_back({QStringLiteral("01.01.2005"), QStringLiteral("10:00:00"), QByteArray::number(i) + " #çok"});
+        desk.program.diary.database().addEntries(*desk.program.key, many);
+        QVERIFY(desk.program.logIn(kPassword));
+        const std::weak_ptr<const DiaryKey> key = desk.program.sessionKey();
+        // The build starts after the main screen's first paint, on the next turn of the event loop.
+        QCoreApplication::processEvents();
+        QVERIFY(!desk.program.program.years().index());
+        desk.program.lock();
+        QVERIFY(desk.program.isLocked());
+        QVERIFY(key.expired());
+    }
+
     // A save builds the index again and the calendar follows; a lock drops the index and closes the calendar.
     void index_followsASave_andGoesWithTheLock() {
         Desk desk;

@@ -10,14 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 // Every entry of the copy opens with the key; returns how many there are.
 qint64 openEveryEntry(const QString& copy, const DiaryKey& key) {
     qint64 count = 0;
+    // The opened bytes are only looked at, never turned into text; the one buffer is wiped at the end.
+    QByteArray plain;
+    const auto wipe = qScopeGuard([&plain] { Vault::wipe(plain.data(), std::size_t(plain.size())); });
     DiaryDatabase(copy).walkEntriesOldestFirst([&](const Entry& entry) {
         try {
-            Vault::coz(key, entry.sealedText, entry.place());
+            Vault::cozUtf8(key, entry.sealedText, entry.place(), plain);
         } catch (const Failure& failure) {
             throw Failure(failure.number(), QStringLiteral("Yedekteki %1 numaralı kayıt açılmıyor: %2")
                                                 .arg(entry.number)

@@ -4,6 +4,7 @@
 // opened with libsodium. SQLite's integrity check of the copy is reported as work the limit leaves out.
 #include "AutoBackupCopy.h"
 #include "BenchData.h"
+#include "DiaryDatabase.h"
 #include "Benchmarks.h"
 #include "RatioReporter.h"
 #include "RawSealing.h"
@@ -20,13 +21,23 @@ namespace {
 constexpr int kEntries = kLargestDiary;
 const QDateTime kMoment(QDate(2026, 12, 13), QTime(18, 5));
 
+// The largest diary with a password record, as a copy must have one to count.
+const QString& diaryFolder(BenchData& data) {
+    static const QString folder = [&data] {
+        const QString made = data.copyOf(kEntries, QStringLiteral("otomatik"));
+        DiaryDatabase::inFolder(made).addPasswordRecord(data.passwordRecord());
+        return made;
+    }();
+    return folder;
+}
+
 QTemporaryDir& copies() {
     static QTemporaryDir dir;
     return dir;
 }
 
 void copyOurs(benchmark::State& state, BenchData& data) {
-    const QString folder = data.folderWith(kEntries);
+    const QString& folder = diaryFolder(data);
     qint64 entries = 0;
     for (auto _ : state)
         entries = AutoBackupCopy::take({folder, copies().path(), kMoment, {1, 0, 0}, {}}, *data.key()).entries;
@@ -67,7 +78,7 @@ qint64 openEveryEntry(const QByteArray& path, const unsigned char* key) {
 }
 
 void copyLimit(benchmark::State& state, BenchData& data) {
-    const QByteArray source = QFile::encodeName(QDir(data.folderWith(kEntries)).filePath(QStringLiteral("DATA.MDB")));
+    const QByteArray source = QFile::encodeName(QDir(diaryFolder(data)).filePath(QStringLiteral("DATA.MDB")));
     const QByteArray temporary = QFile::encodeName(copies().filePath(QStringLiteral("raw.tmp")));
     const QByteArray target = QFile::encodeName(copies().filePath(QStringLiteral("raw.zrv")));
     qint64 opened = 0;
@@ -94,7 +105,7 @@ void copyLimit(benchmark::State& state, BenchData& data) {
 }
 
 void integrityCheck(benchmark::State& state, BenchData& data) {
-    const QByteArray path = QFile::encodeName(QDir(data.folderWith(kEntries)).filePath(QStringLiteral("DATA.MDB")));
+    const QByteArray path = QFile::encodeName(QDir(diaryFolder(data)).filePath(QStringLiteral("DATA.MDB")));
     for (auto _ : state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);

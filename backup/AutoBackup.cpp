@@ -176,10 +176,13 @@ void AutoBackup::tellOncePerDay() {
     if (settings_.lastWarned == now.date())
         return;
     BackupPlace place;
-    try {
-        place.entries = DiaryDatabase::inFolder(host_.services.programFolder).countEntries();
-    } catch (const Failure&) {
-        return;
+    // Only the word about backups being off weighs the diary; the count is not read on every look for nothing.
+    if (!settings_.on) {
+        try {
+            place.entries = DiaryDatabase::inFolder(host_.services.programFolder).countEntries();
+        } catch (const Failure&) {
+            return;
+        }
     }
     place.folderMissing = settings_.missingSince.has_value();
     place.sameDisk =

@@ -8,7 +8,7 @@
 #include "DiaryText.h"
 #include "Failure.h"
 #include "FailureReport.h"
-#include "ProgramFolder.h"
+#include "RestoreSteps.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -204,36 +204,18 @@ void OtomatikYedekleme::CmdGeriYukle_Click() {
     const QString copy = item->data(kPathRole).toString();
     const LockHold hold(session_);
     const QString when = item->text().section(QStringLiteral(" — "), 0, 0);
-    if (showMessage({when + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"),
-                     QStringLiteral("Yedek Onayı"), MessageButtons::YesNo, MessageIcon::None}) != MessageAnswer::Yes)
+    if (!RestoreSteps::confirmed(services_, this, when))
         return;
     runReportingFailures(services_, this, [this, &copy] {
-        if (passwordKnown(copy))
+        if (RestoreSteps::passwordKnown(services_, this, copy))
             restore(copy);
     });
-}
-
-bool OtomatikYedekleme::passwordKnown(const QString& copy) {
-    // The restored diary opens only with the password the copy was taken under: asked now, so that a forgotten one
-    // changes nothing.
-    const std::optional<QString> password = services_.messages.askPassword(
-        this, {QStringLiteral("Geri yüklenecek yedeğin şifresini yazın:"), QStringLiteral("Yedek Şifresi")});
-    if (!password)
-        return false;
-    if (DiaryFiles::copyOpensWith(copy, *password))
-        return true;
-    showMessage({QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."),
-                 QStringLiteral("Yedek Şifresi"), MessageButtons::Ok, MessageIcon::Critical});
-    return false;
 }
 
 void OtomatikYedekleme::restore(const QString& copy) {
     DiaryFiles::keepDiaryBeforeRestore(programFolder());
     DiaryFiles::restoreFrom(programFolder(), copy);
-    showMessage({QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti") + QStringLiteral("\n\n") +
-                     QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanıyor.")
-                         .arg(ProgramFolder::kReplacedDiaryFileName),
-                 QStringLiteral("Yedekleme Başarılı"), MessageButtons::Ok, MessageIcon::Information});
+    RestoreSteps::tellDone(services_, this);
     unload();
     session_.end(Session::End::Restore);
 }

@@ -47,7 +47,6 @@ private:
     void copyEnded(const QString& path, const QString& failure);
     // Keeps a change of the settings; says so when it cannot.
     bool change(const std::function<void(struct AutoBackupSettings&)>& change);
-    bool passwordKnown(const QString& copy);
     void restore(const QString& copy);
 
     Session& session_;

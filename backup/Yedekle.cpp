@@ -8,6 +8,7 @@
 #include "DiaryText.h"
 #include "FailureReport.h"
 #include "ProgramFolder.h"
+#include "RestoreSteps.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -61,29 +62,12 @@ void Yedekle::Command1_Click() {
 void Yedekle::Command2_Click() {
     const LockHold hold(session_);
     const QString shownStamp = LblYzaman->text();
-    const MessageAnswer answer =
-        showMessage({shownStamp + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"),
-                     QStringLiteral("Yedek Onayı"), MessageButtons::YesNo, MessageIcon::None});
-    if (answer != MessageAnswer::Yes)
+    if (!RestoreSteps::confirmed(services_, this, shownStamp))
         return;
     runReportingFailures(services_, this, [this, &shownStamp] {
-        if (backupPasswordKnown())
+        if (RestoreSteps::passwordKnown(services_, this, ProgramFolder(programFolder()).backupFile()))
             restore(shownStamp);
     });
-}
-
-bool Yedekle::backupPasswordKnown() {
-    // The restored diary opens only with the password of the backup's time: asked now, so that a forgotten one
-    // changes nothing.
-    const std::optional<QString> password = services_.messages.askPassword(
-        this, {QStringLiteral("Geri yüklenecek yedeğin şifresini yazın:"), QStringLiteral("Yedek Şifresi")});
-    if (!password)
-        return false;
-    if (DiaryFiles::backupOpensWith(programFolder(), *password))
-        return true;
-    showMessage({QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."),
-                 QStringLiteral("Yedek Şifresi"), MessageButtons::Ok, MessageIcon::Critical});
-    return false;
 }
 
 void Yedekle::Command3_Click() {
@@ -103,10 +87,7 @@ void Yedekle::restore(const QString& shownStamp) {
     DiaryFiles::keepDiaryBeforeRestore(programFolder());
     DiaryFiles::restoreBackup(programFolder());
     DiaryDatabase::inFolder(programFolder()).addBackupStamp(shownStamp);
-    showMessage({QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti") + QStringLiteral("\n\n") +
-                     QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanıyor.")
-                         .arg(ProgramFolder::kReplacedDiaryFileName),
-                 kSuccessTitle, MessageButtons::Ok, MessageIcon::Information});
+    RestoreSteps::tellDone(services_, this);
     unload();
     session_.end(Session::End::Restore);
 }

@@ -29,8 +29,6 @@ public slots:
 
 private:
     void backUp();
-    // Asks for the backup's password; false, after saying so, when it does not open the backup or was not given.
-    bool backupPasswordKnown();
     // Keeps the diary it replaces beside it, then restores the backup and goes back to the login.
     void restore(const QString& shownStamp);
 

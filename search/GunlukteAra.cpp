@@ -110,6 +110,8 @@ GunlukteAra::GunlukteAra(Services& services, Session& session, DiaryYears& years
     connect(&worker_, &SearchWorker::finished, this, &GunlukteAra::showTally);
     connect(&worker_, &SearchWorker::failed, this, &GunlukteAra::showFailure);
     // A search running when the key is replaced (a password change) starts again with the new one.
+    // The key goes with the session: a search still running is stopped and waited for.
+    connect(&session_, &Session::ending, this, [this] { worker_.cancelAndWait(); });
     connect(&session_, &Session::keyReplaced, this, [this] {
         if (worker_.isRunning())
             TxtAra_Change();

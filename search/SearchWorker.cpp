@@ -4,8 +4,6 @@
 #include "DiaryDatabase.h"
 #include "Failure.h"
 
-#include <QThread>
-
 namespace {
 // Hands every report of the search thread to the worker on the user interface thread.
 class Forwarder final : public SearchListener {
@@ -28,67 +26,30 @@ SearchWorker::SearchWorker(QObject* parent)
     qRegisterMetaType<SearchTally>();
 }
 
-SearchWorker::~SearchWorker() {
-    cancel();
-    for (const Run& run : runs_) {
-        run.thread->wait();
-        delete run.thread;
-    }
-}
-
-template <class Deliver> void SearchWorker::post(quint64 id, Deliver deliver) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, id, deliver = std::move(deliver)] {
-            if (id == current_ && running_)
-                deliver();
-        },
-        Qt::QueuedConnection);
-}
-
 void SearchWorker::start(const QString& databasePath, DiaryKeyPtr key, const QString& typed, MarkRule marks) {
-    cancel();
-    const quint64 id = ++current_;
-    running_ = true;
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    QThread* thread =
-        QThread::create([this, id, databasePath, key = std::move(key), typed, marks, cancelled]() mutable {
-            // The key goes as soon as the search ends, not when the thread object is deleted later.
-            const DiaryKeyPtr held = std::move(key);
-            Forwarder forwarder([this, id](const SearchHit& hit) { post(id, [this, hit] { emit found(hit); }); },
+    runs_.start(
+        [this, databasePath, key = std::move(key), typed, marks](quint64 id, const std::atomic<bool>& cancelled) {
+            Forwarder forwarder([this, id](const SearchHit& hit) { runs_.post(id, [this, hit] { emit found(hit); }); },
                                 [this, id](qint64 done, qint64 total) {
-                                    post(id, [this, done, total] { emit progressed(done, total); });
+                                    runs_.post(id, [this, done, total] { emit progressed(done, total); });
                                 });
             try {
                 TextMatcher matcher(typed, marks);
                 const SearchTally tally =
-                    DiarySearch::run(DiaryDatabase(databasePath), *held, matcher, *cancelled, forwarder);
-                post(id, [this, tally] {
-                    running_ = false;
-                    emit finished(tally);
-                });
+                    DiarySearch::run(DiaryDatabase(databasePath), *key, matcher, cancelled, forwarder);
+                runs_.post(
+                    id, [this, tally] { emit finished(tally); }, true);
             } catch (const Failure& failure) {
-                post(id, [this, number = failure.number(), description = failure.description()] {
-                    running_ = false;
-                    emit failed(number, description);
-                });
+                runs_.post(
+                    id,
+                    [this, number = failure.number(), description = failure.description()] {
+                        emit failed(number, description);
+                    },
+                    true);
             } catch (const std::exception& failure) {
-                post(id, [this, description = QString::fromLocal8Bit(failure.what())] {
-                    running_ = false;
-                    emit failed(0, description);
-                });
+                runs_.post(
+                    id, [this, description = QString::fromLocal8Bit(failure.what())] { emit failed(0, description); },
+                    true);
             }
         });
-    runs_.push_back({thread, cancelled});
-    connect(thread, &QThread::finished, this, [this, thread] {
-        std::erase_if(runs_, [thread](const Run& run) { return run.thread == thread; });
-        thread->deleteLater();
-    });
-    thread->start();
-}
-
-void SearchWorker::cancel() {
-    for (const Run& run : runs_)
-        run.cancel->store(true, std::memory_order_relaxed);
-    running_ = false;
 }

@@ -4,34 +4,30 @@
 // build delivers nothing.
 #pragma once
 
+#include "BackgroundRuns.h"
 #include "Vault.h"
 #include "YearsIndex.h"
 
 #include <QObject>
-#include <atomic>
 #include <memory>
-#include <vector>
-
-class QThread;
 
 class YearsWorker final : public QObject {
     Q_OBJECT
 public:
     explicit YearsWorker(QObject* parent = nullptr);
-    // Cancels every build still running and waits for it to let go of the key.
-    ~YearsWorker() override;
+    // The builds still running are cancelled and waited for (BackgroundRuns).
 
     // Cancels the running build, then builds the index of the diary file at `databasePath`. The build holds `key`
     // only while it runs.
     void start(const QString& databasePath, DiaryKeyPtr key);
     // Cancels the running build; no signal of it arrives afterwards.
-    void cancel();
+    void cancel() { runs_.cancel(); }
     // Cancels every build and waits until each has let go of the key (a lock): a build stops within one entry.
-    void cancelAndWait();
-    bool isRunning() const { return running_; }
+    void cancelAndWait() { runs_.cancelAndWait(); }
+    bool isRunning() const { return runs_.isRunning(); }
     // Whether the thread of a build, a cancelled one too, has yet to end. Once none has, every build started so far
     // has been delivered or dropped, and nothing more arrives.
-    bool hasThreadLeft() const { return !runs_.empty(); }
+    bool hasThreadLeft() const { return runs_.hasThreadLeft(); }
 
 signals:
     // The index is the receiver's from then on: it adds and removes entries as they are saved and deleted, and drops
@@ -41,15 +37,5 @@ signals:
     void failed(int number, const QString& description);
 
 private:
-    struct Run {
-        QThread* thread;
-        std::shared_ptr<std::atomic<bool>> cancel;
-    };
-
-    // Runs `deliver` on the user interface thread unless build `id` was cancelled or replaced meanwhile.
-    template <class Deliver> void post(quint64 id, Deliver deliver);
-
-    std::vector<Run> runs_;
-    quint64 current_ = 0;
-    bool running_ = false;
+    BackgroundRuns runs_{this};
 };

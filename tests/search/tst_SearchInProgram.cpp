@@ -142,6 +142,26 @@ private slots:
         QTRY_VERIFY(held.expired());
         QVERIFY(screen(QStringLiteral("GirisEkrani")));
     }
+
+    // A lock in the middle of a long search lets go of the key at once: the search is stopped and waited for.
+    void lock_duringALongSearch_theKeyGoesAtOnce() {
+        ProgramFixture fixture;
+        std::vector<NewEntry> many;
+        for (int i = 0; i < 20000; ++i)
+            many.push_back(
+                {QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), QByteArray::number(i) + " güneş"});
+        fixture.diary.database().addEntries(*fixture.key, many);
+        const std::weak_ptr<const DiaryKey> held = fixture.key;
+        QVERIFY(fixture.openMain());
+        fixture.key.reset();
+        fixture.runCommand(QStringLiteral("GunlukteAraAction"));
+        screen(QStringLiteral("GunlukteAra"))
+            ->findChild<QLineEdit*>(QStringLiteral("TxtAra"))
+            ->setText(QStringLiteral("güneş"));
+        fixture.lock();
+        QVERIFY(fixture.isLocked());
+        QVERIFY(held.expired());
+    }
 };
 
 QTEST_MAIN(TestSearchInProgram)

@@ -4,6 +4,7 @@
 #include "DiarySchema.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
+#include "OlderKeys.h"
 #include "ProgramFolder.h"
 #include "SqliteConnection.h"
 
@@ -101,15 +102,6 @@ void resealTable(const SqliteConnection& connection, const SealedTable& table, c
         }
         after = rows.back().rowid;
     }
-}
-
-// The number the next entry gets. It is chosen before the row is written because the sealed text is bound to it;
-// AUTOINCREMENT would pick the same one.
-qint64 nextEntryNumber(const SqliteConnection& connection) {
-    SqliteStatement next(connection, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'HAYAT'), 0), "
-                                     "coalesce((SELECT max(SAY) FROM HAYAT), 0)) + 1");
-    next.step();
-    return next.integer(0);
 }
 
 // Reads every entry in batches of `batchSize` in the order of `first` and `next` (which takes the last number read
@@ -244,6 +236,8 @@ void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newK
     DiarySchema::refuseNewer(connection);
     for (const SealedTable& table : DiarySchema::kSealedTables)
         resealTable(connection, table, oldKey, newKey);
+    if (OlderKeys::areKept(connection))
+        OlderKeys::add(connection, newKey, oldKey);
     SqliteStatement admin(connection,
                           "UPDATE Admin SET pass = ? WHERE rowid = (SELECT rowid FROM Admin ORDER BY rowid LIMIT 1)");
     admin.bind(1, newRecord);
@@ -305,7 +299,7 @@ std::optional<AddedEntries> DiaryDatabase::addEntries(const DiaryKey& key, const
     DiarySchema::refuseNewer(connection);
     // Asked inside the transaction, so that no save in between can make an entry a duplicate unseen.
     const std::vector<bool> stored = markStored(connection, key, entries);
-    qint64 number = nextEntryNumber(connection);
+    qint64 number = DiarySchema::nextEntryNumber(connection);
     SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
     AddedEntries tally;
     QByteArray sealed;
@@ -338,7 +332,7 @@ qint64 DiaryDatabase::addEntry(const QString& date, const QString& time, const D
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::refuseNewer(connection);
-    const qint64 number = nextEntryNumber(connection);
+    const qint64 number = DiarySchema::nextEntryNumber(connection);
     SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
     insert.bind(1, number);
     insert.bind(2, date);

@@ -63,7 +63,8 @@ public:
     DiaryKeyPtr changePassword(const DiaryKey& oldKey, const QString& newPassword) const;
     // Re-seals every text of DiarySchema::kSealedTables from `oldKey` to `newKey` and rewrites the first Admin row
     // with `newRecord`, all in one transaction: on a failure or a crash the diary keeps either the old record and key
-    // or the new ones. An entry that does not open with `oldKey` is damaged already and is left as it is.
+    // or the new ones. An entry that does not open with `oldKey` is damaged already and is left as it is. A synced
+    // diary keeps `oldKey` among its older keys (OlderKeys), so that the sync files sealed under it still open.
     void replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const;
 
     std::vector<EntrySummary> listEntries() const;

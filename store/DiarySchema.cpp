@@ -5,6 +5,8 @@
 #include "FailureNumbers.h"
 #include "SqliteConnection.h"
 
+#include <sqlite3.h>
+
 namespace {
 // What each version adds to the one before it; kSteps[n] brings version n to n + 1. The tables of version 1 were
 // created one by one by earlier programs, so a diary at version 0 may already hold some of them.
@@ -14,18 +16,31 @@ constexpr const char* kSteps[] = {
     "CREATE TABLE IF NOT EXISTS AYAR (AD TEXT PRIMARY KEY, DEGER TEXT);",
     "DROP TABLE AYAR;"
     "CREATE TABLE AYAR (AD TEXT PRIMARY KEY, VERI BLOB NOT NULL);",
+    // Sync: this installation (ESITLEME), the id of every entry (KIMLIK) and of every deletion (SILINEN), how far
+    // each other installation's files were applied (ESIT_KONUM), the names they go by (ESIT_AD) and the keys the
+    // diary had before (ESIT_ANAHTAR). KIMLIK.DOSYA and SILINEN.DOSYA name the own sync file that holds the entry's
+    // text (0: none yet, -1: another installation's); SILINEN.YAYIN the own file that carries the deletion (0: not
+    // yet, -1: it came from another installation).
+    "CREATE TABLE ESITLEME (id INTEGER PRIMARY KEY CHECK (id = 1), KURULUM BLOB NOT NULL, YER BLOB NOT NULL,"
+    " SIRA INTEGER NOT NULL, SON_SAY INTEGER NOT NULL, ANAHTAR BLOB NOT NULL, NESIL INTEGER NOT NULL,"
+    " ANAHTAR_YAYIN BLOB, AD_OZET BLOB, BEKLEYEN_SIRA INTEGER, BEKLEYEN_OZET BLOB,"
+    " YENI_KAYIT BLOB, YENI_ANAHTAR BLOB, YENI_NESIL INTEGER);"
+    "CREATE TABLE KIMLIK (SAY INTEGER PRIMARY KEY, KIMLIK BLOB NOT NULL UNIQUE, DOSYA INTEGER NOT NULL);"
+    "CREATE INDEX KIMLIK_DOSYA ON KIMLIK (DOSYA);"
+    "CREATE TABLE SILINEN (KIMLIK BLOB PRIMARY KEY, YAYIN INTEGER NOT NULL, DOSYA INTEGER NOT NULL);"
+    "CREATE TABLE ESIT_KONUM (KURULUM BLOB PRIMARY KEY, SIRA INTEGER NOT NULL, ZAMAN TEXT NOT NULL);"
+    "CREATE TABLE ESIT_AD (KURULUM TEXT PRIMARY KEY, VERI BLOB NOT NULL);"
+    "CREATE TABLE ESIT_ANAHTAR (KIMLIK TEXT PRIMARY KEY, VERI BLOB NOT NULL);"
+    // Whatever deletes an entry (the main screen, a sync) leaves its id behind as a deletion.
+    "CREATE TRIGGER HAYAT_SILINDI AFTER DELETE ON HAYAT BEGIN"
+    " INSERT OR IGNORE INTO SILINEN (KIMLIK, YAYIN, DOSYA) SELECT KIMLIK, 0, DOSYA FROM KIMLIK WHERE SAY = old.SAY;"
+    " DELETE FROM KIMLIK WHERE SAY = old.SAY; END;",
 };
 static_assert(std::size(kSteps) == DiarySchema::kCurrentVersion);
 
 void runScript(const SqliteConnection& connection, const char* script) {
-    // Statement by statement: SqliteStatement prepares one at a time.
-    QByteArray rest(script);
-    while (!rest.trimmed().isEmpty()) {
-        const qsizetype end = rest.indexOf(';');
-        const QByteArray statement = end < 0 ? rest : rest.left(end);
-        rest = end < 0 ? QByteArray() : rest.mid(end + 1);
-        SqliteStatement(connection, statement.constData()).run();
-    }
+    if (const int code = sqlite3_exec(connection.handle(), script, nullptr, nullptr, nullptr); code != SQLITE_OK)
+        connection.fail(code);
 }
 } // namespace
 
@@ -62,5 +77,12 @@ void bringUpToDate(const SqliteConnection& connection) {
     // PRAGMA takes no bound parameter; the number is the program's own.
     SqliteStatement(connection, QByteArray("PRAGMA user_version = " + QByteArray::number(kCurrentVersion)).constData())
         .run();
+}
+
+qint64 nextEntryNumber(const SqliteConnection& connection) {
+    SqliteStatement next(connection, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'HAYAT'), 0), "
+                                     "coalesce((SELECT max(SAY) FROM HAYAT), 0)) + 1");
+    next.step();
+    return next.integer(0);
 }
 } // namespace DiarySchema

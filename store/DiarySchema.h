@@ -36,7 +36,8 @@ namespace DiarySchema {
 //   0  the three tables of the first diaries: Admin, HAYAT, YEDEK (store/schema.sql)
 //   1  TASLAK (the draft), SOZLUK (the personal words), AYAR (settings, in plain text)
 //   2  AYAR's values sealed under the diary key; the plain ones of version 1 are dropped, as nothing vouches for them
-constexpr int kCurrentVersion = 2;
+//   3  the tables of sync: ESITLEME, KIMLIK, SILINEN, ESIT_KONUM, ESIT_AD, ESIT_ANAHTAR
+constexpr int kCurrentVersion = 3;
 
 // Every table that holds sealed texts; the password change walks them all. A table that a later version adds and
 // that holds sealed texts belongs here (a test fails otherwise).
@@ -45,6 +46,8 @@ inline const std::array kSealedTables{
     SealedTable{"TASLAK", "0, '', ''", SealedKind::Draft, false},
     SealedTable{"SOZLUK", "0, '', ''", SealedKind::PersonalWords, false},
     SealedTable{"AYAR", "0, AD, ''", SealedKind::Setting, false},
+    SealedTable{"ESIT_ANAHTAR", "0, KIMLIK, ''", SealedKind::OlderKey, false},
+    SealedTable{"ESIT_AD", "0, KURULUM, ''", SealedKind::InstallationName, false},
 };
 
 int version(const SqliteConnection& connection);
@@ -54,4 +57,7 @@ void refuseNewer(const SqliteConnection& connection);
 // Adds what the file lacks of the tables this program knows and records the version, or throws as refuseNewer.
 // Called inside the write's transaction, so a failure leaves the file as it was.
 void bringUpToDate(const SqliteConnection& connection);
+// The number the next entry gets, never one an entry had before. It is chosen before the row is written because the
+// sealed text is bound to it; AUTOINCREMENT would pick the same one.
+qint64 nextEntryNumber(const SqliteConnection& connection);
 } // namespace DiarySchema

@@ -126,6 +126,9 @@ std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
         appendPlace(data, 0, QStringLiteral("SOZLUK"), QString());
         return data;
     case SealedKind::Setting:
+    case SealedKind::OlderKey:
+    case SealedKind::SyncRecord:
+    case SealedKind::InstallationName:
         break;
     }
     return std::nullopt;
@@ -260,6 +263,42 @@ void Vault::cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPl
         sodium_memzero(plain.data(), plain.size());
         damagedText();
     }
+}
+
+QByteArray Vault::keyId(const DiaryKey& key) {
+    ensureSodium();
+    static const QByteArray kMessage = QByteArrayLiteral("Turvuk anahtar kimligi 1");
+    QByteArray id(16, Qt::Uninitialized);
+    crypto_generichash(bytes(id), id.size(), bytes(kMessage), kMessage.size(), key.data(), DiaryKey::kSize);
+    return id;
+}
+
+QByteArray Vault::sealBytes(const DiaryKey& key, const QByteArray& plain, const QByteArray& associated) {
+    ensureSodium();
+    QByteArray sealed(kNonceSize + kTagSize + plain.size(), Qt::Uninitialized);
+    unsigned char* out = bytes(sealed);
+    randombytes_buf(out, kNonceSize);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonceSize, nullptr, bytes(plain), plain.size(), bytes(associated),
+                                               associated.size(), nullptr, out, key.data());
+    return sealed;
+}
+
+bool Vault::openBytes(const DiaryKey& key, const QByteArray& sealed, const QByteArray& associated, QByteArray& plain) {
+    ensureSodium();
+    if (sealed.size() < kNonceSize + kTagSize) {
+        plain.clear();
+        return false;
+    }
+    const unsigned char* in = bytes(sealed);
+    plain.resize(sealed.size() - kNonceSize - kTagSize);
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain), nullptr, nullptr, in + kNonceSize,
+                                                   sealed.size() - kNonceSize, bytes(associated), associated.size(), in,
+                                                   key.data()) != 0) {
+        sodium_memzero(plain.data(), plain.size());
+        plain.clear();
+        return false;
+    }
+    return true;
 }
 
 bool Vault::isOlderForm(const QByteArray& sealed) {

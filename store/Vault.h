@@ -38,6 +38,12 @@ enum class SealedKind : quint8 {
     Draft = 2,
     PersonalWords = 3,
     Setting = 4,
+    // A key the diary had before a password change, kept so that sync files sealed under it still open.
+    OlderKey = 5,
+    // A record in a sync folder file (sealed with sealBytes, under associated data of its own).
+    SyncRecord = 6,
+    // The name another installation of a synced diary goes by, as it told it.
+    InstallationName = 7,
 };
 
 // What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its
@@ -93,6 +99,16 @@ QString coz(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& pla
 // coz without the turn into a QString: the UTF-8 bytes of the text go into `plain`, which the caller may reuse from
 // entry to entry and wipes when done. For work that opens every entry and needs few of them as text (a search).
 void cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place, QByteArray& plain);
+// A short public name for `key`, from which nothing about the key can be learnt: sync files say by it which key
+// sealed them. 16 bytes.
+QByteArray keyId(const DiaryKey& key);
+// Seals `plain` with `key` under `associated` (XChaCha20-Poly1305, a fresh random nonce before the ciphertext), for
+// formats that build their own associated data. `associated` must name its kind (SealedKind) so that no sealed text
+// of this program opens under it.
+QByteArray sealBytes(const DiaryKey& key, const QByteArray& plain, const QByteArray& associated);
+// Opens what sealBytes sealed into `plain`; false, with `plain` wiped, when it is damaged, foreign or sealed under
+// other associated data.
+bool openBytes(const DiaryKey& key, const QByteArray& sealed, const QByteArray& associated, QByteArray& plain);
 // True when `sealed` is in the older form, which coz still opens and which is best sealed again with Kodla.
 bool isOlderForm(const QByteArray& sealed);
 // Overwrites `size` bytes at `data` with zeros in a way the compiler does not drop.

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SyncLedger.h"
+
+#include "DiaryDatabase.h"
+#include "DiarySchema.h"
+#include "EntryShapes.h"
+#include "FailureNumbers.h"
+#include "OlderKeys.h"
+#include "SqliteConnection.h"
+
+namespace {
+EntryPlace namePlace(const QByteArray& installation) {
+    return {0, SyncFormat::folderName(installation), QString(), SealedKind::InstallationName};
+}
+
+[[noreturn]] void refuse(const QString& why) {
+    throw Failure(Vault::kDamagedText, why);
+}
+
+void addEntry(const SqliteConnection& connection, const DiaryKey& key, const SyncRecord& record, AppliedFile& done) {
+    if (record.id.size() != SyncFormat::kIdSize || !EntryShapes::isDateShape(record.date) ||
+        !EntryShapes::isTimeShape(record.time))
+        refuse(QStringLiteral("Eşitleme dosyasında biçimi bozuk bir kayıt var."));
+    SqliteStatement known(connection, "SELECT 1 FROM KIMLIK WHERE KIMLIK = ?1 UNION ALL "
+                                      "SELECT 1 FROM SILINEN WHERE KIMLIK = ?1");
+    known.bind(1, record.id);
+    if (known.step())
+        return;
+    const qint64 number = DiarySchema::nextEntryNumber(connection);
+    SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
+    insert.bind(1, number);
+    insert.bind(2, record.date);
+    insert.bind(3, record.time);
+    insert.bind(4, Vault::KodlaUtf8(key, record.text, {number, record.date, record.time}));
+    insert.run();
+    SqliteStatement id(connection, "INSERT INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, -1)");
+    id.bind(1, number);
+    id.bind(2, record.id);
+    id.run();
+    ++done.entriesAdded;
+}
+
+void deleteEntry(const SqliteConnection& connection, const SyncRecord& record, AppliedFile& done) {
+    if (record.id.size() != SyncFormat::kIdSize)
+        refuse(QStringLiteral("Eşitleme dosyasında biçimi bozuk bir silme kaydı var."));
+    // The trigger on HAYAT keeps the id among the deletions, as one made here; it is marked as come from elsewhere.
+    SqliteStatement remove(connection, "DELETE FROM HAYAT WHERE SAY = (SELECT SAY FROM KIMLIK WHERE KIMLIK = ?)");
+    remove.bind(1, record.id);
+    remove.run();
+    done.entriesDeleted += connection.changes() > 0 ? 1 : 0;
+    SqliteStatement mark(connection, "INSERT INTO SILINEN (KIMLIK, YAYIN, DOSYA) VALUES (?, -1, 0) "
+                                     "ON CONFLICT (KIMLIK) DO UPDATE SET YAYIN = -1 WHERE YAYIN = 0");
+    mark.bind(1, record.id);
+    mark.run();
+}
+
+void keepName(const SqliteConnection& connection, const DiaryKey& key, const SyncRecord& record,
+              const QByteArray& installation) {
+    const EntryPlace place = namePlace(installation);
+    SqliteStatement write(connection, "INSERT OR REPLACE INTO ESIT_AD (KURULUM, VERI) VALUES (?, ?)");
+    write.bind(1, place.date);
+    write.bind(2, Vault::KodlaUtf8(key, record.text, place));
+    write.run();
+}
+} // namespace
+
+namespace SyncLedger {
+qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
+    SqliteStatement fresh(connection, "SELECT SAY FROM HAYAT WHERE SAY > ? AND SAY NOT IN (SELECT SAY FROM KIMLIK)");
+    fresh.bind(1, afterNumber);
+    std::vector<qint64> numbers;
+    while (fresh.step())
+        numbers.push_back(fresh.integer(0));
+    SqliteStatement insert(connection, "INSERT INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, 0)");
+    for (const qint64 number : numbers) {
+        insert.reset();
+        insert.bind(1, number);
+        insert.bind(2, SyncFormat::randomId());
+        insert.run();
+    }
+    SqliteStatement highest(connection, "SELECT coalesce(max(SAY), 0) FROM HAYAT");
+    highest.step();
+    return std::max(afterNumber, highest.integer(0));
+}
+
+void unpublished(const SqliteConnection& connection, const DiaryKey& key,
+                 const std::function<void(SyncRecord&&)>& take) {
+    SqliteStatement entries(connection, "SELECT K.KIMLIK, H.SAY, H.TARIH, H.SAAT, H.VERI FROM KIMLIK K "
+                                        "JOIN HAYAT H ON H.SAY = K.SAY WHERE K.DOSYA = 0 ORDER BY H.SAY");
+    QByteArray plain;
+    while (entries.step()) {
+        const Entry entry{entries.integer(1), entries.text(2), entries.text(3), entries.blob(4)};
+        try {
+            Vault::cozUtf8(key, entry.sealedText, entry.place(), plain);
+        } catch (const Failure&) {
+            continue;
+        }
+        take(SyncRecord(SyncRecord::Type::EntryAdded, entries.blob(0), entry.date, entry.time, plain));
+        Vault::wipe(plain.data(), std::size_t(plain.size()));
+    }
+    SqliteStatement deletions(connection, "SELECT KIMLIK FROM SILINEN WHERE YAYIN = 0");
+    while (deletions.step())
+        take(SyncRecord(SyncRecord::Type::EntryDeleted, deletions.blob(0), {}, {}, {}));
+}
+
+void markPublished(const SqliteConnection& connection, qint64 sequence, const std::vector<SyncRecord>& records) {
+    SqliteStatement entry(connection, "UPDATE KIMLIK SET DOSYA = ?1 WHERE KIMLIK = ?2 AND DOSYA = 0");
+    // An entry deleted while its file was written: that file now holds the text of a deleted entry.
+    SqliteStatement deletedSince(connection, "UPDATE SILINEN SET DOSYA = ?1 WHERE KIMLIK = ?2 AND DOSYA = 0");
+    SqliteStatement deletion(connection, "UPDATE SILINEN SET YAYIN = ?1 WHERE KIMLIK = ?2 AND YAYIN = 0");
+    for (const SyncRecord& record : records) {
+        SqliteStatement* statements[2] = {nullptr, nullptr};
+        if (record.type == SyncRecord::Type::EntryAdded)
+            statements[0] = &entry, statements[1] = &deletedSince;
+        else if (record.type == SyncRecord::Type::EntryDeleted)
+            statements[0] = &deletion;
+        for (SqliteStatement* statement : statements) {
+            if (!statement)
+                continue;
+            statement->reset();
+            statement->bind(1, sequence);
+            statement->bind(2, record.id);
+            statement->run();
+        }
+    }
+}
+
+void leaveInstallation(const SqliteConnection& connection, const QByteArray& installation, qint64 lastSequence,
+                       bool republish) {
+    const char* script = republish ? "UPDATE KIMLIK SET DOSYA = 0; UPDATE SILINEN SET YAYIN = 0, DOSYA = 0"
+                                   : "UPDATE KIMLIK SET DOSYA = -1 WHERE DOSYA > 0;"
+                                     "UPDATE SILINEN SET YAYIN = -1 WHERE YAYIN > 0;"
+                                     "UPDATE SILINEN SET DOSYA = 0 WHERE DOSYA > 0";
+    for (const QByteArray& statement : QByteArray(script).split(';'))
+        SqliteStatement(connection, statement.constData()).run();
+    if (!republish && lastSequence > 0)
+        setPosition(connection, installation, lastSequence, QDateTime::currentDateTimeUtc());
+}
+
+AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,
+                  const QByteArray& installation) {
+    AppliedFile done;
+    for (const SyncRecord& record : records) {
+        switch (record.type) {
+        case SyncRecord::Type::EntryAdded:
+            addEntry(connection, key, record, done);
+            break;
+        case SyncRecord::Type::EntryDeleted:
+            deleteEntry(connection, record, done);
+            break;
+        case SyncRecord::Type::Name:
+            keepName(connection, key, record, installation);
+            break;
+        case SyncRecord::Type::OlderKey:
+        case SyncRecord::Type::WordAdded:
+            // Keys are learnt by the pass, which holds the key ring; words are not carried yet.
+            break;
+        }
+    }
+    return done;
+}
+
+qint64 position(const SqliteConnection& connection, const QByteArray& installation) {
+    SqliteStatement query(connection, "SELECT SIRA FROM ESIT_KONUM WHERE KURULUM = ?");
+    query.bind(1, installation);
+    return query.step() ? query.integer(0) : 0;
+}
+
+void setPosition(const SqliteConnection& connection, const QByteArray& installation, qint64 sequence,
+                 const QDateTime& now) {
+    SqliteStatement write(connection, "INSERT OR REPLACE INTO ESIT_KONUM (KURULUM, SIRA, ZAMAN) VALUES (?, ?, ?)");
+    write.bind(1, installation);
+    write.bind(2, sequence);
+    write.bind(3, now.toUTC().toString(Qt::ISODate));
+    write.run();
+}
+
+std::vector<SyncPeer> peers(const SqliteConnection& connection, const DiaryKey& key) {
+    std::vector<SyncPeer> found;
+    SqliteStatement query(connection, "SELECT K.KURULUM, K.SIRA, K.ZAMAN, A.VERI FROM ESIT_KONUM K "
+                                      "LEFT JOIN ESIT_AD A ON A.KURULUM = lower(hex(K.KURULUM)) ORDER BY K.ZAMAN DESC");
+    while (query.step()) {
+        SyncPeer peer{query.blob(0), query.integer(1), QDateTime::fromString(query.text(2), Qt::ISODate), {}};
+        if (!query.isNull(3)) {
+            try {
+                peer.name = Vault::coz(key, query.blob(3), namePlace(peer.installation));
+            } catch (const Failure&) {
+                // A name that does not open is shown as none.
+            }
+        }
+        found.push_back(std::move(peer));
+    }
+    return found;
+}
+
+std::vector<qint64> filesWithDeletedTexts(const SqliteConnection& connection) {
+    SqliteStatement query(connection, "SELECT DISTINCT DOSYA FROM SILINEN WHERE DOSYA > 0 ORDER BY DOSYA");
+    std::vector<qint64> files;
+    while (query.step())
+        files.push_back(query.integer(0));
+    return files;
+}
+
+bool isDeleted(const SqliteConnection& connection, const QByteArray& entryId) {
+    SqliteStatement query(connection, "SELECT 1 FROM SILINEN WHERE KIMLIK = ?");
+    query.bind(1, entryId);
+    return query.step();
+}
+
+void markRewritten(const SqliteConnection& connection, qint64 sequence) {
+    SqliteStatement update(connection, "UPDATE SILINEN SET DOSYA = 0 WHERE DOSYA = ?");
+    update.bind(1, sequence);
+    update.run();
+}
+} // namespace SyncLedger

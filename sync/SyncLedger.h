@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the diary records of sync in its own tables: the ids of its entries and deletions, which of them this
+// installation has published and in which file, and how far each other installation's files were applied.
+#pragma once
+
+#include "SyncFormat.h"
+
+#include <QDateTime>
+#include <functional>
+
+class SqliteConnection;
+
+// What applying another installation's file did to the diary.
+struct AppliedFile {
+    qint64 entriesAdded = 0;
+    qint64 entriesDeleted = 0;
+    std::vector<DiaryKeyPtr> keysLearnt;
+};
+
+// Another installation as this one knows it.
+struct SyncPeer {
+    QByteArray installation;
+    qint64 sequence = 0; // the last of its files applied
+    QDateTime heard;     // when one of its files was last applied (this computer's clock)
+    QString name;        // as it told it, or empty
+};
+
+namespace SyncLedger {
+// Gives an id to every entry above `afterNumber` that has none (written before sync was on, or since the last pass);
+// returns the highest entry number.
+qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber);
+// Calls `take` with the records this installation has yet to publish (entries new here, then deletions made here),
+// opening each entry's text with `key`; an entry that does not open is damaged here and is not published.
+void unpublished(const SqliteConnection& connection, const DiaryKey& key,
+                 const std::function<void(SyncRecord&&)>& take);
+// Records that own file `sequence` carries `records` (the entries' texts and the deletions in it).
+void markPublished(const SqliteConnection& connection, qint64 sequence, const std::vector<SyncRecord>& records);
+// Forgets everything this installation published under its id: its files now count as another installation's,
+// applied up to `lastSequence`. With `republish`, every entry and deletion is published again under the next id.
+void leaveInstallation(const SqliteConnection& connection, const QByteArray& installation, qint64 lastSequence,
+                       bool republish);
+
+// Applies another installation's file: an entry new here is added under a new number and sealed with `key` for its
+// row; a deletion removes the entry and is remembered, so that an entry deleted before it arrives never appears.
+// A key it hands on is kept. Throws a Failure and applies nothing of a record the diary cannot take.
+AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,
+                  const QByteArray& installation);
+// How far `installation`'s files were applied (0: none), and recording a new position.
+qint64 position(const SqliteConnection& connection, const QByteArray& installation);
+void setPosition(const SqliteConnection& connection, const QByteArray& installation, qint64 sequence,
+                 const QDateTime& now);
+std::vector<SyncPeer> peers(const SqliteConnection& connection, const DiaryKey& key);
+
+// The own files that hold texts of entries deleted since (by anyone), which are to be rewritten without them.
+std::vector<qint64> filesWithDeletedTexts(const SqliteConnection& connection);
+bool isDeleted(const SqliteConnection& connection, const QByteArray& entryId);
+void markRewritten(const SqliteConnection& connection, qint64 sequence);
+} // namespace SyncLedger

@@ -1,0 +1,374 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SyncPass.h"
+
+#include "DiarySchema.h"
+#include "OlderKeys.h"
+#include "SqliteConnection.h"
+#include "SyncFolderFiles.h"
+#include "SyncLedger.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <map>
+#include <set>
+#include <sodium.h>
+
+namespace {
+// Records per file, and bytes of entry text per file: a file stays small enough to write, carry and read at once.
+constexpr std::size_t kRecordsPerFile = 2048;
+constexpr qsizetype kTextPerFile = 8 << 20;
+
+QByteArray digest(const QByteArray& bytes, const DiaryKey* key = nullptr) {
+    QByteArray out(32, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), out.size(),
+                       reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(),
+                       key ? key->data() : nullptr, key ? DiaryKey::kSize : 0);
+    return out;
+}
+
+QByteArray passwordRecord(const SqliteConnection& connection) {
+    SqliteStatement query(connection, "SELECT pass FROM Admin ORDER BY rowid LIMIT 1");
+    return query.step() ? query.blob(0) : QByteArray();
+}
+
+// The files of one installation's folder by sequence number, the newest revision first.
+std::map<quint64, std::vector<SyncFileName>> bySequence(const SyncFolderListing& listing) {
+    std::map<quint64, std::vector<SyncFileName>> files;
+    for (auto it = listing.files.rbegin(); it != listing.files.rend(); ++it)
+        files[it->sequence].push_back(*it);
+    return files;
+}
+
+SyncFormat::ReadFile readFile(const SyncFileName& file, const QByteArray& installation,
+                              const SyncFormat::KeyLookup& keys) {
+    const std::optional<QByteArray> bytes = SyncFolderFiles::read(file.path);
+    if (!bytes)
+        return {SyncFormat::Problem::Damaged, {}, {}};
+    return SyncFormat::read(*bytes, installation, file.sequence, file.revision, keys);
+}
+
+bool isNewer(qint64 generation, const QByteArray& keyId, qint64 thanGeneration, const QByteArray& thanKeyId) {
+    return std::pair(generation, keyId) > std::pair(thanGeneration, thanKeyId);
+}
+} // namespace
+
+SyncPass::SyncPass(SyncPassInput input, const std::atomic<bool>& stop, SyncStepObserver observer)
+    : input_(std::move(input))
+    , stop_(stop)
+    , observer_(std::move(observer)) {}
+
+SyncPass::~SyncPass() = default;
+
+SyncOutcome SyncPass::run() {
+    if (!QFileInfo(input_.folder).isDir()) {
+        outcome_.folderMissing = true;
+        return outcome_;
+    }
+    connection_ = std::make_unique<SqliteConnection>(input_.diaryPath);
+    begin();
+    settleOwnFolder();
+    publish();
+    receive();
+    rewriteFilesWithDeletedTexts();
+    outcome_.stopped = stop_;
+    return outcome_;
+}
+
+void SyncPass::begin() {
+    SqliteTransaction transaction(*connection_);
+    DiarySchema::bringUpToDate(*connection_);
+    ring_ = std::make_unique<SyncKeyRing>(input_.key, OlderKeys::read(*connection_, *input_.key));
+    if (std::optional<SyncState> loaded = SyncStateTable::load(*connection_)) {
+        state_ = *loaded;
+    } else {
+        state_.installation = SyncFormat::randomId();
+        state_.place = input_.place;
+        state_.keyId = ring_->currentId();
+    }
+    if (state_.keyId != ring_->currentId()) {
+        // The password was changed here since the last pass: to a key announced elsewhere, or to a new one that
+        // stands after every key this diary has seen.
+        const bool adopted = ring_->currentId() == state_.foreignKeyId;
+        state_.generation =
+            adopted ? state_.foreignGeneration : std::max(state_.generation, state_.foreignGeneration) + 1;
+        state_.keyId = ring_->currentId();
+    }
+    if (!state_.foreignKeyId.isEmpty() &&
+        !isNewer(state_.foreignGeneration, state_.foreignKeyId, state_.generation, state_.keyId)) {
+        state_.foreignRecord.clear();
+        state_.foreignKeyId.clear();
+        state_.foreignGeneration = 0;
+    }
+    saveState();
+    if (state_.place != input_.place)
+        takeNewId(false);
+    transaction.commit();
+    outcome_.passwordChangedElsewhere = !state_.foreignKeyId.isEmpty();
+}
+
+void SyncPass::settleOwnFolder() {
+    const QString own = ownFolder();
+    SyncFolderFiles::removeLeftovers(own);
+    const auto files = bySequence(SyncFolderFiles::list(own));
+    if (state_.pendingSequence) {
+        // A file was being written when the last pass ended: it counts as written if it is in the folder as it was
+        // meant to be.
+        SqliteTransaction transaction(*connection_);
+        const auto found = files.find(quint64(*state_.pendingSequence));
+        if (found != files.end() && found->second.size() == 1 && found->second.front().revision == 0) {
+            const std::optional<QByteArray> bytes = SyncFolderFiles::read(found->second.front().path);
+            if (bytes && digest(*bytes) == state_.pendingDigest) {
+                const SyncFormat::ReadFile file =
+                    SyncFormat::read(*bytes, state_.installation, found->first, 0, ring_->lookup());
+                SyncLedger::markPublished(*connection_, *state_.pendingSequence, file.records);
+                state_.nextSequence = *state_.pendingSequence + 1;
+            }
+        }
+        state_.pendingSequence.reset();
+        state_.pendingDigest.clear();
+        saveState();
+        transaction.commit();
+    }
+    const bool written = !files.empty() && qint64(files.rbegin()->first) >= state_.nextSequence;
+    bool lost = false;
+    for (qint64 sequence = 1; sequence < state_.nextSequence && !lost; ++sequence)
+        lost = !files.contains(quint64(sequence));
+    if (written || lost) {
+        SqliteTransaction transaction(*connection_);
+        takeNewId(lost && !written);
+        transaction.commit();
+    }
+}
+
+void SyncPass::takeNewId(bool republish) {
+    SyncLedger::leaveInstallation(*connection_, state_.installation, state_.nextSequence - 1, republish);
+    state_.installation = SyncFormat::randomId();
+    state_.place = input_.place;
+    state_.nextSequence = 1;
+    state_.keyAnnounced.clear();
+    state_.nameDigest.clear();
+    saveState();
+    outcome_.tookNewId = true;
+}
+
+void SyncPass::publish() {
+    {
+        SqliteTransaction transaction(*connection_);
+        state_.lastNumber = SyncLedger::giveIds(*connection_, state_.lastNumber);
+        saveState();
+        transaction.commit();
+    }
+    if (state_.keyAnnounced != ring_->currentId()) {
+        std::vector<SyncRecord> older;
+        for (const DiaryKeyPtr& key : ring_->older())
+            older.emplace_back(SyncRecord::Type::OlderKey, QByteArray(), QString(), QString(),
+                               QByteArray(reinterpret_cast<const char*>(key->data()), DiaryKey::kSize));
+        publishFile(SyncFileHead::Type::Keys, older, false);
+    }
+    std::vector<SyncRecord> batch = takeName();
+    const bool carriesName = !batch.empty();
+    qsizetype textBytes = 0;
+    const auto flush = [&] {
+        publishFile(SyncFileHead::Type::Records, batch, carriesName && batch.front().type == SyncRecord::Type::Name);
+        batch.clear();
+        textBytes = 0;
+    };
+    SyncLedger::unpublished(*connection_, ring_->current(), [&](SyncRecord&& record) {
+        textBytes += record.text.size();
+        batch.push_back(std::move(record));
+        if (batch.size() >= kRecordsPerFile || textBytes >= kTextPerFile)
+            flush();
+    });
+    if (!batch.empty())
+        flush();
+}
+
+std::vector<SyncRecord> SyncPass::takeName() {
+    std::vector<SyncRecord> records;
+    const QByteArray name = input_.name.toUtf8();
+    if (!name.isEmpty() && digest(name, &ring_->current()) != state_.nameDigest)
+        records.emplace_back(SyncRecord::Type::Name, QByteArray(), QString(), QString(), name);
+    return records;
+}
+
+void SyncPass::publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records, bool carriesName) {
+    SyncFileHead head;
+    head.type = type;
+    head.installation = state_.installation;
+    head.sequence = quint64(state_.nextSequence);
+    head.generation = quint64(state_.generation);
+    if (type == SyncFileHead::Type::Keys)
+        head.passwordRecord = passwordRecord(*connection_);
+    const QByteArray bytes = SyncFormat::write(head, ring_->current(), records);
+    {
+        SqliteTransaction transaction(*connection_);
+        state_.pendingSequence = state_.nextSequence;
+        state_.pendingDigest = digest(bytes);
+        saveState();
+        transaction.commit();
+    }
+    SyncFolderFiles::writeOnce(ownFolder(), SyncFormat::fileName(head.sequence, 0), bytes);
+    report(SyncStep::FileWritten);
+    SqliteTransaction transaction(*connection_);
+    SyncLedger::markPublished(*connection_, state_.nextSequence, records);
+    ++state_.nextSequence;
+    state_.pendingSequence.reset();
+    state_.pendingDigest.clear();
+    if (type == SyncFileHead::Type::Keys)
+        state_.keyAnnounced = ring_->currentId();
+    if (carriesName)
+        state_.nameDigest = digest(input_.name.toUtf8(), &ring_->current());
+    saveState();
+    transaction.commit();
+    report(SyncStep::FileRecorded);
+    for (const SyncRecord& record : records)
+        outcome_.sent += record.type == SyncRecord::Type::EntryAdded ? 1 : 0;
+}
+
+void SyncPass::receive() {
+    for (const QByteArray& installation : SyncFolderFiles::installations(input_.folder)) {
+        if (stop_)
+            return;
+        if (installation != state_.installation)
+            receiveFrom(installation);
+    }
+}
+
+void SyncPass::receiveFrom(const QByteArray& installation) {
+    const SyncFolderListing listing = SyncFolderFiles::list(folderOf(installation));
+    for (const QString& stranger : listing.strangers)
+        outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') + stranger;
+    const auto files = bySequence(listing);
+    bool keysLearnt = false;
+    for (quint64 sequence = quint64(SyncLedger::position(*connection_, installation)) + 1; !stop_;) {
+        const auto found = files.find(sequence);
+        if (found == files.end())
+            return; // not written yet, or not carried here yet
+        SyncFormat::ReadFile file;
+        for (const SyncFileName& candidate : found->second) {
+            file = readFile(candidate, installation, ring_->lookup());
+            if (file.problem == SyncFormat::Problem::None)
+                break;
+        }
+        if (file.problem == SyncFormat::Problem::UnknownKey && !keysLearnt) {
+            learnAnnouncedKeys();
+            keysLearnt = true;
+            continue;
+        }
+        switch (file.problem) {
+        case SyncFormat::Problem::None:
+            break;
+        case SyncFormat::Problem::NewerVersion:
+            outcome_.newerFormat = true;
+            return;
+        case SyncFormat::Problem::UnknownKey:
+            if (file.head.type == SyncFileHead::Type::Keys)
+                noteForeignKey(file.head);
+            return;
+        case SyncFormat::Problem::Damaged:
+            for (const SyncFileName& candidate : found->second)
+                outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') +
+                                         QFileInfo(candidate.path).fileName();
+            return;
+        }
+        SqliteTransaction transaction(*connection_);
+        const AppliedFile applied = SyncLedger::apply(*connection_, ring_->current(), file.records, installation);
+        learn(file.records);
+        SyncLedger::setPosition(*connection_, installation, qint64(sequence), input_.now);
+        transaction.commit();
+        report(SyncStep::EntriesApplied);
+        outcome_.received += applied.entriesAdded;
+        outcome_.deleted += applied.entriesDeleted;
+        ++sequence;
+    }
+}
+
+void SyncPass::learn(const std::vector<SyncRecord>& records) {
+    for (const SyncRecord& record : records)
+        if (record.type == SyncRecord::Type::OlderKey)
+            if (const DiaryKeyPtr key = ring_->learn(record.text))
+                OlderKeys::add(*connection_, ring_->current(), *key);
+}
+
+void SyncPass::learnAnnouncedKeys() {
+    // A key announcement lists the keys it replaced. Read in any order, the announcements this diary can open
+    // teach it keys that open further announcements, until none teaches anything new.
+    for (bool learnt = true; learnt && !stop_;) {
+        learnt = false;
+        for (const QByteArray& installation : SyncFolderFiles::installations(input_.folder)) {
+            for (const SyncFileName& name : SyncFolderFiles::list(folderOf(installation)).files) {
+                const std::optional<QByteArray> bytes = SyncFolderFiles::read(name.path);
+                const std::optional<SyncFileHead> head = bytes ? SyncFormat::readHead(*bytes) : std::nullopt;
+                if (!head || head->type != SyncFileHead::Type::Keys || !ring_->find(head->keyId))
+                    continue;
+                const SyncFormat::ReadFile file =
+                    SyncFormat::read(*bytes, installation, name.sequence, name.revision, ring_->lookup());
+                const std::size_t before = ring_->older().size();
+                SqliteTransaction transaction(*connection_);
+                learn(file.records);
+                transaction.commit();
+                learnt = learnt || ring_->older().size() != before;
+            }
+        }
+    }
+}
+
+void SyncPass::noteForeignKey(const SyncFileHead& head) {
+    if (!isNewer(qint64(head.generation), head.keyId, state_.generation, state_.keyId) ||
+        !isNewer(qint64(head.generation), head.keyId, state_.foreignGeneration, state_.foreignKeyId))
+        return;
+    SqliteTransaction transaction(*connection_);
+    state_.foreignRecord = head.passwordRecord;
+    state_.foreignKeyId = head.keyId;
+    state_.foreignGeneration = qint64(head.generation);
+    saveState();
+    transaction.commit();
+    outcome_.passwordChangedElsewhere = true;
+}
+
+void SyncPass::rewriteFilesWithDeletedTexts() {
+    const QString own = ownFolder();
+    const auto files = bySequence(SyncFolderFiles::list(own));
+    for (const qint64 sequence : SyncLedger::filesWithDeletedTexts(*connection_)) {
+        if (stop_)
+            return;
+        const auto found = files.find(quint64(sequence));
+        if (found == files.end())
+            continue;
+        const SyncFileName& newest = found->second.front();
+        SyncFormat::ReadFile file = readFile(newest, state_.installation, ring_->lookup());
+        if (file.problem != SyncFormat::Problem::None)
+            continue;
+        std::vector<SyncRecord> kept;
+        for (SyncRecord& record : file.records)
+            if (record.type != SyncRecord::Type::EntryAdded || !SyncLedger::isDeleted(*connection_, record.id))
+                kept.push_back(std::move(record));
+        SyncFileHead head = file.head;
+        head.revision = newest.revision + 1;
+        SyncFolderFiles::writeOnce(own, SyncFormat::fileName(head.sequence, head.revision),
+                                   SyncFormat::write(head, ring_->current(), kept));
+        for (const SyncFileName& older : found->second)
+            SyncFolderFiles::remove(older.path);
+        report(SyncStep::FileRewritten);
+        SqliteTransaction transaction(*connection_);
+        SyncLedger::markRewritten(*connection_, sequence);
+        transaction.commit();
+    }
+}
+
+QString SyncPass::ownFolder() const {
+    return folderOf(state_.installation);
+}
+
+QString SyncPass::folderOf(const QByteArray& installation) const {
+    return QDir(input_.folder).filePath(SyncFormat::folderName(installation));
+}
+
+void SyncPass::saveState() {
+    SyncStateTable::save(*connection_, state_);
+}
+
+void SyncPass::report(SyncStep step) const {
+    if (observer_)
+        observer_(step);
+}

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One pass of sync between the diary and a sync folder: publish what is new here, apply what the other
+// installations published, and rewrite this installation's files without the texts of deleted entries.
+#pragma once
+
+#include "SyncFormat.h"
+#include "SyncKeyRing.h"
+#include "SyncState.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+
+class SqliteConnection;
+
+struct SyncPassInput {
+    QString diaryPath;
+    QString folder;
+    // Where this diary is: a digest of the machine and the sync folder (SyncPlace).
+    QByteArray place;
+    // The name this installation goes by in the diary.
+    QString name;
+    DiaryKeyPtr key;
+    QDateTime now;
+};
+
+// What a pass did and found.
+struct SyncOutcome {
+    bool folderMissing = false;
+    qint64 sent = 0;     // entries published
+    qint64 received = 0; // entries that arrived
+    qint64 deleted = 0;  // entries removed by a deletion made elsewhere
+    // Files that did not open and wait to be tried again, as `<installation>/<name>`.
+    QStringList setAside;
+    bool newerFormat = false;
+    // Another installation announced a key this diary cannot open: the password was changed there.
+    bool passwordChangedElsewhere = false;
+    // This diary took a new installation id: it was copied or restored, or its files left the folder.
+    bool tookNewId = false;
+    bool stopped = false;
+};
+
+// Steps of a pass that tests may stop it at, to see what a crash there would leave.
+enum class SyncStep { FileWritten, FileRecorded, EntriesApplied, FileRewritten };
+using SyncStepObserver = std::function<void(SyncStep)>;
+
+class SyncPass final {
+public:
+    SyncPass(SyncPassInput input, const std::atomic<bool>& stop, SyncStepObserver observer = {});
+    ~SyncPass();
+
+    // Runs the pass. Throws a Failure when the diary or the folder cannot be written; what was done before stays
+    // done, and the next pass takes up from there.
+    SyncOutcome run();
+
+private:
+    void begin();
+    void settleOwnFolder();
+    void takeNewId(bool republish);
+    void publish();
+    void publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records, bool carriesName);
+    std::vector<SyncRecord> takeName();
+    void receive();
+    void receiveFrom(const QByteArray& installation);
+    void learnAnnouncedKeys();
+    void noteForeignKey(const SyncFileHead& head);
+    void learn(const std::vector<SyncRecord>& records);
+    void rewriteFilesWithDeletedTexts();
+    QString ownFolder() const;
+    QString folderOf(const QByteArray& installation) const;
+    void saveState();
+    void report(SyncStep step) const;
+
+    SyncPassInput input_;
+    const std::atomic<bool>& stop_;
+    SyncStepObserver observer_;
+    std::unique_ptr<SqliteConnection> connection_;
+    std::unique_ptr<SyncKeyRing> ring_;
+    SyncState state_;
+    SyncOutcome outcome_;
+};

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Installations of one diary, each a program folder with its own DATA.MDB, and the sync folder of each: one shared
+// folder, or one per installation when a test carries the files between them itself.
+#pragma once
+
+#include "SyncPass.h"
+#include "TestDiary.h"
+
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+// What an entry shows: date, time and text, as one string for comparing whole diaries.
+using EntryShown = QString;
+
+class SyncTestBed final {
+public:
+    // `count` installations of a diary with `password`; with `sharedFolder` they share one sync folder.
+    SyncTestBed(int count, bool sharedFolder = true, const QString& password = QStringLiteral("parola"));
+
+    int count() const { return int(installations_.size()); }
+    const DiaryKeyPtr& key() const { return key_; }
+    DiaryKeyPtr keyOf(int index) const { return installations_[index].key; }
+    void setKey(int index, DiaryKeyPtr key) { installations_[index].key = std::move(key); }
+    DiaryDatabase database(int index) const { return DiaryDatabase(diaryPath(index)); }
+    QString diaryPath(int index) const;
+    QString syncFolder(int index) const;
+    // Where installation `index` is: what a pass is told of its machine and folder.
+    QByteArray place(int index) const;
+    void movePlace(int index) { installations_[index].placeSuffix += QLatin1Char('+'); }
+
+    // Runs one pass of installation `index`.
+    SyncOutcome pass(int index, const SyncStepObserver& observer = {});
+    qint64 save(int index, const QString& text, const QString& date = QStringLiteral("07.05.2006"),
+                const QString& time = QStringLiteral("14:05:09"));
+    // Deletes the entry showing `text`; false when there is none.
+    bool remove(int index, const QString& text);
+    // Every entry of installation `index`, as shown, sorted.
+    QStringList entries(int index) const;
+    // Every byte of every file in the sync folder of `index`.
+    QByteArray folderBytes(int index) const;
+
+private:
+    struct Installation {
+        std::unique_ptr<TestDiary> diary;
+        DiaryKeyPtr key;
+        QString placeSuffix;
+    };
+
+    QTemporaryDir root_;
+    DiaryKeyPtr key_;
+    std::vector<Installation> installations_;
+    bool shared_;
+};

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Passes of installations of one diary that share a sync folder: entries and deletions travel, nothing is lost to
+// a missing or damaged file, copies and restores take ids of their own.
+#include "SqliteConnection.h"
+#include "SyncFolderFiles.h"
+#include "SyncLedger.h"
+#include "SyncTestBed.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+const QString kText = QStringLiteral("Şişli'de ıslak çiçekler, İğdır'da kar. 🌧\nİkinci satır");
+
+QStringList filesIn(const QString& folder) {
+    QStringList names;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        names << QDir(folder).relativeFilePath(files.next());
+    names.sort();
+    return names;
+}
+
+// Replaces the sync file of installation 0 that is first by name with `bytes`.
+QString firstFileOf(const SyncTestBed& bed, int index) {
+    for (const QString& name : filesIn(bed.syncFolder(index)))
+        if (name.endsWith(QLatin1String(".tvs")))
+            return QDir(bed.syncFolder(index)).filePath(name);
+    return {};
+}
+} // namespace
+
+class SyncPassTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entriesAndDeletions_travelBothWays() {
+        SyncTestBed bed(2);
+        bed.save(0, kText);
+        bed.save(1, QStringLiteral("ikinci"), QStringLiteral("08.05.2006"), QStringLiteral("09:00:00"));
+        QCOMPARE(bed.pass(0).sent, 1);
+        const SyncOutcome second = bed.pass(1);
+        QCOMPARE(second.received, 1);
+        QCOMPARE(second.sent, 1);
+        QCOMPARE(bed.pass(0).received, 1);
+        QCOMPARE(bed.entries(0), bed.entries(1));
+        QVERIFY(bed.entries(0).contains(QStringLiteral("07.05.2006 14:05:09 ") + kText));
+
+        QVERIFY(bed.remove(1, kText));
+        bed.pass(1);
+        QCOMPARE(bed.pass(0).deleted, 1);
+        QCOMPARE(bed.entries(0), QStringList{QStringLiteral("08.05.2006 09:00:00 ikinci")});
+        QCOMPARE(bed.entries(1), bed.entries(0));
+        // A pass with nothing new sends and receives nothing.
+        const SyncOutcome quiet = bed.pass(1);
+        QCOMPARE(quiet.sent + quiet.received + quiet.deleted, 0);
+    }
+
+    void deletedEntry_leavesTheFolder_andNeverAppearsWhereItArrivesLate() {
+        SyncTestBed bed(3);
+        const QString secret = QStringLiteral("silinecek gizli metin");
+        bed.save(0, secret);
+        bed.pass(0);
+        bed.pass(1);
+        QVERIFY(bed.remove(1, secret));
+        bed.pass(1);
+        // Installation 0 sees the deletion and rewrites its file without the text.
+        bed.pass(0);
+        bed.pass(2);
+        QVERIFY(bed.entries(2).isEmpty());
+        QVERIFY(bed.entries(0).isEmpty());
+        SqliteConnection connection(bed.diaryPath(0));
+        QVERIFY(SyncLedger::filesWithDeletedTexts(connection).empty());
+        // Every file of installation 0 opens, and none carries the entry any more.
+        for (const QString& name : filesIn(bed.syncFolder(0))) {
+            const QString path = QDir(bed.syncFolder(0)).filePath(name);
+            const auto numbers = SyncFormat::parseFileName(QFileInfo(path).fileName());
+            const auto id = SyncFormat::parseFolderName(QFileInfo(path).dir().dirName());
+            QVERIFY(numbers && id);
+            const SyncFormat::ReadFile file =
+                SyncFormat::read(*SyncFolderFiles::read(path), *id, numbers->first, numbers->second,
+                                 [&](const QByteArray&) { return bed.key().get(); });
+            QCOMPARE(file.problem, SyncFormat::Problem::None);
+            for (const SyncRecord& record : file.records)
+                QVERIFY(record.type != SyncRecord::Type::EntryAdded);
+        }
+    }
+
+    void missingOrEmptyFolder_deletesNothing() {
+        SyncTestBed bed(2);
+        bed.save(0, kText);
+        bed.pass(0);
+        bed.pass(1);
+        QDir(bed.syncFolder(0)).removeRecursively();
+        QVERIFY(bed.pass(1).folderMissing);
+        QCOMPARE(bed.entries(1).size(), 1);
+        // An emptied folder: the installation that wrote there publishes its entries again under a new id.
+        QDir().mkpath(bed.syncFolder(0));
+        const SyncOutcome again = bed.pass(0);
+        QVERIFY(again.tookNewId);
+        QCOMPARE(again.sent, 1);
+        QCOMPARE(bed.pass(1).deleted, 0);
+        QCOMPARE(bed.entries(1), bed.entries(0));
+    }
+
+    void damagedFile_isSetAsideWhole_andAppliedOnceItIsWhole() {
+        SyncTestBed bed(2);
+        bed.save(0, QStringLiteral("bir"));
+        bed.save(0, QStringLiteral("iki"));
+        bed.pass(0);
+        const QString path = firstFileOf(bed, 0);
+        QVERIFY(!path.isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        // Cut short, as a copy still being carried.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(whole.left(whole.size() - 10));
+        file.close();
+        const SyncOutcome cut = bed.pass(1);
+        QCOMPARE(cut.setAside.size(), 1);
+        QCOMPARE(cut.received, 0);
+        QVERIFY(bed.entries(1).isEmpty());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(whole);
+        file.close();
+        QCOMPARE(bed.pass(1).received, 2);
+    }
+
+    void strangersAndNewerFormats_areLeftAlone() {
+        SyncTestBed bed(2);
+        bed.save(0, QStringLiteral("bir"));
+        bed.pass(0);
+        const QString path = firstFileOf(bed, 0);
+        QFile::copy(path, QFileInfo(path).dir().filePath(
+                              QStringLiteral("000000000001-0.sync-conflict-20261214-101010-ABCDEFG.tvs")));
+        QFile::copy(path, QFileInfo(path).dir().filePath(QStringLiteral("000000000001-0 (conflicted copy).tvs")));
+        const SyncOutcome outcome = bed.pass(1);
+        QCOMPARE(outcome.setAside.size(), 2);
+        QCOMPARE(outcome.received, 1);
+
+        // A later file in a format of a later program.
+        bed.save(0, QStringLiteral("iki"));
+        bed.pass(0);
+        QString later;
+        for (const QString& name : filesIn(bed.syncFolder(0)))
+            if (name.endsWith(QLatin1String("000000000003-0.tvs")))
+                later = QDir(bed.syncFolder(0)).filePath(name);
+        QVERIFY(!later.isEmpty());
+        QFile file(later);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(8);
+        file.write(QByteArray("\x02\x00", 2));
+        file.close();
+        const SyncOutcome newer = bed.pass(1);
+        QVERIFY(newer.newerFormat);
+        QCOMPARE(newer.received, 0);
+    }
+
+    void copiedOrRestoredDiary_takesANewId_andTheFolderBringsBackTheRest() {
+        SyncTestBed bed(2);
+        bed.save(0, QStringLiteral("önce"));
+        bed.pass(0);
+        const QString backup = bed.diaryPath(0) + QStringLiteral(".yedek");
+        QVERIFY(QFile::copy(bed.diaryPath(0), backup));
+        bed.save(0, QStringLiteral("sonra"));
+        bed.pass(0);
+        // Restore the older copy: its next file number is taken already.
+        QFile::remove(bed.diaryPath(0));
+        QVERIFY(QFile::copy(backup, bed.diaryPath(0)));
+        bed.save(0, QStringLiteral("geri yüklendikten sonra"));
+        const SyncOutcome restored = bed.pass(0);
+        QVERIFY(restored.tookNewId);
+        QCOMPARE(restored.received, 1);
+        bed.pass(1);
+        QCOMPARE(bed.entries(1).size(), 3);
+        QCOMPARE(bed.entries(0), bed.entries(1));
+
+        // The same diary on another machine.
+        bed.movePlace(1);
+        QVERIFY(bed.pass(1).tookNewId);
+        QCOMPARE(bed.entries(1).size(), 3);
+    }
+
+    void passwordChangedElsewhere_isTold_andTheNewKeyOpensEverything() {
+        SyncTestBed bed(2);
+        bed.save(0, QStringLiteral("eski anahtarla"));
+        bed.pass(0);
+        bed.pass(1);
+        bed.setKey(0, bed.database(0).changePassword(*bed.keyOf(0), QStringLiteral("yeni parola")));
+        bed.save(0, QStringLiteral("yeni anahtarla"));
+        bed.pass(0);
+        const SyncOutcome told = bed.pass(1);
+        QVERIFY(told.passwordChangedElsewhere);
+        QCOMPARE(told.received, 0);
+        QVERIFY(!bed.folderBytes(0).contains("yeni anahtarla"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SyncPassTest)
+#include "tst_SyncPass.moc"

@@ -21,7 +21,8 @@ constexpr const char* kSteps[] = {
     // diary had before (ESIT_ANAHTAR). KIMLIK.DOSYA and SILINEN.DOSYA name the own sync file that holds the entry's
     // text (0: none yet, -1: another installation's); SILINEN.YAYIN the own file that carries the deletion (0: not
     // yet, -1: it came from another installation).
-    "CREATE TABLE ESITLEME (id INTEGER PRIMARY KEY CHECK (id = 1), KURULUM BLOB NOT NULL, YER BLOB NOT NULL,"
+    "CREATE TABLE ESITLEME (id INTEGER PRIMARY KEY CHECK (id = 1), GUNLUK BLOB NOT NULL, KURULUM BLOB NOT NULL,"
+    " YER BLOB NOT NULL,"
     " SIRA INTEGER NOT NULL, SON_SAY INTEGER NOT NULL, ANAHTAR BLOB NOT NULL, NESIL INTEGER NOT NULL,"
     " ANAHTAR_YAYIN BLOB, AD_OZET BLOB, BEKLEYEN_SIRA INTEGER, BEKLEYEN_OZET BLOB,"
     " YENI_KAYIT BLOB, YENI_ANAHTAR BLOB, YENI_NESIL INTEGER);"
@@ -31,6 +32,9 @@ constexpr const char* kSteps[] = {
     "CREATE TABLE ESIT_KONUM (KURULUM BLOB PRIMARY KEY, SIRA INTEGER NOT NULL, ZAMAN TEXT NOT NULL);"
     "CREATE TABLE ESIT_AD (KURULUM TEXT PRIMARY KEY, VERI BLOB NOT NULL);"
     "CREATE TABLE ESIT_ANAHTAR (KIMLIK TEXT PRIMARY KEY, VERI BLOB NOT NULL);"
+    // Once sync is on, every entry saved gets a random id at once, so that copies of the diary file agree on it.
+    "CREATE TRIGGER HAYAT_EKLENDI AFTER INSERT ON HAYAT WHEN EXISTS (SELECT 1 FROM ESITLEME) BEGIN"
+    " INSERT INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (new.SAY, randomblob(16), 0); END;"
     // Whatever deletes an entry (the main screen, a sync) leaves its id behind as a deletion.
     "CREATE TRIGGER HAYAT_SILINDI AFTER DELETE ON HAYAT BEGIN"
     " INSERT OR IGNORE INTO SILINEN (KIMLIK, YAYIN, DOSYA) SELECT KIMLIK, 0, DOSYA FROM KIMLIK WHERE SAY = old.SAY;"

@@ -7,7 +7,7 @@
 #include <sodium.h>
 
 // File layout (integers little-endian):
-//   magic "TVKESIT1" | version u16 | type u8 | installation 16 | sequence u64 | revision u32 | key id 16 |
+//   magic "TVKESIT1" | version u16 | type u8 | diary 16 | installation 16 | sequence u64 | revision u32 | key id 16 |
 //   generation u64 | record count u32 | password record length u32 | password record |
 //   record count × (sealed length u32 | sealed record)
 // A sealed record is Vault::sealBytes of its plain form under the associated data: the kind SyncRecord (u8), every
@@ -17,7 +17,7 @@
 
 namespace {
 constexpr char kMagic[8] = {'T', 'V', 'K', 'E', 'S', 'I', 'T', '1'};
-constexpr int kFixedHeadSize = 8 + 2 + 1 + 16 + 8 + 4 + 16 + 8 + 4 + 4;
+constexpr int kFixedHeadSize = 8 + 2 + 1 + 16 + 16 + 8 + 4 + 16 + 8 + 4 + 4;
 constexpr int kSealOverhead = 24 + 16;
 
 class Writer final {
@@ -78,6 +78,7 @@ QByteArray headBytes(const SyncFileHead& head, quint32 count) {
     out.bytes.append(kMagic, sizeof kMagic);
     out.integer(head.version);
     out.u8(quint8(head.type));
+    out.bytes.append(head.diary);
     out.bytes.append(head.installation);
     out.integer(head.sequence);
     out.integer(head.revision);
@@ -229,6 +230,7 @@ std::optional<SyncFileHead> readHead(const QByteArray& bytes) {
     SyncFileHead head;
     head.version = in.integer<quint16>();
     head.type = SyncFileHead::Type(in.integer<quint8>());
+    head.diary = in.take(kIdSize).toByteArray();
     head.installation = in.take(kIdSize).toByteArray();
     head.sequence = in.integer<quint64>();
     head.revision = in.integer<quint32>();
@@ -241,8 +243,7 @@ std::optional<SyncFileHead> readHead(const QByteArray& bytes) {
     return head;
 }
 
-ReadFile read(const QByteArray& bytes, const QByteArray& installation, quint64 sequence, quint32 revision,
-              const KeyLookup& keys) {
+ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& keys) {
     ReadFile file;
     const std::optional<SyncFileHead> head = readHead(bytes);
     if (!head) {
@@ -255,8 +256,13 @@ ReadFile read(const QByteArray& bytes, const QByteArray& installation, quint64 s
         return file;
     }
     const bool typeKnown = head->type == SyncFileHead::Type::Records || head->type == SyncFileHead::Type::Keys;
-    if (!typeKnown || head->installation != installation || head->sequence != sequence || head->revision != revision) {
+    if (!typeKnown || head->installation != address.installation || head->sequence != address.sequence ||
+        head->revision != address.revision) {
         file.problem = Problem::Damaged;
+        return file;
+    }
+    if (head->diary != address.diary) {
+        file.problem = Problem::OtherDiary;
         return file;
     }
     const DiaryKey* key = keys(head->keyId);

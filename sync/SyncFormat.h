@@ -46,6 +46,9 @@ struct SyncFileHead {
     };
     quint16 version = 0;
     Type type = Type::Records;
+    // The diary the file belongs to (16 bytes): the id of the key it had when sync was first turned on, so that
+    // copies of one diary share it and no other diary has it.
+    QByteArray diary;
     QByteArray installation; // 16 bytes
     quint64 sequence = 0;
     quint32 revision = 0;
@@ -77,7 +80,8 @@ QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncR
 
 enum class Problem {
     None,
-    Damaged,      // cut short, changed, of another diary, or not where it was written for
+    Damaged,      // cut short, changed, or not where it was written for
+    OtherDiary,   // of another diary that shares the folder
     NewerVersion, // of a format this program does not know
     UnknownKey,   // sealed under a key this diary does not have (yet)
 };
@@ -93,8 +97,15 @@ using KeyLookup = std::function<const DiaryKey*(const QByteArray& keyId)>;
 
 // Reads the head alone, without opening anything; nothing when the bytes are no sync file.
 std::optional<SyncFileHead> readHead(const QByteArray& bytes);
-// Reads and opens a whole file that was found in the folder of `installation` under the name of `sequence` and
-// `revision`: a file whose head says otherwise, or with a record that does not open, gives no record at all.
-ReadFile read(const QByteArray& bytes, const QByteArray& installation, quint64 sequence, quint32 revision,
-              const KeyLookup& keys);
+// Where a file was found: the diary it is read for, the folder of its installation, and its name.
+struct Address {
+    QByteArray diary;
+    QByteArray installation;
+    quint64 sequence = 0;
+    quint32 revision = 0;
+};
+
+// Reads and opens a whole file found at `address`: a file whose head says otherwise, or with a record that does not
+// open, gives no record at all.
+ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& keys);
 } // namespace SyncFormat

@@ -8,9 +8,20 @@
 #include "OlderKeys.h"
 #include "SqliteConnection.h"
 
+#include <sodium.h>
+
 namespace {
 EntryPlace namePlace(const QByteArray& installation) {
     return {0, SyncFormat::folderName(installation), QString(), SealedKind::InstallationName};
+}
+
+// The id of an entry written before sync was on: a digest of its sealed text, which holds a random nonce, so that
+// copies of one diary file made before sync give each entry the same id.
+QByteArray idOfSealed(const QByteArray& sealed) {
+    QByteArray id(SyncFormat::kIdSize, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(id.data()), id.size(),
+                       reinterpret_cast<const unsigned char*>(sealed.constData()), sealed.size(), nullptr, 0);
+    return id;
 }
 
 [[noreturn]] void refuse(const QString& why) {
@@ -33,7 +44,8 @@ void addEntry(const SqliteConnection& connection, const DiaryKey& key, const Syn
     insert.bind(3, record.time);
     insert.bind(4, Vault::KodlaUtf8(key, record.text, {number, record.date, record.time}));
     insert.run();
-    SqliteStatement id(connection, "INSERT INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, -1)");
+    // The row's trigger gave it an id of its own; it takes the one it has everywhere.
+    SqliteStatement id(connection, "INSERT OR REPLACE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, -1)");
     id.bind(1, number);
     id.bind(2, record.id);
     id.run();
@@ -66,16 +78,17 @@ void keepName(const SqliteConnection& connection, const DiaryKey& key, const Syn
 
 namespace SyncLedger {
 qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
-    SqliteStatement fresh(connection, "SELECT SAY FROM HAYAT WHERE SAY > ? AND SAY NOT IN (SELECT SAY FROM KIMLIK)");
+    SqliteStatement fresh(connection,
+                          "SELECT SAY, VERI FROM HAYAT WHERE SAY > ? AND SAY NOT IN (SELECT SAY FROM KIMLIK)");
     fresh.bind(1, afterNumber);
-    std::vector<qint64> numbers;
+    std::vector<std::pair<qint64, QByteArray>> found;
     while (fresh.step())
-        numbers.push_back(fresh.integer(0));
-    SqliteStatement insert(connection, "INSERT INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, 0)");
-    for (const qint64 number : numbers) {
+        found.emplace_back(fresh.integer(0), idOfSealed(fresh.blob(1)));
+    SqliteStatement insert(connection, "INSERT OR IGNORE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, 0)");
+    for (const auto& [number, id] : found) {
         insert.reset();
         insert.bind(1, number);
-        insert.bind(2, SyncFormat::randomId());
+        insert.bind(2, id);
         insert.run();
     }
     SqliteStatement highest(connection, "SELECT coalesce(max(SAY), 0) FROM HAYAT");

@@ -26,8 +26,8 @@ struct SyncPeer {
 };
 
 namespace SyncLedger {
-// Gives an id to every entry above `afterNumber` that has none (written before sync was on, or since the last pass);
-// returns the highest entry number.
+// Gives an id to every entry above `afterNumber` that has none: one written before sync was on (later ones get a
+// random id as they are saved). Returns the highest entry number.
 qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber);
 // Calls `take` with the records this installation has yet to publish (entries new here, then deletions made here),
 // opening each entry's text with `key`; an entry that does not open is damaged here and is not published.

@@ -39,14 +39,6 @@ std::map<quint64, std::vector<SyncFileName>> bySequence(const SyncFolderListing&
     return files;
 }
 
-SyncFormat::ReadFile readFile(const SyncFileName& file, const QByteArray& installation,
-                              const SyncFormat::KeyLookup& keys) {
-    const std::optional<QByteArray> bytes = SyncFolderFiles::read(file.path);
-    if (!bytes)
-        return {SyncFormat::Problem::Damaged, {}, {}};
-    return SyncFormat::read(*bytes, installation, file.sequence, file.revision, keys);
-}
-
 bool isNewer(qint64 generation, const QByteArray& keyId, qint64 thanGeneration, const QByteArray& thanKeyId) {
     return std::pair(generation, keyId) > std::pair(thanGeneration, thanKeyId);
 }
@@ -81,6 +73,7 @@ void SyncPass::begin() {
     if (std::optional<SyncState> loaded = SyncStateTable::load(*connection_)) {
         state_ = *loaded;
     } else {
+        state_.diary = ring_->currentId();
         state_.installation = SyncFormat::randomId();
         state_.place = input_.place;
         state_.keyId = ring_->currentId();
@@ -119,7 +112,7 @@ void SyncPass::settleOwnFolder() {
             const std::optional<QByteArray> bytes = SyncFolderFiles::read(found->second.front().path);
             if (bytes && digest(*bytes) == state_.pendingDigest) {
                 const SyncFormat::ReadFile file =
-                    SyncFormat::read(*bytes, state_.installation, found->first, 0, ring_->lookup());
+                    SyncFormat::read(*bytes, {state_.diary, state_.installation, found->first, 0}, ring_->lookup());
                 SyncLedger::markPublished(*connection_, *state_.pendingSequence, file.records);
                 state_.nextSequence = *state_.pendingSequence + 1;
             }
@@ -194,6 +187,7 @@ std::vector<SyncRecord> SyncPass::takeName() {
 void SyncPass::publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records, bool carriesName) {
     SyncFileHead head;
     head.type = type;
+    head.diary = state_.diary;
     head.installation = state_.installation;
     head.sequence = quint64(state_.nextSequence);
     head.generation = quint64(state_.generation);
@@ -246,7 +240,7 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
             return; // not written yet, or not carried here yet
         SyncFormat::ReadFile file;
         for (const SyncFileName& candidate : found->second) {
-            file = readFile(candidate, installation, ring_->lookup());
+            file = readFile(candidate, installation);
             if (file.problem == SyncFormat::Problem::None)
                 break;
         }
@@ -266,6 +260,7 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
                 noteForeignKey(file.head);
             return;
         case SyncFormat::Problem::Damaged:
+        case SyncFormat::Problem::OtherDiary:
             for (const SyncFileName& candidate : found->second)
                 outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') +
                                          QFileInfo(candidate.path).fileName();
@@ -281,6 +276,13 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
         outcome_.deleted += applied.entriesDeleted;
         ++sequence;
     }
+}
+
+SyncFormat::ReadFile SyncPass::readFile(const SyncFileName& file, const QByteArray& installation) const {
+    const std::optional<QByteArray> bytes = SyncFolderFiles::read(file.path);
+    if (!bytes)
+        return {SyncFormat::Problem::Damaged, {}, {}};
+    return SyncFormat::read(*bytes, {state_.diary, installation, file.sequence, file.revision}, ring_->lookup());
 }
 
 void SyncPass::learn(const std::vector<SyncRecord>& records) {
@@ -299,10 +301,11 @@ void SyncPass::learnAnnouncedKeys() {
             for (const SyncFileName& name : SyncFolderFiles::list(folderOf(installation)).files) {
                 const std::optional<QByteArray> bytes = SyncFolderFiles::read(name.path);
                 const std::optional<SyncFileHead> head = bytes ? SyncFormat::readHead(*bytes) : std::nullopt;
-                if (!head || head->type != SyncFileHead::Type::Keys || !ring_->find(head->keyId))
+                if (!head || head->type != SyncFileHead::Type::Keys || head->diary != state_.diary ||
+                    !ring_->find(head->keyId))
                     continue;
-                const SyncFormat::ReadFile file =
-                    SyncFormat::read(*bytes, installation, name.sequence, name.revision, ring_->lookup());
+                const SyncFormat::ReadFile file = SyncFormat::read(
+                    *bytes, {state_.diary, installation, name.sequence, name.revision}, ring_->lookup());
                 const std::size_t before = ring_->older().size();
                 SqliteTransaction transaction(*connection_);
                 learn(file.records);
@@ -336,7 +339,7 @@ void SyncPass::rewriteFilesWithDeletedTexts() {
         if (found == files.end())
             continue;
         const SyncFileName& newest = found->second.front();
-        SyncFormat::ReadFile file = readFile(newest, state_.installation, ring_->lookup());
+        SyncFormat::ReadFile file = readFile(newest, state_.installation);
         if (file.problem != SyncFormat::Problem::None)
             continue;
         std::vector<SyncRecord> kept;

@@ -3,6 +3,7 @@
 // installations published, and rewrite this installation's files without the texts of deleted entries.
 #pragma once
 
+#include "SyncFolderFiles.h"
 #include "SyncFormat.h"
 #include "SyncKeyRing.h"
 #include "SyncState.h"
@@ -66,6 +67,7 @@ private:
     void learnAnnouncedKeys();
     void noteForeignKey(const SyncFileHead& head);
     void learn(const std::vector<SyncRecord>& records);
+    SyncFormat::ReadFile readFile(const SyncFileName& file, const QByteArray& installation) const;
     void rewriteFilesWithDeletedTexts();
     QString ownFolder() const;
     QString folderOf(const QByteArray& installation) const;

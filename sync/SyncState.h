@@ -8,6 +8,8 @@
 class SqliteConnection;
 
 struct SyncState {
+    // The diary's id in sync files (SyncFileHead::diary).
+    QByteArray diary;
     // The random id this installation writes under, and the folder of the sync folder it writes into.
     QByteArray installation;
     // Where the id was taken: a digest of the machine and the sync folder. A diary copied to another machine, or

@@ -7,6 +7,7 @@
 #include "DiarySettings.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
+#include "OlderKeys.h"
 #include "SqliteConnection.h"
 #include "TestDiary.h"
 
@@ -175,7 +176,11 @@ private slots:
             DiarySchema::bringUpToDate(connection);
             transaction.commit();
         }
-        const QStringList plain{QStringLiteral("Admin"), QStringLiteral("YEDEK"), QStringLiteral("sqlite_sequence")};
+        // The sync tables hold ids, positions and a password record sealed under a password, no text of the diary.
+        const QStringList plain{QStringLiteral("Admin"),           QStringLiteral("YEDEK"),
+                                QStringLiteral("sqlite_sequence"), QStringLiteral("ESITLEME"),
+                                QStringLiteral("KIMLIK"),          QStringLiteral("SILINEN"),
+                                QStringLiteral("ESIT_KONUM")};
         QStringList sealed;
         for (const SealedTable& table : DiarySchema::kSealedTables)
             sealed << QString::fromLatin1(table.name);
@@ -196,6 +201,13 @@ private slots:
         db.writeSealedDraft(Vault::Kodla(*key, "taslak", kDraftPlace));
         db.writeSealedPersonalWords(Vault::Kodla(*key, "Korvanis", kPersonalWordsPlace));
         DiarySettings::write(db, *key, QStringLiteral("KILIT_DAKIKA"), QStringLiteral("3"));
+        {
+            SqliteConnection connection(diary.databasePath());
+            OlderKeys::add(connection, *key, *DiaryKey::random());
+            SqliteStatement name(connection, "INSERT INTO ESIT_AD (KURULUM, VERI) VALUES ('ab', ?)");
+            name.bind(1, Vault::Kodla(*key, "dizüstü", {0, "ab", "", SealedKind::InstallationName}));
+            name.run();
+        }
         const auto blobs = [&](const char* table) {
             SqliteConnection connection(diary.databasePath(), SqliteConnection::Mode::ReadOnly);
             SqliteStatement query(connection, QByteArray("SELECT VERI FROM ").append(table).constData());

@@ -21,6 +21,27 @@ SyncTestBed::SyncTestBed(int count, bool sharedFolder, const QString& password)
     }
 }
 
+int SyncTestBed::addCopyOf(int index) {
+    Installation installation{std::make_unique<TestDiary>(), installations_[index].key, {}};
+    QFile::remove(installation.diary->databasePath());
+    QFile::copy(diaryPath(index), installation.diary->databasePath());
+    installations_.push_back(std::move(installation));
+    QDir().mkpath(syncFolder(count() - 1));
+    return count() - 1;
+}
+
+QByteArray SyncTestBed::diaryBytes(int index) const {
+    QFile file(diaryPath(index));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SyncTestBed::restore(int index, const QByteArray& bytes, DiaryKeyPtr key) {
+    QFile file(diaryPath(index));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    installations_[index].key = std::move(key);
+}
+
 QString SyncTestBed::diaryPath(int index) const {
     return installations_[index].diary->databasePath();
 }

@@ -17,6 +17,7 @@ class SyncTestBed final {
 public:
     // `count` installations of a diary with `password`; with `sharedFolder` they share one sync folder.
     SyncTestBed(int count, bool sharedFolder = true, const QString& password = QStringLiteral("parola"));
+    // The diary key of `password`'s diary, shared by every installation made here.
 
     int count() const { return int(installations_.size()); }
     const DiaryKeyPtr& key() const { return key_; }
@@ -28,6 +29,12 @@ public:
     // Where installation `index` is: what a pass is told of its machine and folder.
     QByteArray place(int index) const;
     void movePlace(int index) { installations_[index].placeSuffix += QLatin1Char('+'); }
+
+    // A new installation with a copy of the diary file of `index` (as copied to another computer); returns its index.
+    int addCopyOf(int index);
+    // The diary file of `index` as it is now, and putting such bytes back (a restore) with the key they open with.
+    QByteArray diaryBytes(int index) const;
+    void restore(int index, const QByteArray& bytes, DiaryKeyPtr key);
 
     // Runs one pass of installation `index`.
     SyncOutcome pass(int index, const SyncStepObserver& observer = {});

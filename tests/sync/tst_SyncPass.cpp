@@ -4,6 +4,7 @@
 #include "SqliteConnection.h"
 #include "SyncFolderFiles.h"
 #include "SyncLedger.h"
+#include "SyncPasswordChange.h"
 #include "SyncTestBed.h"
 
 #include <QDir>
@@ -79,9 +80,9 @@ private slots:
             const auto numbers = SyncFormat::parseFileName(QFileInfo(path).fileName());
             const auto id = SyncFormat::parseFolderName(QFileInfo(path).dir().dirName());
             QVERIFY(numbers && id);
-            const SyncFormat::ReadFile file =
-                SyncFormat::read(*SyncFolderFiles::read(path), *id, numbers->first, numbers->second,
-                                 [&](const QByteArray&) { return bed.key().get(); });
+            const SyncFormat::ReadFile file = SyncFormat::read(
+                *SyncFolderFiles::read(path), {Vault::keyId(*bed.key()), *id, numbers->first, numbers->second},
+                [&](const QByteArray&) { return bed.key().get(); });
             QCOMPARE(file.problem, SyncFormat::Problem::None);
             for (const SyncRecord& record : file.records)
                 QVERIFY(record.type != SyncRecord::Type::EntryAdded);
@@ -197,6 +198,53 @@ private slots:
         QVERIFY(told.passwordChangedElsewhere);
         QCOMPARE(told.received, 0);
         QVERIFY(!bed.folderBytes(0).contains("yeni anahtarla"));
+
+        QVERIFY(!SyncPasswordChange::adopt(bed.diaryPath(1), *bed.keyOf(1), QStringLiteral("parola")));
+        const DiaryKeyPtr adopted =
+            SyncPasswordChange::adopt(bed.diaryPath(1), *bed.keyOf(1), QStringLiteral("yeni parola"));
+        QVERIFY(adopted);
+        bed.setKey(1, adopted);
+        const SyncOutcome after = bed.pass(1);
+        QVERIFY(!after.passwordChangedElsewhere);
+        QCOMPARE(after.received, 1);
+        QCOMPARE(bed.entries(1), bed.entries(0));
+        QVERIFY(!Vault::openPasswordRecord(bed.database(1).firstPasswordRecord(), QStringLiteral("parola")));
+
+        // A third computer that joins later with the new password opens what was written under the old key too.
+        const int third = bed.addCopyOf(1);
+        QCOMPARE(bed.pass(third).received, 0); // its copy holds every entry already
+        QCOMPARE(bed.entries(third), bed.entries(0));
+    }
+
+    void passwordsChangedApart_endWithOnePasswordThatOpensEverything() {
+        SyncTestBed bed(3);
+        bed.pass(0);
+        bed.pass(1);
+        bed.pass(2);
+        bed.setKey(0, bed.database(0).changePassword(*bed.keyOf(0), QStringLiteral("birinci")));
+        bed.setKey(2, bed.database(2).changePassword(*bed.keyOf(2), QStringLiteral("üçüncü")));
+        bed.save(0, QStringLiteral("birinci bilgisayarda"));
+        bed.save(2, QStringLiteral("üçüncü bilgisayarda"));
+        bed.save(1, QStringLiteral("ikinci bilgisayarda"));
+        for (int round = 0; round < 2; ++round)
+            for (int index = 0; index < 3; ++index)
+                bed.pass(index);
+        // Exactly one of the two new keys wins; the other two computers are asked for its password.
+        const bool firstWins = !bed.pass(0).passwordChangedElsewhere;
+        QCOMPARE(bed.pass(2).passwordChangedElsewhere, firstWins);
+        QVERIFY(bed.pass(1).passwordChangedElsewhere);
+        const QString winner = firstWins ? QStringLiteral("birinci") : QStringLiteral("üçüncü");
+        for (const int index : {firstWins ? 2 : 0, 1}) {
+            const DiaryKeyPtr key = SyncPasswordChange::adopt(bed.diaryPath(index), *bed.keyOf(index), winner);
+            QVERIFY(key);
+            bed.setKey(index, key);
+        }
+        for (int round = 0; round < 2; ++round)
+            for (int index = 0; index < 3; ++index)
+                QVERIFY(!bed.pass(index).passwordChangedElsewhere);
+        QCOMPARE(bed.entries(0).size(), 3);
+        QCOMPARE(bed.entries(1), bed.entries(0));
+        QCOMPARE(bed.entries(2), bed.entries(0));
     }
 };
 

@@ -3,6 +3,7 @@
 // a missing or damaged file, copies and restores take ids of their own.
 #include "SqliteConnection.h"
 #include "SyncFolderFiles.h"
+#include "SyncJoin.h"
 #include "SyncLedger.h"
 #include "SyncPasswordChange.h"
 #include "SyncTestBed.h"
@@ -214,6 +215,35 @@ private slots:
         const int third = bed.addCopyOf(1);
         QCOMPARE(bed.pass(third).received, 0); // its copy holds every entry already
         QCOMPARE(bed.entries(third), bed.entries(0));
+    }
+
+    void anotherDiary_joinsTheFolderWithItsPassword_andKeepsItsEntries() {
+        SyncTestBed folderDiary(1);
+        folderDiary.save(0, QStringLiteral("klasördeki günlükten"));
+        folderDiary.pass(0);
+        SyncTestBed other(1, true, QStringLiteral("başka"));
+        other.save(0, QStringLiteral("bu bilgisayarın günlüğünden"));
+        const QString folder = folderDiary.syncFolder(0);
+        const std::optional<SyncFolderDiary> found = SyncJoin::otherDiaryIn(folder, other.diaryPath(0), *other.key());
+        QVERIFY(found);
+        QVERIFY(!SyncJoin::join(*found, other.diaryPath(0), *other.key(), QStringLiteral("başka"), "yer"));
+        QCOMPARE(other.entries(0).size(), 1);
+        const DiaryKeyPtr joined =
+            SyncJoin::join(*found, other.diaryPath(0), *other.key(), QStringLiteral("parola"), "yer");
+        QVERIFY(joined);
+        QVERIFY(Vault::openPasswordRecord(other.database(0).firstPasswordRecord(), QStringLiteral("parola")));
+        other.setKey(0, joined);
+        // Both diaries' entries, on both computers.
+        const std::atomic<bool> stop{false};
+        const SyncOutcome outcome = SyncPass({other.diaryPath(0), folder, "yer", QStringLiteral("öteki"), joined,
+                                              QDateTime::currentDateTimeUtc()},
+                                             stop)
+                                        .run();
+        QCOMPARE(outcome.received, 1);
+        QCOMPARE(outcome.sent, 1);
+        QCOMPARE(folderDiary.pass(0).received, 1);
+        QCOMPARE(other.entries(0), folderDiary.entries(0));
+        QVERIFY(!SyncJoin::otherDiaryIn(folder, other.diaryPath(0), *joined));
     }
 
     void passwordsChangedApart_endWithOnePasswordThatOpensEverything() {

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SyncJoin.h"
+
+#include "DiaryDatabase.h"
+#include "DiarySchema.h"
+#include "SqliteConnection.h"
+#include "SyncFolderFiles.h"
+#include "SyncFormat.h"
+#include "SyncLedger.h"
+#include "SyncState.h"
+
+#include <QDir>
+
+namespace {
+// The id this diary has, or would take when sync is turned on.
+QByteArray diaryIdOf(const QString& diaryPath, const DiaryKey& key) {
+    const SqliteConnection connection(diaryPath, SqliteConnection::Mode::ReadOnly);
+    const std::optional<SyncState> state = SyncStateTable::load(connection);
+    return state ? state->diary : Vault::keyId(key);
+}
+} // namespace
+
+namespace SyncJoin {
+std::optional<SyncFolderDiary> otherDiaryIn(const QString& folder, const QString& diaryPath, const DiaryKey& key) {
+    const QByteArray ours = diaryIdOf(diaryPath, key);
+    std::optional<SyncFolderDiary> newest;
+    for (const QByteArray& installation : SyncFolderFiles::installations(folder)) {
+        const QString installationFolder = QDir(folder).filePath(SyncFormat::folderName(installation));
+        for (const SyncFileName& name : SyncFolderFiles::list(installationFolder).files) {
+            const std::optional<QByteArray> bytes = SyncFolderFiles::read(name.path);
+            const std::optional<SyncFileHead> head = bytes ? SyncFormat::readHead(*bytes) : std::nullopt;
+            if (!head || head->diary == ours)
+                return std::nullopt; // the folder holds this diary
+            if (head->type != SyncFileHead::Type::Keys || head->installation != installation)
+                continue;
+            if (!newest ||
+                std::pair(qint64(head->generation), head->keyId) > std::pair(newest->generation, newest->keyId))
+                newest = SyncFolderDiary{head->diary, head->keyId, qint64(head->generation), head->passwordRecord};
+        }
+    }
+    return newest;
+}
+
+DiaryKeyPtr join(const SyncFolderDiary& folderDiary, const QString& diaryPath, const DiaryKey& key,
+                 const QString& password, const QByteArray& place) {
+    DiaryKeyPtr folderKey = Vault::openPasswordRecord(folderDiary.passwordRecord, password);
+    if (!folderKey || Vault::keyId(*folderKey) != folderDiary.keyId)
+        return nullptr;
+    DiaryDatabase(diaryPath).replaceDiaryKey(key, *folderKey, folderDiary.passwordRecord);
+    const SqliteConnection connection(diaryPath);
+    SqliteTransaction transaction(connection);
+    DiarySchema::bringUpToDate(connection);
+    SyncState state;
+    if (std::optional<SyncState> loaded = SyncStateTable::load(connection)) {
+        SyncLedger::leaveInstallation(connection, loaded->installation, 0, true);
+        state.lastNumber = loaded->lastNumber;
+    }
+    state.diary = folderDiary.diary;
+    state.installation = SyncFormat::randomId();
+    state.place = place;
+    state.keyId = folderDiary.keyId;
+    state.generation = folderDiary.generation;
+    SyncStateTable::save(connection, state);
+    transaction.commit();
+    return folderKey;
+}
+} // namespace SyncJoin

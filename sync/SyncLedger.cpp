@@ -28,7 +28,8 @@ QByteArray idOfSealed(const QByteArray& sealed) {
     throw Failure(Vault::kDamagedText, why);
 }
 
-void addEntry(const SqliteConnection& connection, const DiaryKey& key, const SyncRecord& record, AppliedFile& done) {
+void addEntry(const SqliteConnection& connection, const DiaryKey& key, const SyncRecord& record, bool publishAgain,
+              AppliedFile& done) {
     if (record.id.size() != SyncFormat::kIdSize || !EntryShapes::isDateShape(record.date) ||
         !EntryShapes::isTimeShape(record.time))
         refuse(QStringLiteral("Eşitleme dosyasında biçimi bozuk bir kayıt var."));
@@ -45,14 +46,15 @@ void addEntry(const SqliteConnection& connection, const DiaryKey& key, const Syn
     insert.bind(4, Vault::KodlaUtf8(key, record.text, {number, record.date, record.time}));
     insert.run();
     // The row's trigger gave it an id of its own; it takes the one it has everywhere.
-    SqliteStatement id(connection, "INSERT OR REPLACE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, -1)");
+    SqliteStatement id(connection, "INSERT OR REPLACE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, ?)");
     id.bind(1, number);
     id.bind(2, record.id);
+    id.bind(3, qint64(publishAgain ? 0 : -1));
     id.run();
     ++done.entriesAdded;
 }
 
-void deleteEntry(const SqliteConnection& connection, const SyncRecord& record, AppliedFile& done) {
+void deleteEntry(const SqliteConnection& connection, const SyncRecord& record, bool publishAgain, AppliedFile& done) {
     if (record.id.size() != SyncFormat::kIdSize)
         refuse(QStringLiteral("Eşitleme dosyasında biçimi bozuk bir silme kaydı var."));
     // The trigger on HAYAT keeps the id among the deletions, as one made here; it is marked as come from elsewhere.
@@ -60,8 +62,11 @@ void deleteEntry(const SqliteConnection& connection, const SyncRecord& record, A
     remove.bind(1, record.id);
     remove.run();
     done.entriesDeleted += connection.changes() > 0 ? 1 : 0;
-    SqliteStatement mark(connection, "INSERT INTO SILINEN (KIMLIK, YAYIN, DOSYA) VALUES (?, -1, 0) "
-                                     "ON CONFLICT (KIMLIK) DO UPDATE SET YAYIN = -1 WHERE YAYIN = 0");
+    // A deletion this installation made under an id it left is kept as one made here, to be published again.
+    SqliteStatement mark(connection, publishAgain
+                                         ? "INSERT OR IGNORE INTO SILINEN (KIMLIK, YAYIN, DOSYA) VALUES (?, 0, 0)"
+                                         : "INSERT INTO SILINEN (KIMLIK, YAYIN, DOSYA) VALUES (?, -1, 0) "
+                                           "ON CONFLICT (KIMLIK) DO UPDATE SET YAYIN = -1 WHERE YAYIN = 0");
     mark.bind(1, record.id);
     mark.run();
 }
@@ -151,15 +156,15 @@ void leaveInstallation(const SqliteConnection& connection, const QByteArray& ins
 }
 
 AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,
-                  const QByteArray& installation) {
+                  const QByteArray& installation, bool publishAgain) {
     AppliedFile done;
     for (const SyncRecord& record : records) {
         switch (record.type) {
         case SyncRecord::Type::EntryAdded:
-            addEntry(connection, key, record, done);
+            addEntry(connection, key, record, publishAgain, done);
             break;
         case SyncRecord::Type::EntryDeleted:
-            deleteEntry(connection, record, done);
+            deleteEntry(connection, record, publishAgain, done);
             break;
         case SyncRecord::Type::Name:
             keepName(connection, key, record, installation);
@@ -171,6 +176,13 @@ AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const
         }
     }
     return done;
+}
+
+bool hasUnpublished(const SqliteConnection& connection) {
+    SqliteStatement query(connection, "SELECT EXISTS (SELECT 1 FROM KIMLIK WHERE DOSYA = 0) OR "
+                                      "EXISTS (SELECT 1 FROM SILINEN WHERE YAYIN = 0)");
+    query.step();
+    return query.integer(0) != 0;
 }
 
 qint64 position(const SqliteConnection& connection, const QByteArray& installation) {

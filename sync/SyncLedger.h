@@ -42,9 +42,12 @@ void leaveInstallation(const SqliteConnection& connection, const QByteArray& ins
 
 // Applies another installation's file: an entry new here is added under a new number and sealed with `key` for its
 // row; a deletion removes the entry and is remembered, so that an entry deleted before it arrives never appears.
-// A key it hands on is kept. Throws a Failure and applies nothing of a record the diary cannot take.
+// A key it hands on is kept. Throws a Failure and applies nothing of a record the diary cannot take. With
+// `publishAgain` (the file is one this installation wrote under an id it left), what it brings is published again.
 AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,
-                  const QByteArray& installation);
+                  const QByteArray& installation, bool publishAgain);
+// Whether anything waits to be published.
+bool hasUnpublished(const SqliteConnection& connection);
 // How far `installation`'s files were applied (0: none), and recording a new position.
 qint64 position(const SqliteConnection& connection, const QByteArray& installation);
 void setPosition(const SqliteConnection& connection, const QByteArray& installation, qint64 sequence,

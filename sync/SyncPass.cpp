@@ -59,9 +59,10 @@ SyncOutcome SyncPass::run() {
     connection_ = std::make_unique<SqliteConnection>(input_.diaryPath);
     begin();
     settleOwnFolder();
-    publish();
     receive();
+    publish();
     rewriteFilesWithDeletedTexts();
+    removeRetiredFolders();
     outcome_.stopped = stop_;
     return outcome_;
 }
@@ -94,7 +95,7 @@ void SyncPass::begin() {
     }
     saveState();
     if (state_.place != input_.place)
-        takeNewId(false);
+        takeNewId(false, false);
     transaction.commit();
     outcome_.passwordChangedElsewhere = !state_.foreignKeyId.isEmpty();
 }
@@ -127,14 +128,20 @@ void SyncPass::settleOwnFolder() {
     for (qint64 sequence = 1; sequence < state_.nextSequence && !lost; ++sequence)
         lost = !files.contains(quint64(sequence));
     if (written || lost) {
+        // Files under this id that this diary did not write, here where it writes: an older copy of this very
+        // diary was brought back (a restore). The id is left for a new one, and what was written under it is read
+        // and published again under the new one, so that its folder can go. Files of this id gone from the folder
+        // are published again likewise.
         SqliteTransaction transaction(*connection_);
-        takeNewId(lost && !written);
+        takeNewId(true, written);
         transaction.commit();
     }
 }
 
-void SyncPass::takeNewId(bool republish) {
+void SyncPass::takeNewId(bool republish, bool retire) {
     SyncLedger::leaveInstallation(*connection_, state_.installation, state_.nextSequence - 1, republish);
+    if (retire)
+        state_.retired += state_.installation;
     state_.installation = SyncFormat::randomId();
     state_.place = input_.place;
     state_.nextSequence = 1;
@@ -267,7 +274,8 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
             return;
         }
         SqliteTransaction transaction(*connection_);
-        const AppliedFile applied = SyncLedger::apply(*connection_, ring_->current(), file.records, installation);
+        const AppliedFile applied =
+            SyncLedger::apply(*connection_, ring_->current(), file.records, installation, isRetired(installation));
         learn(file.records);
         SyncLedger::setPosition(*connection_, installation, qint64(sequence), input_.now);
         transaction.commit();
@@ -357,6 +365,35 @@ void SyncPass::rewriteFilesWithDeletedTexts() {
         SyncLedger::markRewritten(*connection_, sequence);
         transaction.commit();
     }
+}
+
+bool SyncPass::isRetired(const QByteArray& installation) const {
+    for (qsizetype at = 0; at + SyncFormat::kIdSize <= state_.retired.size(); at += SyncFormat::kIdSize)
+        if (QByteArrayView(state_.retired).sliced(at, SyncFormat::kIdSize) == installation)
+            return true;
+    return false;
+}
+
+void SyncPass::removeRetiredFolders() {
+    if (state_.retired.isEmpty() || stop_ || SyncLedger::hasUnpublished(*connection_))
+        return;
+    QByteArray stillRetired;
+    for (qsizetype at = 0; at + SyncFormat::kIdSize <= state_.retired.size(); at += SyncFormat::kIdSize) {
+        const QByteArray installation = state_.retired.mid(at, SyncFormat::kIdSize);
+        const SyncFolderListing listing = SyncFolderFiles::list(folderOf(installation));
+        const qint64 applied = SyncLedger::position(*connection_, installation);
+        if (!listing.files.empty() && qint64(listing.files.back().sequence) > applied) {
+            stillRetired += installation;
+            continue;
+        }
+        for (const SyncFileName& file : listing.files)
+            SyncFolderFiles::remove(file.path);
+        QDir().rmdir(folderOf(installation));
+    }
+    SqliteTransaction transaction(*connection_);
+    state_.retired = stillRetired;
+    saveState();
+    transaction.commit();
 }
 
 QString SyncPass::ownFolder() const {

@@ -58,7 +58,9 @@ public:
 private:
     void begin();
     void settleOwnFolder();
-    void takeNewId(bool republish);
+    void takeNewId(bool republish, bool retire);
+    bool isRetired(const QByteArray& installation) const;
+    void removeRetiredFolders();
     void publish();
     void publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records, bool carriesName);
     std::vector<SyncRecord> takeName();

@@ -11,7 +11,7 @@ std::optional<SyncState> load(const SqliteConnection& connection) {
     SqliteStatement query(
         connection,
         "SELECT GUNLUK, KURULUM, YER, SIRA, SON_SAY, ANAHTAR, NESIL, ANAHTAR_YAYIN, AD_OZET, BEKLEYEN_SIRA, "
-        "BEKLEYEN_OZET, YENI_KAYIT, YENI_ANAHTAR, YENI_NESIL FROM ESITLEME");
+        "BEKLEYEN_OZET, YENI_KAYIT, YENI_ANAHTAR, YENI_NESIL, ESKI FROM ESITLEME");
     if (!query.step())
         return std::nullopt;
     SyncState state;
@@ -30,6 +30,7 @@ std::optional<SyncState> load(const SqliteConnection& connection) {
     state.foreignRecord = query.blob(11);
     state.foreignKeyId = query.blob(12);
     state.foreignGeneration = query.integer(13);
+    state.retired = query.blob(14);
     return state;
 }
 
@@ -37,7 +38,7 @@ void save(const SqliteConnection& connection, const SyncState& state) {
     SqliteStatement write(connection,
                           "INSERT OR REPLACE INTO ESITLEME (id, GUNLUK, KURULUM, YER, SIRA, SON_SAY, ANAHTAR, "
                           "NESIL, ANAHTAR_YAYIN, AD_OZET, BEKLEYEN_SIRA, BEKLEYEN_OZET, YENI_KAYIT, "
-                          "YENI_ANAHTAR, YENI_NESIL) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                          "YENI_ANAHTAR, YENI_NESIL, ESKI) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     write.bind(1, state.diary);
     write.bind(2, state.installation);
     write.bind(3, state.place);
@@ -53,6 +54,7 @@ void save(const SqliteConnection& connection, const SyncState& state) {
     write.bind(12, state.foreignRecord);
     write.bind(13, state.foreignKeyId);
     write.bind(14, state.foreignGeneration);
+    write.bind(15, state.retired);
     write.run();
 }
 } // namespace SyncStateTable

@@ -33,6 +33,9 @@ struct SyncState {
     QByteArray foreignRecord;
     QByteArray foreignKeyId;
     qint64 foreignGeneration = 0;
+    // Ids this installation wrote under before a restore made it take a new one, 16 bytes each: once every file
+    // written under them is applied here and published again under the new id, their folders are removed.
+    QByteArray retired;
 };
 
 namespace SyncStateTable {

@@ -180,6 +180,10 @@ private slots:
         bed.pass(1);
         QCOMPARE(bed.entries(1).size(), 3);
         QCOMPARE(bed.entries(0), bed.entries(1));
+        // Everything the older id wrote is published again under the new one, and its folder goes.
+        QCOMPARE(QDir(bed.syncFolder(0)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+        bed.pass(0);
+        QCOMPARE(QDir(bed.syncFolder(0)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
 
         // The same diary on another machine.
         bed.movePlace(1);

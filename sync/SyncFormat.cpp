@@ -12,7 +12,8 @@
 //   record count × (sealed length u32 | sealed record)
 // A sealed record is Vault::sealBytes of its plain form under the associated data: the kind SyncRecord (u8), every
 // byte of the head above, and the record's index (u32). Its plain form is the type (u8) and then
-//   EntryAdded: id 16 | date | time | text      EntryDeleted: id 16      WordAdded, Name: text      OlderKey: 32 bytes
+//   EntryAdded: id 16 | date | time | text      EntryDeleted: id 16      WordAdded, Name, Place: text
+//   OlderKey: 32 bytes
 // where a date, time or text is a u32 length and its UTF-8 bytes.
 
 namespace {
@@ -112,6 +113,7 @@ QByteArray plainForm(const SyncRecord& record) {
         break;
     case SyncRecord::Type::WordAdded:
     case SyncRecord::Type::Name:
+    case SyncRecord::Type::Place:
         out.blob(record.text);
         break;
     case SyncRecord::Type::OlderKey:
@@ -149,6 +151,9 @@ std::optional<SyncRecord> parsePlain(const QByteArray& plain) {
         record.text = in.blob();
         if (!isText(record.text))
             return std::nullopt;
+        break;
+    case SyncRecord::Type::Place:
+        record.text = in.blob();
         break;
     case SyncRecord::Type::OlderKey:
         record.text = in.take(DiaryKey::kSize).toByteArray();

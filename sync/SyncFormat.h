@@ -19,6 +19,7 @@ struct SyncRecord {
         WordAdded = 3,    // text: one word of the personal dictionary
         OlderKey = 4,     // text: the 32 bytes of a key the diary had before
         Name = 5,         // text: the name the writing installation goes by
+        Place = 6,        // text: where the writing installation is (SyncPassInput::place)
     };
     Type type = Type::EntryAdded;
     QByteArray id;

@@ -101,24 +101,39 @@ qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
     return std::max(afterNumber, highest.integer(0));
 }
 
-void unpublished(const SqliteConnection& connection, const DiaryKey& key,
-                 const std::function<void(SyncRecord&&)>& take) {
+UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const DiaryKey& key, qint64 afterNumber,
+                                      std::size_t count, qsizetype textBytes) {
     SqliteStatement entries(connection, "SELECT K.KIMLIK, H.SAY, H.TARIH, H.SAAT, H.VERI FROM KIMLIK K "
-                                        "JOIN HAYAT H ON H.SAY = K.SAY WHERE K.DOSYA = 0 ORDER BY H.SAY");
+                                        "JOIN HAYAT H ON H.SAY = K.SAY WHERE K.DOSYA = 0 AND H.SAY > ? ORDER BY H.SAY");
+    entries.bind(1, afterNumber);
+    UnpublishedEntries found{{}, afterNumber, true};
+    qsizetype text = 0;
     QByteArray plain;
     while (entries.step()) {
+        if (found.records.size() >= count || text >= textBytes) {
+            found.complete = false;
+            break;
+        }
         const Entry entry{entries.integer(1), entries.text(2), entries.text(3), entries.blob(4)};
+        found.lastNumber = entry.number;
         try {
             Vault::cozUtf8(key, entry.sealedText, entry.place(), plain);
         } catch (const Failure&) {
             continue;
         }
-        take(SyncRecord(SyncRecord::Type::EntryAdded, entries.blob(0), entry.date, entry.time, plain));
+        text += plain.size();
+        found.records.emplace_back(SyncRecord::Type::EntryAdded, entries.blob(0), entry.date, entry.time, plain);
         Vault::wipe(plain.data(), std::size_t(plain.size()));
     }
+    return found;
+}
+
+std::vector<SyncRecord> unpublishedDeletions(const SqliteConnection& connection) {
     SqliteStatement deletions(connection, "SELECT KIMLIK FROM SILINEN WHERE YAYIN = 0");
+    std::vector<SyncRecord> records;
     while (deletions.step())
-        take(SyncRecord(SyncRecord::Type::EntryDeleted, deletions.blob(0), {}, {}, {}));
+        records.emplace_back(SyncRecord::Type::EntryDeleted, deletions.blob(0), QString(), QString(), QByteArray());
+    return records;
 }
 
 void markPublished(const SqliteConnection& connection, qint64 sequence, const std::vector<SyncRecord>& records) {
@@ -170,8 +185,10 @@ AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const
             keepName(connection, key, record, installation);
             break;
         case SyncRecord::Type::OlderKey:
+        case SyncRecord::Type::Place:
         case SyncRecord::Type::WordAdded:
-            // Keys are learnt by the pass, which holds the key ring; words are not carried yet.
+            // Keys and places are the pass's to handle, which holds the key ring and knows its place; words are not
+            // carried yet.
             break;
         }
     }

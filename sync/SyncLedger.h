@@ -29,10 +29,19 @@ namespace SyncLedger {
 // Gives an id to every entry above `afterNumber` that has none: one written before sync was on (later ones get a
 // random id as they are saved). Returns the highest entry number.
 qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber);
-// Calls `take` with the records this installation has yet to publish (entries new here, then deletions made here),
-// opening each entry's text with `key`; an entry that does not open is damaged here and is not published.
-void unpublished(const SqliteConnection& connection, const DiaryKey& key,
-                 const std::function<void(SyncRecord&&)>& take);
+// Entries this installation has yet to publish.
+struct UnpublishedEntries {
+    std::vector<SyncRecord> records;
+    qint64 lastNumber = 0; // the number of the last entry looked at
+    bool complete = false; // no further entry waits
+};
+// The entries numbered above `afterNumber` that this installation has yet to publish, in order, until `count` of
+// them or `textBytes` of their texts; each text opened with `key`. An entry that does not open is damaged here and
+// is not published.
+UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const DiaryKey& key, qint64 afterNumber,
+                                      std::size_t count, qsizetype textBytes);
+// The deletions made here that this installation has yet to publish.
+std::vector<SyncRecord> unpublishedDeletions(const SqliteConnection& connection);
 // Records that own file `sequence` carries `records` (the entries' texts and the deletions in it).
 void markPublished(const SqliteConnection& connection, qint64 sequence, const std::vector<SyncRecord>& records);
 // Forgets everything this installation published under its id: its files now count as another installation's,

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sodium.h>
@@ -159,28 +160,33 @@ void SyncPass::publish() {
         transaction.commit();
     }
     if (state_.keyAnnounced != ring_->currentId()) {
+        // A key announcement also says where this installation is, so that a later one at the same place (this
+        // diary restored from a backup of an earlier time) knows these files for its own.
         std::vector<SyncRecord> older;
+        older.emplace_back(SyncRecord::Type::Place, QByteArray(), QString(), QString(), input_.place);
         for (const DiaryKeyPtr& key : ring_->older())
             older.emplace_back(SyncRecord::Type::OlderKey, QByteArray(), QString(), QString(),
                                QByteArray(reinterpret_cast<const char*>(key->data()), DiaryKey::kSize));
-        publishFile(SyncFileHead::Type::Keys, older, false);
+        publishFile(SyncFileHead::Type::Keys, older);
     }
-    std::vector<SyncRecord> batch = takeName();
-    const bool carriesName = !batch.empty();
-    qsizetype textBytes = 0;
-    const auto flush = [&] {
-        publishFile(SyncFileHead::Type::Records, batch, carriesName && batch.front().type == SyncRecord::Type::Name);
-        batch.clear();
-        textBytes = 0;
-    };
-    SyncLedger::unpublished(*connection_, ring_->current(), [&](SyncRecord&& record) {
-        textBytes += record.text.size();
-        batch.push_back(std::move(record));
-        if (batch.size() >= kRecordsPerFile || textBytes >= kTextPerFile)
-            flush();
-    });
-    if (!batch.empty())
-        flush();
+    // Each file is written with no statement open on the diary, as writing it records what it carries.
+    for (qint64 after = 0; !stop_;) {
+        const SyncLedger::UnpublishedEntries entries =
+            SyncLedger::unpublishedEntries(*connection_, ring_->current(), after, kRecordsPerFile, kTextPerFile);
+        after = entries.lastNumber;
+        if (!entries.records.empty())
+            publishFile(SyncFileHead::Type::Records, entries.records);
+        if (entries.complete)
+            break;
+    }
+    std::vector<SyncRecord> rest = SyncLedger::unpublishedDeletions(*connection_);
+    for (SyncRecord& name : takeName())
+        rest.push_back(std::move(name));
+    for (auto first = rest.begin(); first != rest.end() && !stop_;) {
+        const auto last = first + std::min<std::ptrdiff_t>(kRecordsPerFile, rest.end() - first);
+        publishFile(SyncFileHead::Type::Records, std::vector<SyncRecord>(first, last));
+        first = last;
+    }
 }
 
 std::vector<SyncRecord> SyncPass::takeName() {
@@ -191,7 +197,7 @@ std::vector<SyncRecord> SyncPass::takeName() {
     return records;
 }
 
-void SyncPass::publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records, bool carriesName) {
+void SyncPass::publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records) {
     SyncFileHead head;
     head.type = type;
     head.diary = state_.diary;
@@ -217,7 +223,8 @@ void SyncPass::publishFile(SyncFileHead::Type type, const std::vector<SyncRecord
     state_.pendingDigest.clear();
     if (type == SyncFileHead::Type::Keys)
         state_.keyAnnounced = ring_->currentId();
-    if (carriesName)
+    if (std::any_of(records.begin(), records.end(),
+                    [](const SyncRecord& record) { return record.type == SyncRecord::Type::Name; }))
         state_.nameDigest = digest(input_.name.toUtf8(), &ring_->current());
     saveState();
     transaction.commit();
@@ -274,6 +281,7 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
             return;
         }
         SqliteTransaction transaction(*connection_);
+        retireIfFromHere(installation, file.records);
         const AppliedFile applied =
             SyncLedger::apply(*connection_, ring_->current(), file.records, installation, isRetired(installation));
         learn(file.records);
@@ -309,9 +317,12 @@ void SyncPass::learnAnnouncedKeys() {
             for (const SyncFileName& name : SyncFolderFiles::list(folderOf(installation)).files) {
                 const std::optional<QByteArray> bytes = SyncFolderFiles::read(name.path);
                 const std::optional<SyncFileHead> head = bytes ? SyncFormat::readHead(*bytes) : std::nullopt;
-                if (!head || head->type != SyncFileHead::Type::Keys || head->diary != state_.diary ||
-                    !ring_->find(head->keyId))
+                if (!head || head->type != SyncFileHead::Type::Keys || head->diary != state_.diary)
                     continue;
+                if (!ring_->find(head->keyId)) {
+                    noteForeignKey(*head);
+                    continue;
+                }
                 const SyncFormat::ReadFile file = SyncFormat::read(
                     *bytes, {state_.diary, installation, name.sequence, name.revision}, ring_->lookup());
                 const std::size_t before = ring_->older().size();
@@ -356,8 +367,9 @@ void SyncPass::rewriteFilesWithDeletedTexts() {
                 kept.push_back(std::move(record));
         SyncFileHead head = file.head;
         head.revision = newest.revision + 1;
+        // Sealed again under the key it had, so that whoever could read it still can.
         SyncFolderFiles::writeOnce(own, SyncFormat::fileName(head.sequence, head.revision),
-                                   SyncFormat::write(head, ring_->current(), kept));
+                                   SyncFormat::write(head, *ring_->find(file.head.keyId), kept));
         for (const SyncFileName& older : found->second)
             SyncFolderFiles::remove(older.path);
         report(SyncStep::FileRewritten);
@@ -372,6 +384,14 @@ bool SyncPass::isRetired(const QByteArray& installation) const {
         if (QByteArrayView(state_.retired).sliced(at, SyncFormat::kIdSize) == installation)
             return true;
     return false;
+}
+
+void SyncPass::retireIfFromHere(const QByteArray& installation, const std::vector<SyncRecord>& records) {
+    for (const SyncRecord& record : records)
+        if (record.type == SyncRecord::Type::Place && record.text == input_.place && !isRetired(installation)) {
+            state_.retired += installation;
+            saveState();
+        }
 }
 
 void SyncPass::removeRetiredFolders() {

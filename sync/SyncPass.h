@@ -60,9 +60,12 @@ private:
     void settleOwnFolder();
     void takeNewId(bool republish, bool retire);
     bool isRetired(const QByteArray& installation) const;
+    // An installation that wrote from this very place is an earlier id of this one (a diary restored from a backup
+    // of an earlier time): its files are this installation's to publish again and remove.
+    void retireIfFromHere(const QByteArray& installation, const std::vector<SyncRecord>& records);
     void removeRetiredFolders();
     void publish();
-    void publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records, bool carriesName);
+    void publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records);
     std::vector<SyncRecord> takeName();
     void receive();
     void receiveFrom(const QByteArray& installation);

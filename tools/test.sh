@@ -18,6 +18,7 @@ fi | xargs -0 clang-format --dry-run -Werror
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
 
 "$root/tools/build.sh" "$root/build-sanitize" -DDIARY_SANITIZE=ON
-# Qt keeps some allocations until exit on purpose; leaks are not what this pass looks for.
+# Qt keeps some allocations until exit on purpose; leaks are not what this pass looks for. The sync simulation's
+# hundreds of runs are the shipped pass's; here a few of them look for memory faults.
 (cd "$root/build-sanitize" &&
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 DIARY_SYNC_RUNS=15 ctest --output-on-failure -j"$(nproc)")

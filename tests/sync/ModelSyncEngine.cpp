@@ -43,16 +43,18 @@ QMap<QString, QByteArray> ModelSyncEngine::filesOf(const Folder& folder) const {
     return files;
 }
 
-void ModelSyncEngine::upload(int index) {
+bool ModelSyncEngine::upload(int index) {
     const Folder& folder = folders_[index];
     if (!folder.online)
-        return;
+        return false;
+    const QMap<QString, QByteArray> before = cloud_;
     const QMap<QString, QByteArray> files = filesOf(folder);
     for (auto it = cloud_.begin(); it != cloud_.end();)
         it = isClaimed(folder, it.key()) && !files.contains(it.key()) ? cloud_.erase(it) : std::next(it);
     for (auto it = files.begin(); it != files.end(); ++it)
         if (isClaimed(folder, it.key()) && !it.key().contains(QLatin1String(".tmp-")))
             cloud_[it.key()] = it.value();
+    return cloud_ != before;
 }
 
 void ModelSyncEngine::deliver(Folder& folder, const QString& relativePath, bool exactly) {
@@ -86,7 +88,7 @@ void ModelSyncEngine::downloadSome(int index) {
             QFile::remove(QDir(folder.path).filePath(it.key()));
 }
 
-void ModelSyncEngine::deliverAll(int index) {
+bool ModelSyncEngine::deliverAll(int index) {
     Folder& folder = folders_[index];
     const QMap<QString, QByteArray> files = filesOf(folder);
     for (auto it = cloud_.cbegin(); it != cloud_.cend(); ++it)
@@ -95,4 +97,5 @@ void ModelSyncEngine::deliverAll(int index) {
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         if (!isClaimed(folder, it.key()) && !cloud_.contains(it.key()) && !it.key().contains(QLatin1String("conflict")))
             QFile::remove(QDir(folder.path).filePath(it.key()));
+    return filesOf(folder) != files;
 }

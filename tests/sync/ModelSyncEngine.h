@@ -24,12 +24,13 @@ public:
     // Installation `index` writes the files of the installation folder `name` (its id in hex).
     void claim(int index, const QString& name) { folders_[index].claimed.insert(name); }
 
-    // Puts the files installation `index` writes into the cloud, and takes out those it removed.
-    void upload(int index);
+    // Puts the files installation `index` writes into the cloud, and takes out those it removed; true when the
+    // cloud changed.
+    bool upload(int index);
     // Some of what the cloud holds reaches installation `index`, in some of the ways things go wrong.
     void downloadSome(int index);
-    // Everything reaches installation `index` exactly as the cloud holds it.
-    void deliverAll(int index);
+    // Everything reaches installation `index` exactly as the cloud holds it; true when its folder changed.
+    bool deliverAll(int index);
     // Puts a file straight into the cloud, as another diary sharing the folder would.
     void addToCloud(const QString& path, const QByteArray& bytes) { cloud_[path] = bytes; }
 

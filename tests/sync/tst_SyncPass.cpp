@@ -147,10 +147,9 @@ private slots:
         // A later file in a format of a later program.
         bed.save(0, QStringLiteral("iki"));
         bed.pass(0);
-        QString later;
-        for (const QString& name : filesIn(bed.syncFolder(0)))
-            if (name.endsWith(QLatin1String("000000000003-0.tvs")))
-                later = QDir(bed.syncFolder(0)).filePath(name);
+        // The newest file of installation 0: names sort by their numbers.
+        const QDir installation0 = QFileInfo(path).dir();
+        const QString later = installation0.filePath(installation0.entryList({QStringLiteral("*-0.tvs")}).last());
         QVERIFY(!later.isEmpty());
         QFile file(later);
         QVERIFY(file.open(QIODevice::ReadWrite));

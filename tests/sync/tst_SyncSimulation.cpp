@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Seeded runs of three to five installations of one diary whose sync folders a model sync tool carries between them
+// badly (late, out of order, cut short, damaged, under conflict names, one installation offline for long), while
+// they save, delete, change the password apart, restore an old backup, copy the diary to a new computer and crash in
+// the middle of passes. Once the tool has carried everything, every installation must show the same entries: every
+// entry saved and not deleted, no deleted one, nothing of another diary; no deleted entry's text is left in any
+// file, and no date, time or text can be read from the folder's bytes.
+//     DIARY_TEST_SEED=1234 tests/tst_SyncSimulation          replays one run (its seed is printed)
+//     DIARY_SYNC_RUNS=500 tests/tst_SyncSimulation           more runs (150 unless told)
+#include "ModelSyncEngine.h"
+#include "SqliteConnection.h"
+#include "SyncFolderFiles.h"
+#include "SyncPasswordChange.h"
+#include "SyncState.h"
+#include "SyncTestBed.h"
+#include "TestRandom.h"
+
+#include <QDirIterator>
+#include <QtTest>
+#include <map>
+#include <optional>
+
+namespace {
+struct Crash {};
+
+class Simulation final {
+public:
+    Simulation(TestRandom& random, int installations, bool passwordChanges)
+        : random_(random)
+        , bed_(installations, false)
+        , engine_(random)
+        , passwordChanges_(passwordChanges) {
+        keys_[Vault::keyId(*bed_.key())] = {bed_.key(), QStringLiteral("parola")};
+        // Sync is turned on everywhere first: entries deleted in a diary before then leave no deletion behind, and a
+        // copy made before then is another diary's file that a sync joins to this one.
+        for (int index = 0; index < installations; ++index) {
+            engine_.addFolder(bed_.syncFolder(index));
+            pass(index, false);
+        }
+    }
+
+    void run(int steps) {
+        for (int step = 0; step < steps; ++step)
+            act(random_.below(100));
+    }
+
+    // The tool carries everything, every installation passes, until nothing moves any more.
+    void drain() {
+        for (int index = 0; index < bed_.count(); ++index)
+            engine_.setOnline(index, true);
+        for (int round = 0; round < 40; ++round) {
+            bool moved = false;
+            for (int index = 0; index < bed_.count(); ++index)
+                moved = engine_.upload(index) || moved;
+            for (int index = 0; index < bed_.count(); ++index)
+                moved = engine_.deliverAll(index) || moved;
+            for (int index = 0; index < bed_.count(); ++index) {
+                const SyncOutcome outcome = pass(index, false);
+                takeUpPasswordChange(index, outcome, true);
+                moved = moved || outcome.sent || outcome.received || outcome.deleted || outcome.tookNewId ||
+                        outcome.passwordChangedElsewhere;
+            }
+            if (!moved)
+                return;
+        }
+    }
+
+    // An empty text when every installation holds what it must.
+    QString check() const {
+        QStringList expected = alive_.values();
+        expected.sort();
+        for (int index = 0; index < bed_.count(); ++index) {
+            const QStringList shown = bed_.entries(index);
+            if (shown != expected)
+                return QStringLiteral("installation %1 shows %2 entries, %3 expected; missing: %4; extra: %5")
+                    .arg(index)
+                    .arg(shown.size())
+                    .arg(expected.size())
+                    .arg(difference(expected, shown).join(QStringLiteral(" | ")),
+                         difference(shown, expected).join(QStringLiteral(" | ")));
+        }
+        for (int index = 0; index < bed_.count(); ++index) {
+            const QByteArray bytes = bed_.folderBytes(index);
+            for (const QString& text : everText_)
+                if (bytes.contains(text.toUtf8()))
+                    return QStringLiteral("the folder of %1 holds readable text: %2").arg(index).arg(text);
+            if (const QString left = deletedTextLeft(index); !left.isEmpty())
+                return QStringLiteral("the folder of %1 still holds a deleted entry: %2").arg(index).arg(left);
+        }
+        return {};
+    }
+
+private:
+    void act(qint64 roll) {
+        const int index = int(random_.below(bed_.count()));
+        if (roll < 25)
+            save(index);
+        else if (roll < 33)
+            removeOne(index);
+        else if (roll < 55)
+            takeUpPasswordChange(index, pass(index, random_.below(8) == 0), random_.below(2) == 0);
+        else if (roll < 70)
+            engine_.upload(index);
+        else if (roll < 85)
+            engine_.downloadSome(index);
+        else if (roll < 89)
+            toggleOnline(index);
+        else if (roll < 91 && passwordChanges_)
+            changePassword(index);
+        else if (roll < 93)
+            backup_ = Backup{index, bed_.diaryBytes(index), bed_.keyOf(index)};
+        else if (roll < 94 && backup_)
+            restore();
+        else if (roll < 95 && !copied_)
+            copyToNewComputer(index);
+        else if (roll < 96 && !foreignAdded_)
+            addForeignDiary();
+    }
+
+    void save(int index) {
+        const QString text = QStringLiteral("kayıt %1 ğüşıöç İ %2").arg(++counter_).arg(random_.below(1 << 30), 8, 16);
+        const QString date = QStringLiteral("%1.%2.%3")
+                                 .arg(1 + random_.below(28), 2, 10, QLatin1Char('0'))
+                                 .arg(1 + random_.below(12), 2, 10, QLatin1Char('0'))
+                                 .arg(1990 + random_.below(40));
+        const QString time = QStringLiteral("%1:%2:07")
+                                 .arg(random_.below(24), 2, 10, QLatin1Char('0'))
+                                 .arg(counter_ % 60, 2, 10, QLatin1Char('0'));
+        bed_.save(index, text, date, time);
+        alive_[text] = date + QLatin1Char(' ') + time + QLatin1Char(' ') + text;
+        everText_ << text << date + QLatin1Char(' ') + time;
+    }
+
+    void removeOne(int index) {
+        const QStringList shown = bed_.entries(index);
+        if (shown.isEmpty())
+            return;
+        const QString entry = shown[random_.below(shown.size())];
+        const QString text = entry.section(QLatin1Char(' '), 2);
+        if (bed_.remove(index, text)) {
+            alive_.remove(text);
+            deleted_ << text;
+        }
+    }
+
+    SyncOutcome pass(int index, bool crash) {
+        SyncOutcome outcome;
+        qint64 stepsLeft = crash ? random_.below(6) : -1;
+        try {
+            outcome = bed_.pass(index, [&](SyncStep) {
+                if (stepsLeft-- == 0)
+                    throw Crash{};
+            });
+        } catch (const Crash&) {
+        }
+        const SqliteConnection connection(bed_.diaryPath(index), SqliteConnection::Mode::ReadOnly);
+        if (const std::optional<SyncState> state = SyncStateTable::load(connection))
+            engine_.claim(index, SyncFormat::folderName(state->installation));
+        return outcome;
+    }
+
+    void takeUpPasswordChange(int index, const SyncOutcome& outcome, bool now) {
+        if (!outcome.passwordChangedElsewhere || !now)
+            return;
+        const SqliteConnection connection(bed_.diaryPath(index), SqliteConnection::Mode::ReadOnly);
+        const std::optional<SyncState> state = SyncStateTable::load(connection);
+        const auto known = keys_.find(state->foreignKeyId);
+        QVERIFY2(known != keys_.end(),
+                 qPrintable(QStringLiteral("installation %1 was told of a key no installation made: %2")
+                                .arg(index)
+                                .arg(QString::fromLatin1(state->foreignKeyId.toHex()))));
+        const DiaryKeyPtr key =
+            SyncPasswordChange::adopt(bed_.diaryPath(index), *bed_.keyOf(index), known->second.password);
+        QVERIFY(key);
+        bed_.setKey(index, key);
+    }
+
+    void toggleOnline(int index) {
+        int online = 0;
+        for (int other = 0; other < bed_.count(); ++other)
+            online += engine_.isOnline(other) ? 1 : 0;
+        if (!engine_.isOnline(index) || online > 1)
+            engine_.setOnline(index, !engine_.isOnline(index));
+    }
+
+    // On a computer where sync is on: a diary whose password changed before it ever synced is another diary, which
+    // joins the folder with the folder's password.
+    void changePassword(int index) {
+        const SqliteConnection connection(bed_.diaryPath(index), SqliteConnection::Mode::ReadOnly);
+        if (!SyncStateTable::load(connection))
+            return;
+        const QString password = QStringLiteral("parola %1").arg(++counter_);
+        const DiaryKeyPtr key = bed_.database(index).changePassword(*bed_.keyOf(index), password);
+        keys_[Vault::keyId(*key)] = {key, password};
+        bed_.setKey(index, key);
+    }
+
+    // The backup's own installation takes it back after a last pass, so that nothing it saved is lost unpublished.
+    void restore() {
+        const int index = backup_->index;
+        pass(index, false);
+        bed_.restore(index, backup_->bytes, backup_->key);
+        backup_.reset();
+    }
+
+    void copyToNewComputer(int index) {
+        copied_ = true;
+        const int copy = bed_.addCopyOf(index);
+        engine_.addFolder(bed_.syncFolder(copy));
+        // The entries its copy holds that the original has yet to publish travel from both; they are the same.
+    }
+
+    void addForeignDiary() {
+        foreignAdded_ = true;
+        const DiaryKeyPtr key = DiaryKey::random();
+        const QByteArray installation = SyncFormat::randomId();
+        std::vector<SyncRecord> records;
+        records.emplace_back(SyncRecord::Type::EntryAdded, SyncFormat::randomId(), QStringLiteral("01.01.2001"),
+                             QStringLiteral("10:00:00"), QByteArray("yabancı günlükten"));
+        for (const auto type : {SyncFileHead::Type::Keys, SyncFileHead::Type::Records}) {
+            SyncFileHead head;
+            head.type = type;
+            head.diary = Vault::keyId(*key);
+            head.installation = installation;
+            head.sequence = type == SyncFileHead::Type::Keys ? 1 : 2;
+            head.generation = 99;
+            head.passwordRecord = type == SyncFileHead::Type::Keys ? QByteArray(96, 'x') : QByteArray();
+            engine_.addToCloud(SyncFormat::folderName(installation) + QLatin1Char('/') +
+                                   SyncFormat::fileName(head.sequence, 0),
+                               SyncFormat::write(head, *key, records));
+        }
+    }
+
+    // The text of a deleted entry that a file of the folder of `index` still carries, opened with every key made.
+    QString deletedTextLeft(int index) const {
+        const QByteArray diary = Vault::keyId(*bed_.key());
+        QDirIterator files(bed_.syncFolder(index), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QFileInfo info(files.next());
+            const auto numbers = SyncFormat::parseFileName(info.fileName());
+            const auto installation = SyncFormat::parseFolderName(info.dir().dirName());
+            if (!numbers || !installation)
+                continue;
+            const SyncFormat::ReadFile file =
+                SyncFormat::read(*SyncFolderFiles::read(info.filePath()),
+                                 {diary, *installation, numbers->first, numbers->second}, [&](const QByteArray& id) {
+                                     const auto found = keys_.find(id);
+                                     return found == keys_.end() ? nullptr : found->second.key.get();
+                                 });
+            for (const SyncRecord& record : file.records)
+                if (record.type == SyncRecord::Type::EntryAdded && deleted_.contains(QString::fromUtf8(record.text)))
+                    return QString::fromUtf8(record.text) + QStringLiteral(" in ") + info.dir().dirName() +
+                           QLatin1Char('/') + info.fileName();
+        }
+        return {};
+    }
+
+    static QStringList difference(const QStringList& a, const QStringList& b) {
+        QStringList only;
+        for (const QString& item : a)
+            if (!b.contains(item))
+                only << item;
+        return only;
+    }
+
+    struct KnownKey {
+        DiaryKeyPtr key;
+        QString password;
+    };
+    struct Backup {
+        int index;
+        QByteArray bytes;
+        DiaryKeyPtr key;
+    };
+
+    TestRandom& random_;
+    SyncTestBed bed_;
+    ModelSyncEngine engine_;
+    bool passwordChanges_;
+    std::map<QByteArray, KnownKey> keys_;
+    QMap<QString, QString> alive_; // text → as shown
+    QSet<QString> deleted_;
+    QStringList everText_;
+    std::optional<Backup> backup_;
+    bool copied_ = false;
+    bool foreignAdded_ = false;
+    int counter_ = 0;
+};
+
+int runCount() {
+    bool ok = false;
+    const int runs = qEnvironmentVariableIntValue("DIARY_SYNC_RUNS", &ok);
+    if (qEnvironmentVariableIsSet("DIARY_TEST_SEED"))
+        return 1;
+    return ok && runs > 0 ? runs : 150;
+}
+} // namespace
+
+class SyncSimulationTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void seededRuns_endWithTheSameEntriesEverywhere() {
+        const int runs = runCount();
+        for (int run = 0; run < runs; ++run) {
+            TestRandom random;
+            Simulation simulation(random, 3 + int(random.below(3)), random.below(4) == 0);
+            simulation.run(40 + int(random.below(80)));
+            if (QTest::currentTestFailed())
+                return;
+            simulation.drain();
+            if (QTest::currentTestFailed())
+                return;
+            const QString failure = simulation.check();
+            QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(random.seed()).arg(failure)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(SyncSimulationTest)
+#include "tst_SyncSimulation.moc"

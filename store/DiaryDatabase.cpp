@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <limits>
+#include <string>
 
 namespace {
 using FailureNumber::kNoCurrentRow;
@@ -257,9 +258,18 @@ std::vector<EntrySummary> DiaryDatabase::listEntries() const {
     SqliteConnection connection(path_);
     SqliteStatement query(connection, "SELECT SAY, TARIH FROM HAYAT ORDER BY SAY");
     std::vector<EntrySummary> entries;
+    // The entries of one day follow each other and share one date text: a list of 100 000 entries then makes a
+    // third of the strings.
+    std::string lastDate;
     while (query.step()) {
         requireNotNull(query, 1, "TARIH");
-        entries.push_back({query.integer(0), query.text(1)});
+        const QByteArrayView date = query.utf8(1);
+        if (entries.empty() || date != QByteArrayView(lastDate)) {
+            lastDate.assign(date.data(), std::size_t(date.size()));
+            entries.push_back({query.integer(0), QString::fromUtf8(date)});
+        } else {
+            entries.push_back({query.integer(0), entries.back().date});
+        }
     }
     return entries;
 }

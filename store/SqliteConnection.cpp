@@ -134,8 +134,12 @@ bool SqliteStatement::isNull(int column) const {
 }
 
 QString SqliteStatement::text(int column) const {
+    return QString::fromUtf8(utf8(column));
+}
+
+QByteArrayView SqliteStatement::utf8(int column) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
+    return QByteArrayView(data, sqlite3_column_bytes(statement_, column));
 }
 
 QByteArray SqliteStatement::blob(int column) const {

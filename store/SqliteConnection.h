@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "Failure.h"
@@ -70,6 +71,8 @@ public:
 
     bool isNull(int column) const;
     QString text(int column) const;
+    // The bytes of a text column as SQLite holds them (UTF-8), valid until the next step.
+    QByteArrayView utf8(int column) const;
     QByteArray blob(int column) const;
     qint64 integer(int column) const;
 

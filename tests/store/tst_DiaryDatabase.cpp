@@ -98,6 +98,27 @@ private slots:
         QCOMPARE(list[1].number, second);
     }
 
+    void listEntries_givesEachEntryItsOwnDate_data() {
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("one day thrice") << QStringList{"07.05.2006", "07.05.2006", "07.05.2006"};
+        QTest::newRow("days alternating") << QStringList{"07.05.2006", "08.05.2006", "07.05.2006", "08.05.2006"};
+        QTest::newRow("same length, other day") << QStringList{"07.05.2006", "07.05.2006", "17.05.2006"};
+        QTest::newRow("one is the start of the next") << QStringList{"7.5.2006", "7.5.20066", "7.5.2006"};
+        QTest::newRow("empty between") << QStringList{"", "07.05.2006", "", ""};
+        QTest::newRow("Turkish letters") << QStringList{"bugün", "bugün", "dün"};
+    }
+
+    void listEntries_givesEachEntryItsOwnDate() {
+        QFETCH(QStringList, dates);
+        TestDiary diary;
+        for (const QString& date : dates)
+            TestDiary::insertRawEntry(diary.databasePath(), date, QStringLiteral("12:00:00"), QByteArray("x"));
+        QStringList listed;
+        for (const EntrySummary& entry : diary.database().listEntries())
+            listed << entry.date;
+        QCOMPARE(listed, dates);
+    }
+
     void numbers12And112_areDistinct() {
         TestDiary diary;
         diary.execute("INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES "

@@ -3,7 +3,11 @@
 
 namespace {
 bool rowShows(const QListWidget& list, int row, const QString& text) {
-    return list.item(row)->text() == text;
+    // The row's text without the second copy that QListWidgetItem::text() makes of it.
+    const QVariant shown = list.item(row)->data(Qt::DisplayRole);
+    if (shown.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString*>(shown.constData()) == text;
+    return shown.toString() == text;
 }
 } // namespace
 

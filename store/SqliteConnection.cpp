@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "FailureNumbers.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 static_assert(FailureNumber::kSqliteReadOnly == SQLITE_READONLY);
@@ -145,6 +146,14 @@ QByteArrayView SqliteStatement::utf8(int column) const {
 QByteArray SqliteStatement::blob(int column) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
     return QByteArray(data, sqlite3_column_bytes(statement_, column));
+}
+
+void SqliteStatement::readBlob(int column, QByteArray& out) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    out.resize(size);
+    if (size > 0)
+        std::memcpy(out.data(), data, std::size_t(size));
 }
 
 qint64 SqliteStatement::integer(int column) const {

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -45,17 +44,6 @@ void copyOurs(benchmark::State& state, BenchData& data) {
         state.SkipWithError("the copy did not hold every entry");
 }
 
-// The associated data of an entry's text as the vault binds it: version 3, the kind (an entry), its place.
-QByteArray associatedData(qint64 number, const QByteArray& date, const QByteArray& time) {
-    QByteArray data(10, Qt::Uninitialized);
-    data[0] = char(0x03);
-    data[1] = char(0x01);
-    qToLittleEndian(number, data.data() + 2);
-    RawSealing::appendText(data, date);
-    RawSealing::appendText(data, time);
-    return data;
-}
-
 qint64 openEveryEntry(const QByteArray& path, const unsigned char* key) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -70,7 +58,7 @@ qint64 openEveryEntry(const QByteArray& path, const unsigned char* key) {
                               sqlite3_column_bytes(rows, 2));
         const auto* sealed = static_cast<const unsigned char*>(sqlite3_column_blob(rows, 3));
         opened += RawSealing::open(plain, sealed, sqlite3_column_bytes(rows, 3),
-                                   associatedData(sqlite3_column_int64(rows, 0), date, time), key);
+                                   RawSealing::associatedData(sqlite3_column_int64(rows, 0), date, time), key);
     }
     sqlite3_finalize(rows);
     sqlite3_close(db);

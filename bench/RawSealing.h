@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vault's sealed text layout, as the raw limits of the benchmarks write and read it with libsodium directly:
-// version 0x02 | nonce 24 | ciphertext, with the version, the entry's number, date and time as associated data.
+// version 0x03 | nonce 24 | ciphertext, with the version, the kind (an entry), the entry's number, date and time as
+// associated data.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +10,8 @@
 #include <vector>
 
 namespace RawSealing {
-constexpr unsigned char kVersion = 0x02;
+constexpr unsigned char kVersion = 0x03;
+constexpr unsigned char kEntryKind = 0x01;
 constexpr int kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr int kOverhead = 1 + kNonceSize + crypto_aead_xchacha20poly1305_ietf_ABYTES;
 
@@ -21,9 +23,10 @@ inline void appendText(QByteArray& out, const QByteArray& utf8) {
 }
 
 inline QByteArray associatedData(qint64 number, const QByteArray& date, const QByteArray& time) {
-    QByteArray data(9, Qt::Uninitialized);
+    QByteArray data(10, Qt::Uninitialized);
     data[0] = char(kVersion);
-    qToLittleEndian(number, data.data() + 1);
+    data[1] = char(kEntryKind);
+    qToLittleEndian(number, data.data() + 2);
     appendText(data, date);
     appendText(data, time);
     return data;

@@ -14,6 +14,7 @@
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "FailureReport.h"
+#include "ListRows.h"
 #include "Navigator.h"
 #include "TextAreaSpelling.h"
 
@@ -142,7 +143,6 @@ void AnaEkran::Form_Resize() {
 
 void AnaEkran::ListeYenile() {
     services_.pause.oneSecond();
-    clearLists();
     loadEntries();
 }
 
@@ -490,13 +490,19 @@ void AnaEkran::loadEntries() {
 }
 
 void AnaEkran::refreshEntryList() {
-    clearLists();
     fillLists();
 }
 
 void AnaEkran::fillLists() {
-    const std::vector<EntrySummary> entries = database().listEntries();
-    // One insertion per list, not one per entry: each insertion notifies the view and its selection model.
+    std::vector<EntrySummary> entries;
+    try {
+        entries = database().listEntries();
+    } catch (...) {
+        // The lists never show entries the diary could not be read for.
+        clearLists();
+        throw;
+    }
+    // One change per list, not one per entry: each change notifies the view and its selection model.
     QStringList dates;
     QStringList numbers;
     dates.reserve(qsizetype(entries.size()));
@@ -505,8 +511,8 @@ void AnaEkran::fillLists() {
         dates.append(entry.date);
         numbers.append(QString::number(entry.number));
     }
-    ui_.List1->addItems(dates);
-    ui_.List2->addItems(numbers);
+    ListRows::replace(*ui_.List1, dates);
+    ListRows::replace(*ui_.List2, numbers);
     ui_.showEntryCount(ui_.List1->count());
 }
 

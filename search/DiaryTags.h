@@ -4,6 +4,7 @@
 
 #include "TurkishFolding.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -25,6 +26,8 @@ class DiaryTags final {
 public:
     // The tags of `text`, each key once with the spelling it has first, in the order they first appear.
     std::vector<FoundTag> tagsIn(QStringView text);
+    // tagsIn of the text that the UTF-8 bytes `utf8` spell; only the tags themselves are turned into QStrings.
+    std::vector<FoundTag> tagsInUtf8(QByteArrayView utf8);
     // The key of a tag spelled `spelling` (without the '#').
     QString keyOf(QStringView spelling);
     // The key of the tag when `typed` is one tag and nothing else ("#tatil", blanks around allowed); nothing for any
@@ -35,6 +38,8 @@ public:
     static qsizetype tagLengthAt(QStringView text, qsizetype hash);
 
 private:
+    template <class Text> std::vector<FoundTag> tagsOf(Text text);
+
     TurkishFolding folding_;
     std::u16string folded_;
 };

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <limits>
+#include <string>
 
 namespace {
 using FailureNumber::kNoCurrentRow;
@@ -104,6 +105,26 @@ void resealTable(const SqliteConnection& connection, const SealedTable& table, c
     }
 }
 
+// Whether `text` is the ASCII text `utf8` spells; false for any other text, also when it would be equal.
+bool isAsciiText(const QString& text, QByteArrayView utf8) {
+    if (text.size() != utf8.size())
+        return false;
+    for (qsizetype i = 0; i < utf8.size(); ++i)
+        if (static_cast<unsigned char>(utf8[i]) >= 0x80 || text[i].unicode() != static_cast<unsigned char>(utf8[i]))
+            return false;
+    return true;
+}
+
+// Reads the text of `column` into `out`, sharing `previous` when it holds the same text, as the entries of one day
+// do, so that no string is made for it.
+void readText(const SqliteStatement& row, int column, QString& out, const QString* previous) {
+    const QByteArrayView utf8 = row.utf8(column);
+    if (previous && isAsciiText(*previous, utf8))
+        out = *previous;
+    else
+        out = QString::fromUtf8(utf8);
+}
+
 // Reads every entry in batches of `batchSize` in the order of `first` and `next` (which takes the last number read
 // and the batch size), handing each to `visit` until it answers false. See walkEntriesNewestFirst.
 void walkEntries(const QString& path, const char* first, const char* next,
@@ -112,22 +133,29 @@ void walkEntries(const QString& path, const char* first, const char* next,
     SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
     SqliteStatement firstBatch(connection, first);
     SqliteStatement nextBatch(connection, next);
-    std::vector<Entry> entries;
-    entries.reserve(kBatch);
+    // The entries of a batch are read into the same slots batch after batch: their sealed texts' buffers are
+    // reused, and a date like the one of the row before is shared with it.
+    std::vector<Entry> entries(kBatch);
     firstBatch.bind(1, kBatch);
     nextBatch.bind(2, kBatch);
     for (SqliteStatement* batch = &firstBatch;; batch = &nextBatch) {
-        entries.clear();
-        while (batch->step())
-            entries.push_back({batch->integer(0), batch->text(1), batch->text(2), batch->blob(3)});
+        std::size_t read = 0;
+        while (read < entries.size() && batch->step()) {
+            Entry& entry = entries[read];
+            entry.number = batch->integer(0);
+            readText(*batch, 1, entry.date, read > 0 ? &entries[read - 1].date : nullptr);
+            entry.time = batch->text(2);
+            batch->readBlob(3, entry.sealedText);
+            ++read;
+        }
         // The reset ends the read, so the visits run without a lock on the file.
         batch->reset();
-        if (entries.empty())
+        if (read == 0)
             return;
-        for (const Entry& entry : entries)
-            if (!visit(entry))
+        for (std::size_t i = 0; i < read; ++i)
+            if (!visit(entries[i]))
                 return;
-        nextBatch.bind(1, entries.back().number);
+        nextBatch.bind(1, entries[read - 1].number);
     }
 }
 
@@ -251,9 +279,18 @@ std::vector<EntrySummary> DiaryDatabase::listEntries() const {
     SqliteConnection connection(path_);
     SqliteStatement query(connection, "SELECT SAY, TARIH FROM HAYAT ORDER BY SAY");
     std::vector<EntrySummary> entries;
+    // The entries of one day follow each other and share one date text: a list of 100 000 entries then makes a
+    // third of the strings.
+    std::string lastDate;
     while (query.step()) {
         requireNotNull(query, 1, "TARIH");
-        entries.push_back({query.integer(0), query.text(1)});
+        const QByteArrayView date = query.utf8(1);
+        if (entries.empty() || date != QByteArrayView(lastDate)) {
+            lastDate.assign(date.data(), std::size_t(date.size()));
+            entries.push_back({query.integer(0), QString::fromUtf8(date)});
+        } else {
+            entries.push_back({query.integer(0), entries.back().date});
+        }
     }
     return entries;
 }

@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "FailureNumbers.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 static_assert(FailureNumber::kSqliteReadOnly == SQLITE_READONLY);
@@ -134,13 +135,25 @@ bool SqliteStatement::isNull(int column) const {
 }
 
 QString SqliteStatement::text(int column) const {
+    return QString::fromUtf8(utf8(column));
+}
+
+QByteArrayView SqliteStatement::utf8(int column) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
+    return QByteArrayView(data, sqlite3_column_bytes(statement_, column));
 }
 
 QByteArray SqliteStatement::blob(int column) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
     return QByteArray(data, sqlite3_column_bytes(statement_, column));
+}
+
+void SqliteStatement::readBlob(int column, QByteArray& out) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    out.resize(size);
+    if (size > 0)
+        std::memcpy(out.data(), data, std::size_t(size));
 }
 
 qint64 SqliteStatement::integer(int column) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "Failure.h"
@@ -70,7 +71,11 @@ public:
 
     bool isNull(int column) const;
     QString text(int column) const;
+    // The bytes of a text column as SQLite holds them (UTF-8), valid until the next step.
+    QByteArrayView utf8(int column) const;
     QByteArray blob(int column) const;
+    // blob into `out`, whose buffer is reused when it is not shared.
+    void readBlob(int column, QByteArray& out) const;
     qint64 integer(int column) const;
 
 private:

@@ -54,9 +54,18 @@ TagSummary summaryOf(const QString& key, const std::map<qint64, QString>& spelli
 } // namespace
 
 void YearsIndex::add(qint64 number, const QString& date, const QString& time, QStringView text) {
+    add(number, date, time, DiaryWords::count(text), tagFinder_.tagsIn(text));
+}
+
+void YearsIndex::addUtf8(qint64 number, const QString& date, const QString& time, QByteArrayView utf8) {
+    add(number, date, time, DiaryWords::countUtf8(utf8), tagFinder_.tagsInUtf8(utf8));
+}
+
+void YearsIndex::add(qint64 number, const QString& date, const QString& time, qint64 words,
+                     std::vector<FoundTag> tags) {
     remove(number);
-    EntryFacts facts{date, time, dayOf(date), DiaryWords::count(text), {}};
-    for (FoundTag& tag : tagFinder_.tagsIn(text)) {
+    EntryFacts facts{date, time, dayOf(date), words, {}};
+    for (FoundTag& tag : tags) {
         tags_[tag.key].emplace(number, std::move(tag.spelling));
         facts.tagKeys.push_back(std::move(tag.key));
     }

@@ -7,6 +7,7 @@
 
 #include "DiaryTags.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -59,6 +60,8 @@ public:
     // Takes in the entry numbered `number` with its date and time texts and its opened text; an entry the index
     // holds already under that number is replaced. Keeps nothing of the text but its words' count and its tags.
     void add(qint64 number, const QString& date, const QString& time, QStringView text);
+    // add with the opened text as its UTF-8 bytes, which are never turned into a QString as a whole.
+    void addUtf8(qint64 number, const QString& date, const QString& time, QByteArrayView utf8);
     // Drops the entry numbered `number`; false when the index does not hold it.
     bool remove(qint64 number);
 
@@ -102,6 +105,7 @@ private:
         std::vector<QString> tagKeys;
     };
 
+    void add(qint64 number, const QString& date, const QString& time, qint64 words, std::vector<FoundTag> tags);
     // Adds `sign` (1 or -1) times the entry to the counts of its year, month and weekday and to the words.
     void count(const EntryFacts& facts, int sign);
     void placeOnDay(qint64 number, QDate day);

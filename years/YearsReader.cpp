@@ -4,11 +4,10 @@
 #include "DiaryDatabase.h"
 #include "Failure.h"
 
-#include <QStringDecoder>
-
 namespace {
-// The opened text of the entry being indexed, as UTF-8 and as UTF-16, in buffers reused from entry to entry and
-// wiped after each entry and whatever ends the build.
+// The opened UTF-8 text of the entry being indexed, in a buffer reused from entry to entry and wiped after each entry
+// and whatever ends the build. The index counts and finds on the bytes: turning every text into a QString would cost
+// more than all the rest of the build.
 class OpenedText final {
 public:
     OpenedText() = default;
@@ -25,25 +24,15 @@ public:
                 throw;
             return false;
         }
-        units_.resize(std::max(units_.size(), decoder_.requiredSpace(bytes_.size())));
-        length_ = decoder_.appendToBuffer(units_.data(), bytes_) - units_.constData();
         return true;
     }
 
-    QStringView text() const { return QStringView(units_.constData(), length_); }
+    QByteArrayView utf8() const { return bytes_; }
 
-    void wipe() {
-        Vault::wipe(bytes_.data(), std::size_t(bytes_.size()));
-        Vault::wipe(units_.data(), std::size_t(length_) * sizeof(QChar));
-        length_ = 0;
-    }
+    void wipe() { Vault::wipe(bytes_.data(), std::size_t(bytes_.size())); }
 
 private:
-    QStringDecoder decoder_{QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     QByteArray bytes_;
-    QString units_;
-    qsizetype length_ = 0;
 };
 } // namespace
 
@@ -57,7 +46,7 @@ std::optional<YearsBuild> YearsReader::read(const DiaryDatabase& database, const
         if (cancelled)
             return false;
         if (opened.open(key, entry))
-            build.index->add(entry.number, entry.date, entry.time, opened.text());
+            build.index->addUtf8(entry.number, entry.date, entry.time, opened.utf8());
         else
             ++build.unopened;
         opened.wipe();

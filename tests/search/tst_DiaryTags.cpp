@@ -7,6 +7,18 @@
 
 class TestDiaryTags final : public QObject {
     Q_OBJECT
+
+    static QStringList spellingsInUtf8(const QByteArray& utf8) {
+        DiaryTags tags;
+        QStringList found;
+        for (const FoundTag& tag : tags.tagsInUtf8(utf8)) {
+            found << tag.spelling;
+            if (tag.key != tags.keyOf(tag.spelling))
+                found << QStringLiteral("(key %1)").arg(tag.key);
+        }
+        return found;
+    }
+
 private slots:
     void tagsIn_findsEachTagOnceWithItsFirstSpelling_data() {
         QTest::addColumn<QString>("text");
@@ -51,6 +63,42 @@ private slots:
             QCOMPARE(tag.key, tags.keyOf(tag.spelling));
         }
         QCOMPARE(found, spellings);
+    }
+
+    void tagsInUtf8_sameAsOnTheText_data() { tagsIn_findsEachTagOnceWithItsFirstSpelling_data(); }
+
+    void tagsInUtf8_sameAsOnTheText() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, spellings);
+        QCOMPARE(spellingsInUtf8(text.toUtf8()), spellings);
+    }
+
+    // A byte that is no well-formed UTF-8 reads as the U+FFFD it decodes to: no letter, so a '#' after it starts a
+    // tag and a tag ends at it.
+    void tagsInUtf8_malformedBytesAreNoLetters_data() {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<QStringList>("spellings");
+        const QStringList yaz{"yaz"};
+        QTest::newRow("byte above F4 before") << QByteArray("\xFF#yaz") << yaz;
+        QTest::newRow("stray continuation after a letter") << QByteArray("a\x80#yaz") << yaz;
+        QTest::newRow("continuation too many after a letter") << QByteArray("\xC5\x9F\xA7#yaz") << yaz;
+        QTest::newRow("cut sequence before") << QByteArray("\xC3#yaz") << yaz;
+        QTest::newRow("Turkish letter before") << QByteArray("\xC5\x9F#yaz") << QStringList{};
+        QTest::newRow("ends the tag") << QByteArray("#yaz\xFFk\xC4\xB1\xC5\x9F") << yaz;
+        QTest::newRow("cut sequence ends the tag") << QByteArray("#yaz\xE2\x80") << yaz;
+        QTest::newRow("overlong letter of three bytes first") << QByteArray("#\xE0\x81\x81yaz") << QStringList{};
+        QTest::newRow("overlong letter first") << QByteArray("#\xC1\x81yaz") << QStringList{};
+    }
+
+    void tagsInUtf8_malformedBytesAreNoLetters() {
+        QFETCH(QByteArray, utf8);
+        QFETCH(QStringList, spellings);
+        QCOMPARE(spellingsInUtf8(utf8), spellings);
+        DiaryTags tags;
+        QStringList decoded;
+        for (const FoundTag& tag : tags.tagsIn(QString::fromUtf8(utf8)))
+            decoded << tag.spelling;
+        QCOMPARE(decoded, spellings);
     }
 
     void keyOf_foldsTurkishCase_marksCount_data() {

@@ -98,6 +98,71 @@ private slots:
         QCOMPARE(list[1].number, second);
     }
 
+    void listEntries_givesEachEntryItsOwnDate_data() {
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("one day thrice") << QStringList{"07.05.2006", "07.05.2006", "07.05.2006"};
+        QTest::newRow("days alternating") << QStringList{"07.05.2006", "08.05.2006", "07.05.2006", "08.05.2006"};
+        QTest::newRow("same length, other day") << QStringList{"07.05.2006", "07.05.2006", "17.05.2006"};
+        QTest::newRow("one is the start of the next") << QStringList{"7.5.2006", "7.5.20066", "7.5.2006"};
+        QTest::newRow("empty between") << QStringList{"", "07.05.2006", "", ""};
+        QTest::newRow("Turkish letters") << QStringList{"bugün", "bugün", "dün"};
+    }
+
+    void listEntries_givesEachEntryItsOwnDate() {
+        QFETCH(QStringList, dates);
+        TestDiary diary;
+        for (const QString& date : dates)
+            TestDiary::insertRawEntry(diary.databasePath(), date, QStringLiteral("12:00:00"), QByteArray("x"));
+        QStringList listed;
+        for (const EntrySummary& entry : diary.database().listEntries())
+            listed << entry.date;
+        QCOMPARE(listed, dates);
+    }
+
+    // More entries than one batch of the walk reads, so that its reused places meet texts of other lengths.
+    void walkEntries_givesEachEntryItsOwnPlaceAndText_data() {
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("three entries a day") << QStringList{"07.05.2006", "07.05.2006", "07.05.2006", "08.05.2006"};
+        QTest::newRow("same length, other day") << QStringList{"07.05.2006", "17.05.2006"};
+        QTest::newRow("one is the start of the next") << QStringList{"7.5.2006", "7.5.20066"};
+        QTest::newRow("Turkish letters") << QStringList{"dun", "dün", "dün", "dun"};
+    }
+
+    void walkEntries_givesEachEntryItsOwnPlaceAndText() {
+        QFETCH(QStringList, dates);
+        constexpr int kEntries = 1100;
+        TestDiary diary;
+        QStringList rows;
+        QStringList expected;
+        for (int i = 0; i < kEntries; ++i) {
+            const QString date = dates[i % dates.size()];
+            const QString time = QStringLiteral("%1:00:00").arg(i % 24, 2, 10, QLatin1Char('0'));
+            const QByteArray text(i % 7 * 50, char('a' + i % 26));
+            rows << QStringLiteral("(%1, '%2', '%3', X'%4')")
+                        .arg(i + 1)
+                        .arg(date, time, QString::fromLatin1(text.toHex()));
+            expected << QStringLiteral("%1 %2 %3 %4").arg(i + 1).arg(date, time, QString::fromLatin1(text));
+        }
+        diary.execute(QStringLiteral("INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES ") + rows.join(u','));
+        const auto walked = [](const Entry& entry) {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(entry.number)
+                .arg(entry.date, entry.time, QString::fromLatin1(entry.sealedText));
+        };
+        QStringList oldestFirst;
+        diary.database().walkEntriesOldestFirst([&](const Entry& entry) {
+            oldestFirst << walked(entry);
+            return true;
+        });
+        QCOMPARE(oldestFirst, expected);
+        QStringList newestFirst;
+        diary.database().walkEntriesNewestFirst([&](const Entry& entry) {
+            newestFirst.prepend(walked(entry));
+            return true;
+        });
+        QCOMPARE(newestFirst, expected);
+    }
+
     void numbers12And112_areDistinct() {
         TestDiary diary;
         diary.execute("INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES "

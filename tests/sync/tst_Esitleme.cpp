@@ -94,6 +94,8 @@ private slots:
         QCOMPARE(SyncSettings::read(desk.program.diary.database(), *desk.program.key).folder, QString());
         QCOMPARE(desk.bed.folderBytes(0), inTheFolder);
         QVERIFY(desk.mainList().contains(kOtherDate));
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QTRY_VERIFY(!ProgramFixture::screen(QStringLiteral("Esitleme")));
     }
 
     void folderOfAnotherDiary_isJoinedWithItsPasswordOnly() {

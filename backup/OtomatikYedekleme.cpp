@@ -213,9 +213,10 @@ void OtomatikYedekleme::CmdGeriYukle_Click() {
 }
 
 void OtomatikYedekleme::restore(const QString& copy) {
+    const bool syncing = RestoreSteps::syncFolderSet(programFolder(), session_.key());
     DiaryFiles::keepDiaryBeforeRestore(programFolder());
     DiaryFiles::restoreFrom(programFolder(), copy);
-    RestoreSteps::tellDone(services_, this);
+    RestoreSteps::tellDone(services_, this, syncing);
     unload();
     session_.end(Session::End::Restore);
 }

@@ -2,7 +2,10 @@
 #include "RestoreSteps.h"
 
 #include "DiaryFiles.h"
+#include "DiaryDatabase.h"
+#include "Failure.h"
 #include "ProgramFolder.h"
+#include "SyncSettings.h"
 
 namespace RestoreSteps {
 bool confirmed(Services& services, QWidget* parent, const QString& shownTime) {
@@ -24,11 +27,24 @@ bool passwordKnown(Services& services, QWidget* parent, const QString& copy) {
     return false;
 }
 
-void tellDone(Services& services, QWidget* parent) {
-    services.messages.show(
-        parent, {QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti") + QStringLiteral("\n\n") +
-                     QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanıyor.")
-                         .arg(ProgramFolder::kReplacedDiaryFileName),
-                 QStringLiteral("Yedekleme Başarılı"), MessageButtons::Ok, MessageIcon::Information});
+bool syncFolderSet(const QString& programFolder, const DiaryKeyPtr& key) {
+    if (!key)
+        return false;
+    try {
+        return SyncSettings::read(DiaryDatabase::inFolder(programFolder), *key).isOn();
+    } catch (const Failure&) {
+        // A diary whose settings cannot be read is not known to sync: the box says nothing of it.
+        return false;
+    }
+}
+
+void tellDone(Services& services, QWidget* parent, bool syncFolderSet) {
+    QString text = QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti") + QStringLiteral("\n\n") +
+                   QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanıyor.")
+                       .arg(ProgramFolder::kReplacedDiaryFileName);
+    if (syncFolderSet)
+        text += QStringLiteral("\n\nEşitleme klasörü, öteki bilgisayarlardaki yazıları bu günlüğe yeniden getirecek.");
+    services.messages.show(parent,
+                           {text, QStringLiteral("Yedekleme Başarılı"), MessageButtons::Ok, MessageIcon::Information});
 }
 } // namespace RestoreSteps

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Services.h"
+#include "Session.h"
 
 #include <QString>
 
@@ -14,5 +15,9 @@ namespace RestoreSteps {
 bool confirmed(Services& services, QWidget* parent, const QString& shownTime);
 // Asks for the password of the copy at `copy`; false, after saying so, when it does not open it or none was given.
 bool passwordKnown(Services& services, QWidget* parent, const QString& copy);
-void tellDone(Services& services, QWidget* parent);
+// Whether the diary in `programFolder`, open with `key`, syncs through a folder: asked before a restore replaces it.
+bool syncFolderSet(const QString& programFolder, const DiaryKeyPtr& key);
+// The closing box; of a diary that synced through a folder it adds that the folder brings back what the other
+// computers have.
+void tellDone(Services& services, QWidget* parent, bool syncFolderSet);
 } // namespace RestoreSteps

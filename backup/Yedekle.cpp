@@ -84,10 +84,11 @@ void Yedekle::backUp() {
 }
 
 void Yedekle::restore(const QString& shownStamp) {
+    const bool syncing = RestoreSteps::syncFolderSet(programFolder(), session_.key());
     DiaryFiles::keepDiaryBeforeRestore(programFolder());
     DiaryFiles::restoreBackup(programFolder());
     DiaryDatabase::inFolder(programFolder()).addBackupStamp(shownStamp);
-    RestoreSteps::tellDone(services_, this);
+    RestoreSteps::tellDone(services_, this, syncing);
     unload();
     session_.end(Session::End::Restore);
 }

@@ -34,6 +34,7 @@ DiaryProgram::DiaryProgram(Services& services)
     addTransferCommands(host_);
     commands_.startGroup();
     autoBackup_ = std::make_unique<AutoBackup>(host_);
+    sync_ = std::make_unique<DiarySync>(host_);
     commands_.startGroup();
     lock_ = std::make_unique<DiaryLock>(host_);
     commands_.startGroup();

@@ -6,6 +6,7 @@
 #include "AutoBackup.h"
 #include "CapabilityHost.h"
 #include "DiaryYears.h"
+#include "DiarySync.h"
 #include "CommandTable.h"
 #include "DiaryLock.h"
 #include "Navigator.h"
@@ -35,6 +36,8 @@ public:
     IdleLock& idleLock() { return lock_->idleLock(); }
     // Takes the automatic copies; tests ask it to look whether one is due.
     AutoBackup& autoBackup() { return *autoBackup_; }
+    // Syncs through the sync folder; tests ask it for a pass.
+    DiarySync& sync() { return *sync_; }
     // The session's index of the years, for the calendar and the statistics.
     DiaryYears& years() { return *years_; }
     // The session's diary key, for a look that must not keep it alive.
@@ -56,6 +59,7 @@ private:
     CapabilityHost host_;
     std::unique_ptr<DiaryLock> lock_;
     std::unique_ptr<AutoBackup> autoBackup_;
+    std::unique_ptr<DiarySync> sync_;
     std::unique_ptr<DiaryYears> years_;
     // The login after a lock puts the draft straight back, without asking.
     bool locked_ = false;

@@ -89,19 +89,20 @@ private slots:
         QStringList captions;
         for (const QAction* action : menu->actions())
             captions << action->text();
-        QCOMPARE(captions,
-                 (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(), QStringLiteral("Takvi&m...\tCtrl+T"),
-                              QStringLiteral("İstat&istik..."), QString(), QStringLiteral("&Dışa aktar...\tCtrl+E"),
-                              QStringLiteral("İçe ak&tar...\tCtrl+I"), QString(),
-                              QStringLiteral("&Otomatik yedekleme..."), QString(), QStringLiteral("&Kilitle\tCtrl+L"),
-                              QStringLiteral("Kilitleme &süresi..."), QString(), QStringLiteral("&Yazım denetimi")}));
+        QCOMPARE(
+            captions,
+            (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(), QStringLiteral("Takvi&m...\tCtrl+T"),
+                         QStringLiteral("İstat&istik..."), QString(), QStringLiteral("&Dışa aktar...\tCtrl+E"),
+                         QStringLiteral("İçe ak&tar...\tCtrl+I"), QString(), QStringLiteral("&Otomatik yedekleme..."),
+                         QStringLiteral("E&şitleme..."), QString(), QStringLiteral("&Kilitle\tCtrl+L"),
+                         QStringLiteral("Kilitleme &süresi..."), QString(), QStringLiteral("&Yazım denetimi")}));
         QStringList shortcuts;
         for (const QAction* action : menu->actions())
             shortcuts << action->shortcut().toString(QKeySequence::PortableText);
         QCOMPARE(shortcuts,
                  (QStringList{QStringLiteral("Ctrl+F"), QString(), QStringLiteral("Ctrl+T"), QString(), QString(),
                               QStringLiteral("Ctrl+E"), QStringLiteral("Ctrl+I"), QString(), QString(), QString(),
-                              QStringLiteral("Ctrl+L"), QString(), QString(), QString()}));
+                              QString(), QStringLiteral("Ctrl+L"), QString(), QString(), QString()}));
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Günlükte &Ara\tCtrl+F"));
         QVERIFY(!screen(QStringLiteral("GunlukteAra")));

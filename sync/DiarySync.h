@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sync in the running program: passes through the sync folder off the user-interface thread after the login, every
+// minute, when the folder changes and when asked; choosing, joining and closing the folder; taking up a password
+// changed on another computer at the login; and the command that opens the sync screen.
+#pragma once
+
+#include "BackgroundRuns.h"
+#include "SyncJoin.h"
+#include "SyncLedger.h"
+#include "SyncSettings.h"
+#include "SyncTelling.h"
+
+#include <QObject>
+#include <QSet>
+
+struct CapabilityHost;
+class QFileSystemWatcher;
+class QTimer;
+
+class DiarySync final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPassEveryMs = 60 * 1000;
+    // Changes in the folder come in bursts as a sync tool writes files: one pass after they settle.
+    static constexpr int kSettleMs = 2000;
+
+    enum class FolderChoice { Taken, Cancelled, WrongPassword };
+
+    // What this session's passes did, for the sync screen.
+    struct Totals {
+        qint64 sent = 0;
+        qint64 received = 0;
+        QSet<QString> setAside;
+    };
+
+    explicit DiarySync(CapabilityHost& host);
+    // Stops a running pass and waits for it.
+    ~DiarySync() override;
+
+    const SyncSettings& settings() const { return settings_; }
+    const Totals& totals() const { return totals_; }
+    // The failure of the last pass, or empty.
+    const QString& lastFailure() const { return lastFailure_; }
+    bool lastFolderMissing() const { return lastFolderMissing_; }
+    bool isPassing() const { return passing_; }
+    // The other computers this diary has heard from, the latest first.
+    std::vector<SyncPeer> peers() const;
+
+    // Syncs through `folder` from now on. A folder that holds another diary asks for that diary's password first
+    // (under `parent`): this diary takes its key, so the folder's password opens it afterwards. A failure to keep
+    // the setting is thrown as a Failure.
+    FolderChoice chooseFolder(QWidget* parent, const QString& folder);
+    // Forgets the folder; nothing is deleted, here or in it.
+    void closeSync();
+    // Keeps the name this computer goes by; an empty one is the host name.
+    void rename(const QString& name);
+    // Starts a pass now. False when none can start: sync is off, or work holds the lock.
+    bool syncNow();
+
+signals:
+    void passEnded();
+    void settingsChanged();
+
+private:
+    struct PassEnd {
+        SyncOutcome outcome;
+        QString failure;
+    };
+
+    void sessionBegun();
+    void afterLogin();
+    void sessionEnding();
+    void stopPasses();
+    void startSyncing();
+    bool startPass();
+    void passFinished(const PassEnd& end);
+    void watchFolder();
+    void folderChanged();
+    void askForChangedPassword();
+    DiaryKeyPtr joinWithPassword(QWidget* parent, const SyncFolderDiary& other, const QString& folder,
+                                 const QString& password);
+    void keep(const SyncSettings& settings);
+    QString diaryPath() const;
+
+    CapabilityHost& host_;
+    SyncSettings settings_;
+    SyncTelling telling_;
+    Totals totals_;
+    QString lastFailure_;
+    bool lastFolderMissing_ = false;
+    QTimer* passes_;
+    QTimer* settling_;
+    QFileSystemWatcher* watcher_;
+    bool passing_ = false;
+    // A pass was asked for while one ran: it follows.
+    bool again_ = false;
+    bool keyChanging_ = false;
+    BackgroundRuns runs_{this};
+};

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SyncPlace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QtEndian>
+#include <sodium.h>
+
+namespace {
+void add(crypto_generichash_state& state, const QByteArray& part) {
+    const quint64 size = qToLittleEndian(quint64(part.size()));
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&size), sizeof size);
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(part.constData()), part.size());
+}
+} // namespace
+
+namespace SyncPlace {
+QByteArray of(const QString& folder) {
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return of(QSysInfo::machineUniqueId(), QSysInfo::machineHostName(),
+              canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical);
+}
+
+QByteArray of(const QByteArray& machineId, const QString& hostName, const QString& folderPath) {
+    crypto_generichash_state state;
+    QByteArray out(32, Qt::Uninitialized);
+    crypto_generichash_init(&state, nullptr, 0, out.size());
+    add(state, machineId);
+    add(state, hostName.toUtf8());
+    add(state, folderPath.toUtf8());
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(out.data()), out.size());
+    return out;
+}
+} // namespace SyncPlace

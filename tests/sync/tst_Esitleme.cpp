@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sync in the running program: the sync screen chooses a folder and a pass brings what another program folder wrote
+// into the main list; closing sync forgets the folder and deletes nothing; a folder of another diary is joined with
+// its password only; a lock lets the key go at once; a password changed elsewhere is asked for at the next login.
+#include "DiarySync.h"
+#include "Esitleme.h"
+#include "ProgramFixture.h"
+#include "RestoreSteps.h"
+#include "SyncTestBed.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+const QString kPassword = ProgramFixture::kPassword;
+const QString kOtherDate = QStringLiteral("09.09.2009");
+
+// The program, and another program folder with a copy of its diary that syncs through the folder of `bed`.
+struct Desk {
+    Desk() {
+        program.addEntry(QStringLiteral("07.05.2006"), QStringLiteral("14:05:09"), QStringLiteral("buradan"));
+        bed.restore(0, program.diary.fileBytes(), program.key);
+    }
+    DiarySync& sync() { return program.program.sync(); }
+    QString folder() const { return bed.syncFolder(0); }
+    QStringList mainList() const {
+        QStringList dates;
+        const auto* list = program.main()->findChild<QListWidget*>(QStringLiteral("List1"));
+        for (int row = 0; row < list->count(); ++row)
+            dates << list->item(row)->text();
+        return dates;
+    }
+    QString status() const { return program.main()->findChild<QLabel*>(QStringLiteral("LblDurum"))->text(); }
+    bool passesDone() {
+        return QTest::qWaitFor([&] { return !sync().isPassing(); });
+    }
+    Esitleme* openScreen() {
+        program.runCommand(QStringLiteral("EsitlemeAction"));
+        return qobject_cast<Esitleme*>(ProgramFixture::screen(QStringLiteral("Esitleme")));
+    }
+    // Chooses `folder` on the screen, answering the password question with `password` when one is asked.
+    void choose(Esitleme* screen, const QString& folder, std::optional<QString> password = std::nullopt) {
+        program.fakes.files.answerNext(folder);
+        if (password)
+            program.fakes.messages.answerNextPassword(password);
+        screen->CmdKlasor->click();
+    }
+    bool opensWith(const QString& password) const {
+        return Vault::openPasswordRecord(program.diary.database().firstPasswordRecord(), password) != nullptr;
+    }
+    void syncThroughTheFolder() const {
+        SyncSettings settings{folder(), QStringLiteral("Masaüstü")};
+        settings.write(program.diary.database(), *program.key);
+    }
+
+    ProgramFixture program;
+    SyncTestBed bed{1};
+};
+} // namespace
+
+class TestEsitleme final : public QObject {
+    Q_OBJECT
+private slots:
+    void chosenFolder_bringsTheOtherComputersEntries_andClosingForgetsIt() {
+        Desk desk;
+        desk.bed.save(0, QStringLiteral("oradan"), kOtherDate);
+        desk.bed.pass(0);
+        QVERIFY(desk.program.logIn(kPassword));
+        Esitleme* screen = desk.openScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Eşitleme"));
+        QCOMPARE(screen->LblKlasor->text(), QStringLiteral("Eşitleme kapalı"));
+        QVERIFY(!desk.mainList().contains(kOtherDate));
+
+        desk.choose(screen, desk.folder());
+        QCOMPARE(desk.program.fakes.files.asked().last().title, QStringLiteral("Eşitleme klasörü"));
+        QCOMPARE(screen->LblKlasor->text(), QDir::toNativeSeparators(desk.folder()));
+        QTRY_VERIFY(desk.mainList().contains(kOtherDate));
+        QVERIFY(desk.passesDone());
+        QCOMPARE(desk.status(), QStringLiteral("Eşitleme: 1 kayıt geldi."));
+        QCOMPARE(screen->LblSayilar->text(),
+                 QStringLiteral("Bu oturumda 1 kayıt gönderildi, 1 kayıt geldi, 0 dosya açılamadı."));
+        QCOMPARE(screen->LstBilgisayarlar->count(), 1);
+        QVERIFY(screen->LstBilgisayarlar->item(0)->text().startsWith(QStringLiteral("Bilgisayar 0 — son haber: ")));
+        desk.bed.pass(0);
+        QVERIFY(desk.bed.entries(0).join(u'\n').contains(QStringLiteral("buradan")));
+
+        const QByteArray inTheFolder = desk.bed.folderBytes(0);
+        screen->CmdEsitlemeyiKapat->click();
+        QCOMPARE(screen->LblKlasor->text(), QStringLiteral("Eşitleme kapalı"));
+        QVERIFY(!screen->CmdSimdi->isEnabled());
+        QCOMPARE(SyncSettings::read(desk.program.diary.database(), *desk.program.key).folder, QString());
+        QCOMPARE(desk.bed.folderBytes(0), inTheFolder);
+        QVERIFY(desk.mainList().contains(kOtherDate));
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QTRY_VERIFY(!ProgramFixture::screen(QStringLiteral("Esitleme")));
+    }
+
+    void folderOfAnotherDiary_isJoinedWithItsPasswordOnly() {
+        Desk desk;
+        SyncTestBed other(1, true, QStringLiteral("Öteki Şifre"));
+        other.save(0, QStringLiteral("öteki günlükten"), kOtherDate);
+        other.pass(0);
+        QVERIFY(desk.program.logIn(kPassword));
+        Esitleme* screen = desk.openScreen();
+        QVERIFY(screen);
+
+        desk.choose(screen, other.syncFolder(0), QStringLiteral("yanlış"));
+        QCOMPARE(desk.program.fakes.messages.passwordQuestions().last().title, QStringLiteral("Eşitleme Şifresi"));
+        QCOMPARE(screen->LblDurum->text(), QStringLiteral("Şifre yanlış: klasör seçilmedi, hiçbir şey değişmedi."));
+        QCOMPARE(screen->LblKlasor->text(), QStringLiteral("Eşitleme kapalı"));
+        QVERIFY(desk.opensWith(kPassword));
+
+        desk.choose(screen, other.syncFolder(0), QStringLiteral("Öteki Şifre"));
+        QCOMPARE(screen->LblKlasor->text(), QDir::toNativeSeparators(other.syncFolder(0)));
+        QVERIFY(desk.opensWith(QStringLiteral("Öteki Şifre")));
+        QVERIFY(!desk.opensWith(kPassword));
+        QTRY_VERIFY(desk.mainList().contains(kOtherDate));
+        QVERIFY(desk.passesDone());
+        other.pass(0);
+        QVERIFY(other.entries(0).join(u'\n').contains(QStringLiteral("buradan")));
+    }
+
+    // A lock in the middle of a pass over a large diary lets go of the key at once: the pass is stopped and waited
+    // for.
+    void lock_duringAPass_theKeyGoes() {
+        Desk desk;
+        std::vector<NewEntry> many;
+        for (int i = 0; i < 20000; ++i)
+            many.push_back({QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), QByteArray::number(i) + " gün"});
+        desk.program.diary.database().addEntries(*desk.program.key, many);
+        desk.syncThroughTheFolder();
+        const std::weak_ptr<const DiaryKey> held = desk.program.key;
+        QVERIFY(desk.program.openMain());
+        desk.program.key.reset();
+        desk.bed.setKey(0, nullptr);
+        QTRY_VERIFY(desk.sync().isPassing());
+        desk.program.lock();
+        QVERIFY(desk.program.isLocked());
+        QVERIFY(held.expired());
+    }
+
+    void restoreBox_ofASyncingDiary_saysTheFolderBringsTheRestBack_data() {
+        QTest::addColumn<bool>("syncing");
+        QTest::newRow("syncing") << true;
+        QTest::newRow("not syncing") << false;
+    }
+
+    void restoreBox_ofASyncingDiary_saysTheFolderBringsTheRestBack() {
+        QFETCH(bool, syncing);
+        Desk desk;
+        if (syncing)
+            desk.syncThroughTheFolder();
+        const bool set = RestoreSteps::syncFolderSet(desk.program.diary.folder(), desk.program.key);
+        QCOMPARE(set, syncing);
+        RestoreSteps::tellDone(desk.program.fakes.services(), nullptr, set);
+        QCOMPARE(desk.program.fakes.messages.texts().last().endsWith(QStringLiteral(
+                     "Eşitleme klasörü, öteki bilgisayarlardaki yazıları bu günlüğe yeniden getirecek.")),
+                 syncing);
+    }
+
+    void passwordChangedElsewhere_isAskedForAtTheNextLogin_data() {
+        QTest::addColumn<QList<std::optional<QString>>>("answers");
+        QTest::addColumn<bool>("adopted");
+        QTest::newRow("cancelled") << QList<std::optional<QString>>{std::nullopt} << false;
+        QTest::newRow("wrong, then right")
+            << QList<std::optional<QString>>{QStringLiteral("yanlış"), QStringLiteral("Yeni Şifre")} << true;
+    }
+
+    void passwordChangedElsewhere_isAskedForAtTheNextLogin() {
+        QFETCH(QList<std::optional<QString>>, answers);
+        QFETCH(bool, adopted);
+        Desk desk;
+        desk.syncThroughTheFolder();
+        desk.bed.pass(0);
+        desk.bed.setKey(0, desk.bed.database(0).changePassword(*desk.bed.keyOf(0), QStringLiteral("Yeni Şifre")));
+        desk.bed.pass(0);
+        QVERIFY(desk.program.logIn(kPassword));
+        QTRY_COMPARE(desk.status(), QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi: bir sonraki "
+                                                   "girişte yeni şifre sorulacak."));
+        QVERIFY(desk.program.fakes.messages.passwordQuestions().isEmpty());
+
+        desk.program.lock();
+        for (const std::optional<QString>& answer : answers)
+            desk.program.fakes.messages.answerNextPassword(answer);
+        QVERIFY(desk.program.logIn(kPassword));
+        QTRY_COMPARE(desk.program.fakes.messages.passwordQuestions().size(), answers.size());
+        QVERIFY(desk.passesDone());
+        const QList<PasswordQuestion>& asked = desk.program.fakes.messages.passwordQuestions();
+        QCOMPARE(asked.first().text,
+                 QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi. Yeni şifreyi yazın."));
+        QVERIFY(asked.last().text.endsWith(QStringLiteral("Yeni şifreyi yazın.")));
+        QCOMPARE(desk.opensWith(QStringLiteral("Yeni Şifre")), adopted);
+        QCOMPARE(desk.opensWith(kPassword), !adopted);
+        QVERIFY(desk.program.main());
+    }
+};
+
+QTEST_MAIN(TestEsitleme)
+#include "tst_Esitleme.moc"

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The status line after sync passes: entries that came and went each time, a lasting state once when it begins.
+#include "SyncTelling.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(SyncOutcome)
+
+namespace {
+const QString kFolder = QStringLiteral("/media/usb/eşitleme");
+const QString kMissing = QStringLiteral("Eşitleme klasörü bulunamadı (takılı değil mi?); takılınca eşitleme sürecek, "
+                                        "hiçbir şey silinmedi: /media/usb/eşitleme");
+
+SyncOutcome came(qint64 received, qint64 deleted) {
+    SyncOutcome outcome;
+    outcome.received = received;
+    outcome.deleted = deleted;
+    return outcome;
+}
+
+SyncOutcome missing() {
+    SyncOutcome outcome;
+    outcome.folderMissing = true;
+    return outcome;
+}
+
+SyncOutcome setAside(const QStringList& names) {
+    SyncOutcome outcome;
+    outcome.setAside = names;
+    return outcome;
+}
+
+SyncOutcome newer() {
+    SyncOutcome outcome;
+    outcome.newerFormat = true;
+    return outcome;
+}
+
+SyncOutcome passwordChanged() {
+    SyncOutcome outcome;
+    outcome.passwordChangedElsewhere = true;
+    return outcome;
+}
+} // namespace
+
+class TestSyncTelling final : public QObject {
+    Q_OBJECT
+private slots:
+    void passes_tellWhatIsNew_data() {
+        QTest::addColumn<QList<SyncOutcome>>("outcomes");
+        // One line per pass; empty where nothing is told.
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("entries, every pass")
+            << QList{came(3, 1), came(1, 0), came(0, 2)}
+            << QStringList{QStringLiteral("Eşitleme: 3 kayıt geldi, 1 kayıt silindi."),
+                           QStringLiteral("Eşitleme: 1 kayıt geldi."), QStringLiteral("Eşitleme: 2 kayıt silindi.")};
+        QTest::newRow("a quiet pass") << QList{SyncOutcome()} << QStringList{QString()};
+        QTest::newRow("missing folder, once until it is back") << QList{missing(), missing(), SyncOutcome(), missing()}
+                                                               << QStringList{kMissing, QString(), QString(), kMissing};
+        const QString one = QStringLiteral("Eşitleme: 1 dosya açılamadı, sonraki eşitlemede yeniden denenecek.");
+        QTest::newRow("files set aside, when they change")
+            << QList{setAside({"a/1"}), setAside({"a/1"}), setAside({"b/2", "a/1"}), setAside({}), setAside({"a/1"})}
+            << QStringList{one, QString(),
+                           QStringLiteral("Eşitleme: 2 dosya açılamadı, sonraki eşitlemede yeniden denenecek."),
+                           QString(), one};
+        const QString newerLine =
+            QStringLiteral("Eşitleme klasöründe bu sürümün okuyamadığı yeni biçimde dosyalar var: "
+                           "programın yeni sürümü onları okur.");
+        QTest::newRow("newer format, once while it lasts") << QList{newer(), newer(), SyncOutcome(), newer()}
+                                                           << QStringList{newerLine, QString(), QString(), newerLine};
+        QTest::newRow("password changed elsewhere, once")
+            << QList{passwordChanged(), passwordChanged()}
+            << QStringList{QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi: bir sonraki girişte "
+                                          "yeni şifre sorulacak."),
+                           QString()};
+        SyncOutcome both = came(2, 0);
+        both.setAside = {QStringLiteral("a/1")};
+        QTest::newRow("entries and a state, one line")
+            << QList{both} << QStringList{QStringLiteral("Eşitleme: 2 kayıt geldi. ") + one};
+    }
+
+    void passes_tellWhatIsNew() {
+        QFETCH(QList<SyncOutcome>, outcomes);
+        QFETCH(QStringList, lines);
+        SyncTelling telling;
+        QStringList told;
+        for (const SyncOutcome& outcome : outcomes)
+            told << telling.after(outcome, kFolder).value_or(QString());
+        QCOMPARE(told, lines);
+    }
+
+    void failure_isToldOnce_andAgainAfterAGoodPass() {
+        SyncTelling telling;
+        const QString line = QStringLiteral("Eşitleme yapılamadı: disk dolu");
+        QCOMPARE(telling.afterFailure(QStringLiteral("disk dolu")), std::optional(line));
+        QCOMPARE(telling.afterFailure(QStringLiteral("disk dolu")), std::nullopt);
+        QCOMPARE(telling.after(SyncOutcome(), kFolder), std::nullopt);
+        QCOMPARE(telling.afterFailure(QStringLiteral("disk dolu")), std::optional(line));
+    }
+
+    void reset_tellsALastingStateAgain() {
+        SyncTelling telling;
+        QCOMPARE(telling.after(missing(), kFolder), std::optional(kMissing));
+        telling.reset();
+        QCOMPARE(telling.after(missing(), kFolder), std::optional(kMissing));
+    }
+};
+
+QTEST_MAIN(TestSyncTelling)
+#include "tst_SyncTelling.moc"

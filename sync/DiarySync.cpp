@@ -122,8 +122,9 @@ bool DiarySync::startPass() {
         return true;
     }
     passing_ = true;
-    SyncPassInput input{diaryPath(),    settings_.folder,    SyncPlace::of(settings_.folder),
-                        settings_.name, host_.session.key(), host_.services.clock.now()};
+    SyncPassInput input{
+        diaryPath(),    settings_.folder,    SyncPlace::of(settings_.folder, host_.services.programFolder),
+        settings_.name, host_.session.key(), host_.services.clock.now()};
     runs_.start([this, input = std::move(input)](quint64 id, const std::atomic<bool>& cancelled) {
         PassEnd end;
         try {
@@ -236,8 +237,10 @@ DiaryKeyPtr DiarySync::joinWithPassword(QWidget* parent, const SyncFolderDiary& 
     const KeyChange change(host_.session);
     DiaryKeyPtr joined;
     const DiaryKeyPtr key = host_.session.key();
-    runWhileWaiting(parent, kResealing,
-                    [&] { joined = SyncJoin::join(other, diaryPath(), *key, password, SyncPlace::of(folder)); });
+    runWhileWaiting(parent, kResealing, [&] {
+        joined =
+            SyncJoin::join(other, diaryPath(), *key, password, SyncPlace::of(folder, host_.services.programFolder));
+    });
     if (joined)
         host_.session.replaceKey(joined);
     return joined;

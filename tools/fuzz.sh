@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_vault fuzz_import fuzz_draft fuzz_personal_words)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_vault fuzz_import fuzz_draft fuzz_personal_words fuzz_sync_file)
 
 "$root/tools/setup-debian.sh"
 export CCACHE_BASEDIR=$root
@@ -22,6 +22,7 @@ seeds_of() {
     case $1 in
     fuzz_import) echo "$fuzz/seeds/import" ;;
     fuzz_personal_words) echo "$fuzz/seeds/words" ;;
+    fuzz_sync_file) echo "$fuzz/seeds/sync" ;;
     *) echo "$fuzz/seeds/draft" ;;
     esac
 }
@@ -57,4 +58,4 @@ llvm-profdata-14 merge -sparse "$coverage"/profiles/*.profraw -o "$coverage/merg
 echo "== lines and branches reached in the readers"
 llvm-cov-14 report "${objects[@]:1}" -instr-profile="$coverage/merged.profdata" \
     "$root/store/Vault.cpp" "$root/transfer/ExportFormat.cpp" "$root/transfer/DiaryImport.cpp" \
-    "$root/draft/DiaryDraft.cpp" "$root/spell/SpellingStore.cpp"
+    "$root/draft/DiaryDraft.cpp" "$root/spell/SpellingStore.cpp" "$root/sync/SyncFormat.cpp"

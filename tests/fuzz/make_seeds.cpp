@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzz targets' first inputs into the folder it is given: for the import, a real export of a diary with
-// Turkish text and one file for each reason a file is refused; for the draft and the personal words, Turkish texts.
+// Turkish text and one file for each reason a file is refused; for the draft and the personal words, Turkish texts;
+// for the sync folder's reader, files of each kind of record as the program writes them.
 #include "DiaryExport.h"
 #include "ExportFormat.h"
 #include "FuzzSupport.h"
 #include "OlderSeals.h"
 #include "SqliteConnection.h"
+#include "SyncFuzzPlace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +56,20 @@ QByteArray realExport(const FuzzFolder& folder) {
     return file.readAll();
 }
 
+// One record of each kind, as a pass writes them.
+std::vector<SyncRecord> syncRecords() {
+    std::vector<SyncRecord> records;
+    records.emplace_back(SyncRecord::Type::EntryAdded, QByteArray(16, 'a'), QStringLiteral("07.05.2006"),
+                         QStringLiteral("14:05:09"), QByteArray("Sevgili günlük,\nİzmir'de ılık bir rüzgâr."));
+    records.emplace_back(SyncRecord::Type::EntryAdded, QByteArray(16, 'b'), QStringLiteral("1.01.2007"),
+                         QStringLiteral("0:00:01"), QByteArray());
+    records.emplace_back(SyncRecord::Type::EntryDeleted, QByteArray(16, 'c'), QString(), QString(), QByteArray());
+    records.emplace_back(SyncRecord::Type::Name, QByteArray(), QString(), QString(), QByteArray("dizüstü"));
+    records.emplace_back(SyncRecord::Type::Place, QByteArray(), QString(), QString(), QByteArray(32, 'p'));
+    records.emplace_back(SyncRecord::Type::WordAdded, QByteArray(), QString(), QString(), QByteArray("Zırtapoz"));
+    return records;
+}
+
 QByteArray oneEntry(const QByteArray& date, const QByteArray& time, const QByteArray& text) {
     return ExportFormat::opening() + ExportFormat::entryHead(1, date, time, text.size()) + text +
            ExportFormat::kEntryTail + ExportFormat::closing(1);
@@ -97,5 +113,21 @@ int main(int argc, char** argv) {
                                                         {"paragraph-separator", "bir\xE2\x80\xA9iki"},
                                                         {"older-form", OlderSeals::kPersonalWords},
                                                     });
+    const DiaryKeyPtr key = OlderSeals::key();
+    const QByteArray records = SyncFormat::write(SyncFuzzPlace::head(*key), *key, syncRecords());
+    SyncFileHead keysHead = SyncFuzzPlace::head(*key, SyncFileHead::Type::Keys);
+    keysHead.passwordRecord = OlderSeals::kEntry; // any bytes: the reader passes it on unopened
+    writeAll(out.filePath(QStringLiteral("sync")),
+             {
+                 {"records", records},
+                 {"keys",
+                  SyncFormat::write(keysHead, *key, {{SyncRecord::Type::OlderKey, {}, {}, {}, QByteArray(32, 'k')}})},
+                 {"empty-file", SyncFormat::write(SyncFuzzPlace::head(*key), *key, {})},
+                 {"cut-short", records.left(records.size() - 7)},
+                 // The plain form of an entry, as the target also seals its input as one record.
+                 {"plain-entry", QByteArray::fromHex("01") + QByteArray(16, 'i') + QByteArray::fromHex("0a000000") +
+                                     "07.05.2006" + QByteArray::fromHex("08000000") + "14:05:09" +
+                                     QByteArray::fromHex("03000000") + "abc"},
+             });
     return 0;
 }

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer target: arbitrary bytes as a file in a sync folder (anyone who can write to the folder may leave one),
+// and as the plain form of one record sealed under the diary key (what another installation's program could have
+// written). A file is refused as a whole or gives records that the writer writes back to the very same records.
+#include "FuzzSupport.h"
+#include "SyncFuzzPlace.h"
+
+#include <QtEndian>
+
+namespace {
+bool sameRecords(const std::vector<SyncRecord>& a, const std::vector<SyncRecord>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].type != b[i].type || a[i].id != b[i].id || a[i].date != b[i].date || a[i].time != b[i].time ||
+            a[i].text != b[i].text)
+            return false;
+    return true;
+}
+
+// A file of one record whose plain form is `plain`, sealed as the writer seals: under the whole head (the record
+// count at its place before the password record's length) and the record's index.
+QByteArray fileOfPlain(const DiaryKey& key, const QByteArray& plain) {
+    QByteArray head = SyncFormat::write(SyncFuzzPlace::head(key), key, {});
+    qToLittleEndian(quint32(1), head.data() + head.size() - 8);
+    QByteArray associated(1, char(SealedKind::SyncRecord));
+    associated += head;
+    associated += QByteArray(4, '\0');
+    const QByteArray sealed = Vault::sealBytes(key, plain, associated);
+    char size[4];
+    qToLittleEndian(quint32(sealed.size()), size);
+    return head + QByteArray(size, 4) + sealed;
+}
+
+void check(const DiaryKey& key, const QByteArray& bytes) {
+    const SyncFormat::ReadFile file = SyncFormat::read(bytes, SyncFuzzPlace::address(key), [&](const QByteArray& id) {
+        return id == Vault::keyId(key) ? &key : nullptr;
+    });
+    if (file.problem != SyncFormat::Problem::None) {
+        require(file.records.empty(), "a refused file gave records");
+        return;
+    }
+    for (const SyncRecord& record : file.records)
+        require(record.id.isEmpty() || record.id.size() == SyncFormat::kIdSize, "a record with an id of odd size");
+    const SyncFormat::ReadFile again =
+        SyncFormat::read(SyncFormat::write(file.head, key, file.records), SyncFuzzPlace::address(key),
+                         [&](const QByteArray&) { return &key; });
+    require(again.problem == SyncFormat::Problem::None, "records read do not open once written again");
+    require(sameRecords(again.records, file.records), "records read are not written back the same");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const DiaryKeyPtr key = OlderSeals::key();
+    const QByteArray bytes = bytesOf(data, size);
+    SyncFormat::readHead(bytes);
+    check(*key, bytes);
+    check(*key, fileOfPlain(*key, bytes));
+    return 0;
+}

@@ -60,6 +60,7 @@ SyncOutcome SyncPass::run() {
     connection_ = std::make_unique<SqliteConnection>(input_.diaryPath);
     begin();
     settleOwnFolder();
+    giveIds();
     receive();
     publish();
     rewriteFilesWithDeletedTexts();
@@ -152,13 +153,16 @@ void SyncPass::takeNewId(bool republish, bool retire) {
     outcome_.tookNewId = true;
 }
 
+// Before anything is applied: an entry written before sync was on is known by the id its copies elsewhere give it
+// too, so that it does not arrive as a new one.
+void SyncPass::giveIds() {
+    SqliteTransaction transaction(*connection_);
+    state_.lastNumber = SyncLedger::giveIds(*connection_, state_.lastNumber);
+    saveState();
+    transaction.commit();
+}
+
 void SyncPass::publish() {
-    {
-        SqliteTransaction transaction(*connection_);
-        state_.lastNumber = SyncLedger::giveIds(*connection_, state_.lastNumber);
-        saveState();
-        transaction.commit();
-    }
     if (state_.keyAnnounced != ring_->currentId()) {
         // A key announcement also says where this installation is, so that a later one at the same place (this
         // diary restored from a backup of an earlier time) knows these files for its own.
@@ -240,6 +244,15 @@ void SyncPass::receive() {
         if (installation != state_.installation)
             receiveFrom(installation);
     }
+    // What the folder announces now counts, not what it once did: a damaged copy's head (its key id or generation
+    // changed on the way) or a loser of two changes made apart is forgotten once the folder no longer shows it.
+    SqliteTransaction transaction(*connection_);
+    state_.foreignRecord = announced_ ? announced_->passwordRecord : QByteArray();
+    state_.foreignKeyId = announced_ ? announced_->keyId : QByteArray();
+    state_.foreignGeneration = announced_ ? qint64(announced_->generation) : 0;
+    saveState();
+    transaction.commit();
+    outcome_.passwordChangedElsewhere = announced_.has_value();
 }
 
 void SyncPass::receiveFrom(const QByteArray& installation) {
@@ -336,16 +349,10 @@ void SyncPass::learnAnnouncedKeys() {
 }
 
 void SyncPass::noteForeignKey(const SyncFileHead& head) {
-    if (!isNewer(qint64(head.generation), head.keyId, state_.generation, state_.keyId) ||
-        !isNewer(qint64(head.generation), head.keyId, state_.foreignGeneration, state_.foreignKeyId))
-        return;
-    SqliteTransaction transaction(*connection_);
-    state_.foreignRecord = head.passwordRecord;
-    state_.foreignKeyId = head.keyId;
-    state_.foreignGeneration = qint64(head.generation);
-    saveState();
-    transaction.commit();
-    outcome_.passwordChangedElsewhere = true;
+    if (isNewer(qint64(head.generation), head.keyId, state_.generation, state_.keyId) &&
+        (!announced_ ||
+         isNewer(qint64(head.generation), head.keyId, qint64(announced_->generation), announced_->keyId)))
+        announced_ = head;
 }
 
 void SyncPass::rewriteFilesWithDeletedTexts() {

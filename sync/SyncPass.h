@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class SqliteConnection;
 
@@ -64,6 +65,7 @@ private:
     // of an earlier time): its files are this installation's to publish again and remove.
     void retireIfFromHere(const QByteArray& installation, const std::vector<SyncRecord>& records);
     void removeRetiredFolders();
+    void giveIds();
     void publish();
     void publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records);
     std::vector<SyncRecord> takeName();
@@ -86,4 +88,6 @@ private:
     std::unique_ptr<SyncKeyRing> ring_;
     SyncState state_;
     SyncOutcome outcome_;
+    // The newest key announced in the folder that this diary cannot open, found in this pass.
+    std::optional<SyncFileHead> announced_;
 };

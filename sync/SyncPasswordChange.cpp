@@ -6,25 +6,27 @@
 #include "SyncState.h"
 
 namespace {
-QByteArray announcedRecord(const QString& diaryPath) {
+std::optional<SyncState> stateOf(const QString& diaryPath) {
     const SqliteConnection connection(diaryPath, SqliteConnection::Mode::ReadOnly);
-    const std::optional<SyncState> state = SyncStateTable::load(connection);
-    return state ? state->foreignRecord : QByteArray();
+    return SyncStateTable::load(connection);
 }
 } // namespace
 
 namespace SyncPasswordChange {
 bool isPending(const QString& diaryPath) {
-    return !announcedRecord(diaryPath).isEmpty();
+    const std::optional<SyncState> state = stateOf(diaryPath);
+    return state && !state->foreignRecord.isEmpty();
 }
 
 DiaryKeyPtr adopt(const QString& diaryPath, const DiaryKey& currentKey, const QString& password) {
-    const QByteArray record = announcedRecord(diaryPath);
-    if (record.isEmpty())
+    const std::optional<SyncState> state = stateOf(diaryPath);
+    if (!state || state->foreignRecord.isEmpty())
         return nullptr;
-    DiaryKeyPtr key = Vault::openPasswordRecord(record, password);
-    if (key)
-        DiaryDatabase(diaryPath).replaceDiaryKey(currentKey, *key, record);
+    DiaryKeyPtr key = Vault::openPasswordRecord(state->foreignRecord, password);
+    // The announcement's head is not sealed: a key other than the one it names is not taken.
+    if (!key || Vault::keyId(*key) != state->foreignKeyId)
+        return nullptr;
+    DiaryDatabase(diaryPath).replaceDiaryKey(currentKey, *key, state->foreignRecord);
     return key;
 }
 } // namespace SyncPasswordChange

@@ -14,6 +14,8 @@
 #include <QtTest>
 
 namespace {
+struct Crash {};
+
 const QString kText = QStringLiteral("Şişli'de ıslak çiçekler, İğdır'da kar. 🌧\nİkinci satır");
 
 QStringList filesIn(const QString& folder) {
@@ -87,6 +89,47 @@ private slots:
             QCOMPARE(file.problem, SyncFormat::Problem::None);
             for (const SyncRecord& record : file.records)
                 QVERIFY(record.type != SyncRecord::Type::EntryAdded);
+        }
+    }
+
+    // A pass that ends at any of its steps, as at a crash there, leaves what the next passes finish: a file written
+    // but not yet recorded counts as written, an applied file is not applied twice, a rewrite is done again.
+    void passCutAtEachStep_isFinishedByTheNextPasses() {
+        for (const int cutting : {0, 1}) {
+            for (int cut = 0;; ++cut) {
+                SyncTestBed bed(2);
+                bed.save(0, QStringLiteral("bir"));
+                bed.save(1, QStringLiteral("iki"));
+                bed.pass(0);
+                bed.pass(1);
+                bed.pass(0);
+                QVERIFY(bed.remove(1, QStringLiteral("bir")));
+                bed.save(1, QStringLiteral("üç"));
+                bed.pass(1);
+                bed.save(0, QStringLiteral("dört"));
+                int step = 0;
+                bool cutShort = false;
+                try {
+                    bed.pass(cutting, [&](SyncStep) {
+                        if (step++ == cut)
+                            throw Crash{};
+                    });
+                } catch (const Crash&) {
+                    cutShort = true;
+                }
+                if (!cutShort)
+                    break; // every step of this pass was cut once
+                for (int round = 0; round < 3; ++round)
+                    for (const int index : {0, 1})
+                        bed.pass(index);
+                const QStringList expected{QStringLiteral("07.05.2006 14:05:09 dört"),
+                                           QStringLiteral("07.05.2006 14:05:09 iki"),
+                                           QStringLiteral("07.05.2006 14:05:09 üç")};
+                QCOMPARE(bed.entries(0), expected);
+                QCOMPARE(bed.entries(1), expected);
+                const SqliteConnection connection(bed.diaryPath(0));
+                QVERIFY(SyncLedger::filesWithDeletedTexts(connection).empty());
+            }
         }
     }
 

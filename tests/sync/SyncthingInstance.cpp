@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 const QByteArray kApiKey = "korvanis-test-anahtari";
 constexpr int kCommandTimeoutMs = 30000;
@@ -32,17 +35,18 @@ QString configVersion(const QTemporaryDir& home) {
 // Listens and dials on 127.0.0.1 only, and every service that would reach the internet is off: discovery, relays,
 // NAT traversal, usage and crash reports, upgrades.
 QString configuration(const QString& version, const QString& self, const QString& peer, quint16 peerPort,
-                      SyncthingInstance::Ports ports, const QString& folderId, const QString& folderPath) {
+                      SyncthingInstance::Ports ports, const QString& folderId, const QString& folderPath,
+                      const QString& selfName, const QString& peerName) {
     return QStringLiteral(R"(<configuration version="%1">
     <folder id="%2" label="%2" path="%3" type="sendreceive" rescanIntervalS="2" fsWatcherEnabled="true" fsWatcherDelayS="1">
         <filesystemType>basic</filesystemType>
         <device id="%4"></device>
         <device id="%5"></device>
     </folder>
-    <device id="%4" name="self" compression="metadata" introducer="false">
+    <device id="%4" name="%10" compression="metadata" introducer="false">
         <address>dynamic</address>
     </device>
-    <device id="%5" name="peer" compression="metadata" introducer="false">
+    <device id="%5" name="%11" compression="metadata" introducer="false">
         <address>tcp://127.0.0.1:%6</address>
     </device>
     <gui enabled="true" tls="false">
@@ -64,15 +68,16 @@ QString configuration(const QString& version, const QString& self, const QString
 </configuration>
 )")
         .arg(version, folderId.toHtmlEscaped(), folderPath.toHtmlEscaped(), self, peer, QString::number(peerPort),
-             QString::number(ports.gui), QString::fromLatin1(kApiKey), QString::number(ports.sync));
+             QString::number(ports.gui), QString::fromLatin1(kApiKey), QString::number(ports.sync),
+             selfName.toHtmlEscaped(), peerName.toHtmlEscaped());
 }
 
 QProcessEnvironment environmentIn(const QTemporaryDir& home) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("STNOUPGRADE"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("STNODEFAULTFOLDER"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("STNORESTART"), QStringLiteral("1"));
+    // Without it Syncthing runs itself as a child of a monitor process, even with --no-restart, and that child
+    // outlives a monitor that is killed.
+    environment.insert(QStringLiteral("STMONITORED"), QStringLiteral("yes"));
     return environment;
 }
 } // namespace
@@ -86,6 +91,9 @@ SyncthingInstance::SyncthingInstance(const QString& name, Ports ports)
     , ports_(ports) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setProcessEnvironment(environmentIn(home_));
+    // Syncthing ends with the test even when the test is killed (a timeout), so that it never holds the ports of the
+    // next run.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     QObject::connect(&process_, &QProcess::readyRead, [this] { output_ += process_.readAll(); });
 }
 
@@ -117,7 +125,8 @@ bool SyncthingInstance::configure(const SyncthingInstance& peer, const QString& 
     const QString version = configVersion(home_);
     QFile file(configPath(home_));
     if (version.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(configuration(version, deviceId_, peer.deviceId_, peer.ports_.sync, ports_, folderId, folderPath)
+        file.write(configuration(version, deviceId_, peer.deviceId_, peer.ports_.sync, ports_, folderId, folderPath,
+                                 name_, peer.name_)
                        .toUtf8()) < 0) {
         *problem = QStringLiteral("%1: cannot write %2").arg(name_, file.fileName());
         return false;
@@ -126,9 +135,9 @@ bool SyncthingInstance::configure(const SyncthingInstance& peer, const QString& 
 }
 
 bool SyncthingInstance::start(QString* problem) {
-    process_.start(program(),
-                   {QStringLiteral("serve"), QStringLiteral("--home=") + home_.path(), QStringLiteral("--no-browser"),
-                    QStringLiteral("--no-restart"), QStringLiteral("--no-upgrade")});
+    process_.start(program(), {QStringLiteral("serve"), QStringLiteral("--home=") + home_.path(),
+                               QStringLiteral("--no-browser"), QStringLiteral("--no-restart"),
+                               QStringLiteral("--no-upgrade"), QStringLiteral("--no-default-folder")});
     if (!process_.waitForStarted(kCommandTimeoutMs)) {
         *problem = QStringLiteral("%1: %2").arg(name_, process_.errorString());
         return false;
@@ -167,11 +176,12 @@ void SyncthingInstance::rescan(const QString& folderId) {
         qWarning().noquote() << name_ << "did not take the request to scan" << folderId;
 }
 
-QByteArray SyncthingInstance::output() {
+QByteArray SyncthingInstance::takeOutput() {
     output_ += process_.readAll();
     QByteArray told = "----- " + name_.toUtf8() + " (" + deviceId_.toLatin1() + ") -----\n" + output_;
     if (process_.state() == QProcess::NotRunning && !output_.isEmpty())
         told += "----- exited with code " + QByteArray::number(process_.exitCode()) + " -----\n";
+    output_.clear();
     return told;
 }
 

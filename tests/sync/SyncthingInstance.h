@@ -42,8 +42,8 @@ public:
     // warns when it cannot, as the watcher and the short rescan interval carry the change anyway.
     void rescan(const QString& folderId);
 
-    // Everything the instance printed so far, under its name.
-    QByteArray output();
+    // What the instance printed since this was last asked, under its name.
+    QByteArray takeOutput();
 
 private:
     std::optional<QByteArray> rest(const QByteArray& verb, const QString& path);

@@ -131,14 +131,15 @@ private:
         return waitUntil([&] { return arrived(bed_->pass(index)); });
     }
 
-    // Prints what both instances said when the test function that holds it fails, so a failure can be understood.
+    // Prints what both instances said since the last failure when the test function that holds it fails, so a failure
+    // can be understood.
     QScopeGuard<std::function<void()>> tellSyncthingOnFailure() {
         return qScopeGuard(std::function<void()>([this] {
             if (!QTest::currentTestFailed())
                 return;
             for (std::unique_ptr<SyncthingInstance>& syncthing : instances_)
                 if (syncthing)
-                    qInfo().noquote() << syncthing->output();
+                    qInfo().noquote() << syncthing->takeOutput();
         }));
     }
 

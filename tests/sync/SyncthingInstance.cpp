@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyncthingInstance.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -122,6 +123,10 @@ bool SyncthingInstance::generate(QString* problem) {
 
 bool SyncthingInstance::configure(const SyncthingInstance& peer, const QString& folderId, const QString& folderPath,
                                   QString* problem) {
+    if (!QDir(folderPath).mkpath(QStringLiteral(".stfolder"))) {
+        *problem = QStringLiteral("%1: cannot mark %2 as a Syncthing folder").arg(name_, folderPath);
+        return false;
+    }
     const QString version = configVersion(home_);
     QFile file(configPath(home_));
     if (version.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

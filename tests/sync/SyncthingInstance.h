@@ -26,10 +26,9 @@ public:
 
     // Makes its keys and learns its device id; false with a message in `problem` when it cannot.
     bool generate(QString* problem);
-    const QString& deviceId() const { return deviceId_; }
-    quint16 syncPort() const { return ports_.sync; }
 
-    // Writes the whole configuration: `folderPath` shared as `folderId` with `peer` only.
+    // Writes the whole configuration: `folderPath` shared as `folderId` with `peer` only, and marks the folder as
+    // one Syncthing may write to.
     bool configure(const SyncthingInstance& peer, const QString& folderId, const QString& folderPath, QString* problem);
     bool start(QString* problem);
     // Stops the instance, killing it when it does not end on its own; harmless when it is not running.

@@ -5,7 +5,6 @@
 #include "SyncthingInstance.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
@@ -60,8 +59,6 @@ private slots:
             QVERIFY2(instances_[index]->generate(&problem), qPrintable(problem));
         }
         for (int index = 0; index < 2; ++index) {
-            // The marker Syncthing looks for before it trusts a folder's path.
-            QVERIFY(QDir(bed_->syncFolder(index)).mkpath(QStringLiteral(".stfolder")));
             QVERIFY2(instance(index).configure(instance(1 - index), kFolderId, bed_->syncFolder(index), &problem),
                      qPrintable(problem));
             QVERIFY2(instance(index).start(&problem), qPrintable(problem));

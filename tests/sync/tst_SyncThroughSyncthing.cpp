@@ -47,10 +47,10 @@ private slots:
             QSKIP("syncthing is not installed (apt-get install syncthing): nothing can carry the sync folders");
         const auto tell = tellSyncthingOnFailure();
         for (const SyncthingInstance::Ports& ports : kPorts)
-            for (const quint16 port : {ports.sync, ports.gui})
-                QVERIFY2(isFree(port), qPrintable(QStringLiteral("port %1 on 127.0.0.1 is taken (another run of this "
-                                                                 "test?)")
-                                                      .arg(port)));
+            for (const quint16 port : {ports.sync, ports.gui}) {
+                const QString taken = QStringLiteral("port %1 on 127.0.0.1 is taken (another run of this test?)");
+                QVERIFY2(isFree(port), qPrintable(taken.arg(port)));
+            }
         bed_ = std::make_unique<SyncTestBed>(2, false);
         QString problem;
         for (int index = 0; index < 2; ++index) {

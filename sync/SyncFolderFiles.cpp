@@ -18,8 +18,12 @@ namespace {
 // No file this program writes comes near it: a record holds one entry, a file at most a few thousand.
 constexpr qint64 kLargestFile = qint64(1) << 30;
 
+// This program's own temporary files, and those sync tools write while a file is being carried in (Syncthing's
+// `.syncthing.<name>.tmp` and `~syncthing~<name>.tmp`): none of them is a file set aside.
 bool isTemporary(const QString& name) {
-    return name.contains(QStringLiteral(".tvs.tmp-"));
+    return name.contains(QStringLiteral(".tvs.tmp-")) ||
+           ((name.startsWith(QStringLiteral(".syncthing.")) || name.startsWith(QStringLiteral("~syncthing~"))) &&
+            name.endsWith(QStringLiteral(".tmp")));
 }
 
 void writeAll(int fd, const QByteArray& bytes, const QString& path) {

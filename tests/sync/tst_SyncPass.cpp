@@ -183,6 +183,8 @@ private slots:
         QFile::copy(path, QFileInfo(path).dir().filePath(
                               QStringLiteral("000000000001-0.sync-conflict-20261214-101010-ABCDEFG.tvs")));
         QFile::copy(path, QFileInfo(path).dir().filePath(QStringLiteral("000000000001-0 (conflicted copy).tvs")));
+        // A file a sync tool is still carrying in is not set aside.
+        QFile::copy(path, QFileInfo(path).dir().filePath(QStringLiteral(".syncthing.000000000009-0.tvs.tmp")));
         const SyncOutcome outcome = bed.pass(1);
         QCOMPARE(outcome.setAside.size(), 2);
         QCOMPARE(outcome.received, 1);

@@ -18,9 +18,9 @@ constexpr const char* kSteps[] = {
     "CREATE TABLE AYAR (AD TEXT PRIMARY KEY, VERI BLOB NOT NULL);",
     // Sync: this installation (ESITLEME), the id of every entry (KIMLIK) and of every deletion (SILINEN), how far
     // each other installation's files were applied (ESIT_KONUM), the names they go by (ESIT_AD) and the keys the
-    // diary had before (ESIT_ANAHTAR). KIMLIK.DOSYA and SILINEN.DOSYA name the own sync file that holds the entry's
-    // text (0: none yet, -1: another installation's); SILINEN.YAYIN the own file that carries the deletion (0: not
-    // yet, -1: it came from another installation).
+    // diary had before (ESIT_ANAHTAR), and the personal words the folder has carried (ESIT_SOZLUK). KIMLIK.DOSYA and
+    // SILINEN.DOSYA name the own sync file that holds the entry's text (0: none yet, -1: another installation's);
+    // SILINEN.YAYIN the own file that carries the deletion (0: not yet, -1: it came from another installation).
     "CREATE TABLE ESITLEME (id INTEGER PRIMARY KEY CHECK (id = 1), GUNLUK BLOB NOT NULL, KURULUM BLOB NOT NULL,"
     " YER BLOB NOT NULL,"
     " SIRA INTEGER NOT NULL, SON_SAY INTEGER NOT NULL, ANAHTAR BLOB NOT NULL, NESIL INTEGER NOT NULL,"
@@ -32,6 +32,7 @@ constexpr const char* kSteps[] = {
     "CREATE TABLE ESIT_KONUM (KURULUM BLOB PRIMARY KEY, SIRA INTEGER NOT NULL, ZAMAN TEXT NOT NULL);"
     "CREATE TABLE ESIT_AD (KURULUM TEXT PRIMARY KEY, VERI BLOB NOT NULL);"
     "CREATE TABLE ESIT_ANAHTAR (KIMLIK TEXT PRIMARY KEY, VERI BLOB NOT NULL);"
+    "CREATE TABLE ESIT_SOZLUK (id INTEGER PRIMARY KEY CHECK (id = 1), VERI BLOB NOT NULL);"
     // Once sync is on, every entry saved gets a random id at once, so that copies of the diary file agree on it.
     "CREATE TRIGGER HAYAT_EKLENDI AFTER INSERT ON HAYAT WHEN EXISTS (SELECT 1 FROM ESITLEME) BEGIN"
     " INSERT INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (new.SAY, randomblob(16), 0); END;"

@@ -13,6 +13,8 @@ class SqliteConnection;
 inline const EntryPlace kDraftPlace{0, QString(), QString(), SealedKind::Draft};
 // The place the personal spelling dictionary is sealed for: its kind alone, as the diary holds one.
 inline const EntryPlace kPersonalWordsPlace{0, QString(), QString(), SealedKind::PersonalWords};
+// The place of the personal words a sync folder has carried, as the diary holds one such list.
+inline const EntryPlace kSyncedWordsPlace{0, QString(), QString(), SealedKind::SyncedWords};
 
 // The place a setting's value is sealed for: its kind and its name, so that no value opens under another name.
 inline EntryPlace settingPlace(const QString& name) {
@@ -36,7 +38,7 @@ namespace DiarySchema {
 //   0  the three tables of the first diaries: Admin, HAYAT, YEDEK (store/schema.sql)
 //   1  TASLAK (the draft), SOZLUK (the personal words), AYAR (settings, in plain text)
 //   2  AYAR's values sealed under the diary key; the plain ones of version 1 are dropped, as nothing vouches for them
-//   3  the tables of sync: ESITLEME, KIMLIK, SILINEN, ESIT_KONUM, ESIT_AD, ESIT_ANAHTAR
+//   3  the tables of sync: ESITLEME, KIMLIK, SILINEN, ESIT_KONUM, ESIT_AD, ESIT_ANAHTAR, ESIT_SOZLUK
 constexpr int kCurrentVersion = 3;
 
 // Every table that holds sealed texts; the password change walks them all. A table that a later version adds and
@@ -48,6 +50,7 @@ inline const std::array kSealedTables{
     SealedTable{"AYAR", "0, AD, ''", SealedKind::Setting, false},
     SealedTable{"ESIT_ANAHTAR", "0, KIMLIK, ''", SealedKind::OlderKey, false},
     SealedTable{"ESIT_AD", "0, KURULUM, ''", SealedKind::InstallationName, false},
+    SealedTable{"ESIT_SOZLUK", "0, '', ''", SealedKind::SyncedWords, false},
 };
 
 int version(const SqliteConnection& connection);

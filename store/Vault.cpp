@@ -129,6 +129,7 @@ std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
     case SealedKind::OlderKey:
     case SealedKind::SyncRecord:
     case SealedKind::InstallationName:
+    case SealedKind::SyncedWords:
         break;
     }
     return std::nullopt;

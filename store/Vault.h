@@ -44,6 +44,8 @@ enum class SealedKind : quint8 {
     SyncRecord = 6,
     // The name another installation of a synced diary goes by, as it told it.
     InstallationName = 7,
+    // The personal words this installation has told or heard of in a sync folder.
+    SyncedWords = 8,
 };
 
 // What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its

@@ -24,6 +24,40 @@ QByteArray idOfSealed(const QByteArray& sealed) {
     return id;
 }
 
+QStringList wordsOf(const SqliteConnection& connection, const DiaryKey& key, const char* table,
+                    const EntryPlace& place) {
+    SqliteStatement query(connection,
+                          QByteArray("SELECT VERI FROM ").append(table).append(" WHERE id = 1").constData());
+    if (!query.step())
+        return {};
+    try {
+        return Vault::coz(key, query.blob(0), place).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    } catch (const Failure&) {
+        return {}; // damaged: the words that come are kept in its place
+    }
+}
+
+// Adds `words` to the sealed list of `table`, sorted, each once, as the personal dictionary keeps its words.
+void addWords(const SqliteConnection& connection, const DiaryKey& key, const char* table, const EntryPlace& place,
+              const QStringList& words) {
+    QStringList all = wordsOf(connection, key, table, place);
+    const qsizetype before = all.size();
+    all += words;
+    all.sort();
+    all.removeDuplicates();
+    if (all.size() == before)
+        return;
+    SqliteStatement write(
+        connection,
+        QByteArray("INSERT OR REPLACE INTO ").append(table).append(" (id, VERI) VALUES (1, ?)").constData());
+    write.bind(1, Vault::Kodla(key, all.join(QLatin1Char('\n')), place));
+    write.run();
+}
+
+bool isOneWord(const QString& word) {
+    return !word.trimmed().isEmpty() && !word.contains(QLatin1Char('\n')) && !word.contains(QChar::ParagraphSeparator);
+}
+
 [[noreturn]] void refuse(const QString& why) {
     throw Failure(Vault::kDamagedText, why);
 }
@@ -136,7 +170,18 @@ std::vector<SyncRecord> unpublishedDeletions(const SqliteConnection& connection)
     return records;
 }
 
-void markPublished(const SqliteConnection& connection, qint64 sequence, const std::vector<SyncRecord>& records) {
+std::vector<SyncRecord> unpublishedWords(const SqliteConnection& connection, const DiaryKey& key) {
+    const QStringList told = wordsOf(connection, key, "ESIT_SOZLUK", kSyncedWordsPlace);
+    std::vector<SyncRecord> records;
+    for (const QString& word : wordsOf(connection, key, "SOZLUK", kPersonalWordsPlace))
+        if (!told.contains(word))
+            records.emplace_back(SyncRecord::Type::WordAdded, QByteArray(), QString(), QString(), word.toUtf8());
+    return records;
+}
+
+void markPublished(const SqliteConnection& connection, const DiaryKey& key, qint64 sequence,
+                   const std::vector<SyncRecord>& records) {
+    QStringList words;
     SqliteStatement entry(connection, "UPDATE KIMLIK SET DOSYA = ?1 WHERE KIMLIK = ?2 AND DOSYA = 0");
     // An entry deleted while its file was written: that file now holds the text of a deleted entry.
     SqliteStatement deletedSince(connection, "UPDATE SILINEN SET DOSYA = ?1 WHERE KIMLIK = ?2 AND DOSYA = 0");
@@ -147,6 +192,8 @@ void markPublished(const SqliteConnection& connection, qint64 sequence, const st
             statements[0] = &entry, statements[1] = &deletedSince;
         else if (record.type == SyncRecord::Type::EntryDeleted)
             statements[0] = &deletion;
+        else if (record.type == SyncRecord::Type::WordAdded)
+            words << QString::fromUtf8(record.text);
         for (SqliteStatement* statement : statements) {
             if (!statement)
                 continue;
@@ -156,11 +203,13 @@ void markPublished(const SqliteConnection& connection, qint64 sequence, const st
             statement->run();
         }
     }
+    addWords(connection, key, "ESIT_SOZLUK", kSyncedWordsPlace, words);
 }
 
 void leaveInstallation(const SqliteConnection& connection, const QByteArray& installation, qint64 lastSequence,
                        bool republish) {
-    const char* script = republish ? "UPDATE KIMLIK SET DOSYA = 0; UPDATE SILINEN SET YAYIN = 0, DOSYA = 0"
+    const char* script = republish ? "UPDATE KIMLIK SET DOSYA = 0; UPDATE SILINEN SET YAYIN = 0, DOSYA = 0;"
+                                     "DELETE FROM ESIT_SOZLUK"
                                    : "UPDATE KIMLIK SET DOSYA = -1 WHERE DOSYA > 0;"
                                      "UPDATE SILINEN SET YAYIN = -1 WHERE YAYIN > 0;"
                                      "UPDATE SILINEN SET DOSYA = 0 WHERE DOSYA > 0";
@@ -184,11 +233,15 @@ AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const
         case SyncRecord::Type::Name:
             keepName(connection, key, record, installation);
             break;
+        case SyncRecord::Type::WordAdded:
+            if (const QString word = QString::fromUtf8(record.text); isOneWord(word)) {
+                addWords(connection, key, "SOZLUK", kPersonalWordsPlace, {word});
+                addWords(connection, key, "ESIT_SOZLUK", kSyncedWordsPlace, {word});
+            }
+            break;
         case SyncRecord::Type::OlderKey:
         case SyncRecord::Type::Place:
-        case SyncRecord::Type::WordAdded:
-            // Keys and places are the pass's to handle, which holds the key ring and knows its place; words are not
-            // carried yet.
+            // Keys and places are the pass's to handle, which holds the key ring and knows its place.
             break;
         }
     }

@@ -42,15 +42,19 @@ UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const 
                                       std::size_t count, qsizetype textBytes);
 // The deletions made here that this installation has yet to publish.
 std::vector<SyncRecord> unpublishedDeletions(const SqliteConnection& connection);
-// Records that own file `sequence` carries `records` (the entries' texts and the deletions in it).
-void markPublished(const SqliteConnection& connection, qint64 sequence, const std::vector<SyncRecord>& records);
+// The words of the personal dictionary that no file of the folder has carried yet, as far as this diary knows.
+std::vector<SyncRecord> unpublishedWords(const SqliteConnection& connection, const DiaryKey& key);
+// Records that own file `sequence` carries `records` (the entries' texts, the deletions and the words in it).
+void markPublished(const SqliteConnection& connection, const DiaryKey& key, qint64 sequence,
+                   const std::vector<SyncRecord>& records);
 // Forgets everything this installation published under its id: its files now count as another installation's,
 // applied up to `lastSequence`. With `republish`, every entry and deletion is published again under the next id.
 void leaveInstallation(const SqliteConnection& connection, const QByteArray& installation, qint64 lastSequence,
                        bool republish);
 
 // Applies another installation's file: an entry new here is added under a new number and sealed with `key` for its
-// row; a deletion removes the entry and is remembered, so that an entry deleted before it arrives never appears.
+// row; a deletion removes the entry and is remembered, so that an entry deleted before it arrives never appears; a
+// word joins the personal dictionary.
 // A key it hands on is kept. Throws a Failure and applies nothing of a record the diary cannot take. With
 // `publishAgain` (the file is one this installation wrote under an id it left), what it brings is published again.
 AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,

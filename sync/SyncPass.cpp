@@ -116,7 +116,7 @@ void SyncPass::settleOwnFolder() {
             if (bytes && digest(*bytes) == state_.pendingDigest) {
                 const SyncFormat::ReadFile file =
                     SyncFormat::read(*bytes, {state_.diary, state_.installation, found->first, 0}, ring_->lookup());
-                SyncLedger::markPublished(*connection_, *state_.pendingSequence, file.records);
+                SyncLedger::markPublished(*connection_, ring_->current(), *state_.pendingSequence, file.records);
                 state_.nextSequence = *state_.pendingSequence + 1;
             }
         }
@@ -184,6 +184,8 @@ void SyncPass::publish() {
             break;
     }
     std::vector<SyncRecord> rest = SyncLedger::unpublishedDeletions(*connection_);
+    for (SyncRecord& word : SyncLedger::unpublishedWords(*connection_, ring_->current()))
+        rest.push_back(std::move(word));
     for (SyncRecord& name : takeName())
         rest.push_back(std::move(name));
     for (auto first = rest.begin(); first != rest.end() && !stop_;) {
@@ -221,7 +223,7 @@ void SyncPass::publishFile(SyncFileHead::Type type, const std::vector<SyncRecord
     SyncFolderFiles::writeOnce(ownFolder(), SyncFormat::fileName(head.sequence, 0), bytes);
     report(SyncStep::FileWritten);
     SqliteTransaction transaction(*connection_);
-    SyncLedger::markPublished(*connection_, state_.nextSequence, records);
+    SyncLedger::markPublished(*connection_, ring_->current(), state_.nextSequence, records);
     ++state_.nextSequence;
     state_.pendingSequence.reset();
     state_.pendingDigest.clear();

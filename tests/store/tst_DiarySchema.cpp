@@ -207,6 +207,9 @@ private slots:
             SqliteStatement name(connection, "INSERT INTO ESIT_AD (KURULUM, VERI) VALUES ('ab', ?)");
             name.bind(1, Vault::Kodla(*key, "dizüstü", {0, "ab", "", SealedKind::InstallationName}));
             name.run();
+            SqliteStatement words(connection, "INSERT INTO ESIT_SOZLUK (id, VERI) VALUES (1, ?)");
+            words.bind(1, Vault::Kodla(*key, "Korvanis", kSyncedWordsPlace));
+            words.run();
         }
         const auto blobs = [&](const char* table) {
             SqliteConnection connection(diary.databasePath(), SqliteConnection::Mode::ReadOnly);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Passes of installations of one diary that share a sync folder: entries and deletions travel, nothing is lost to
 // a missing or damaged file, copies and restores take ids of their own.
+#include "DiarySchema.h"
 #include "SqliteConnection.h"
 #include "SyncFolderFiles.h"
 #include "SyncJoin.h"
@@ -131,6 +132,24 @@ private slots:
                 QVERIFY(SyncLedger::filesWithDeletedTexts(connection).empty());
             }
         }
+    }
+
+    void personalWords_joinEveryDictionary() {
+        SyncTestBed bed(2);
+        const auto setWords = [&](int index, const QString& words) {
+            bed.database(index).writeSealedPersonalWords(Vault::Kodla(*bed.key(), words, kPersonalWordsPlace));
+        };
+        const auto wordsOf = [&](int index) {
+            return Vault::coz(*bed.key(), *bed.database(index).sealedPersonalWords(), kPersonalWordsPlace);
+        };
+        setWords(0, QStringLiteral("Korvanis\nZırtapoz"));
+        setWords(1, QStringLiteral("İğdır"));
+        for (int round = 0; round < 2; ++round)
+            for (const int index : {0, 1})
+                bed.pass(index);
+        QCOMPARE(wordsOf(0), QStringLiteral("Korvanis\nZırtapoz\nİğdır"));
+        QCOMPARE(wordsOf(1), wordsOf(0));
+        QVERIFY(!bed.folderBytes(0).contains("Zırtapoz"));
     }
 
     void missingOrEmptyFolder_deletesNothing() {

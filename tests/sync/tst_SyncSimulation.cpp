@@ -60,6 +60,9 @@ public:
                 moved = moved || outcome.sent || outcome.received || outcome.deleted || outcome.tookNewId ||
                         outcome.passwordChangedElsewhere;
             }
+            // A pass may have written files (a key announcement) without a count to show for it.
+            for (int index = 0; index < bed_.count(); ++index)
+                moved = engine_.upload(index) || moved;
             if (!moved)
                 return;
         }
@@ -294,14 +297,23 @@ int runCount() {
         return 1;
     return ok && runs > 0 ? runs : 150;
 }
+
+// Runs go in batches, each a test function's row, so that no row comes near Qt Test's time limit for one.
+constexpr int kRunsPerBatch = 15;
 } // namespace
 
 class SyncSimulationTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void seededRuns_endWithTheSameEntriesEverywhere_data() {
+        QTest::addColumn<int>("runs");
+        for (int left = runCount(), batch = 1; left > 0; left -= kRunsPerBatch, ++batch)
+            QTest::addRow("batch %d", batch) << std::min(left, kRunsPerBatch);
+    }
+
     void seededRuns_endWithTheSameEntriesEverywhere() {
-        const int runs = runCount();
+        QFETCH(int, runs);
         for (int run = 0; run < runs; ++run) {
             TestRandom random;
             Simulation simulation(random, 3 + int(random.below(3)), random.below(4) == 0);

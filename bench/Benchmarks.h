@@ -19,8 +19,11 @@ void registerYearsBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSpellBenchmarks(RatioReporter& ratios);
 void registerTransferBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerAutoBackupBenchmarks(RatioReporter& ratios, BenchData& data);
+void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data);
 
 // The time of one login's key derivation and unseal next to the record's Argon2id cost.
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data);
 // The time of a whole password change, key derivations included.
 void printPasswordChangeSummary(const RatioReporter& ratios);
+// The CPU time of a sync pass that finds nothing new.
+void printSyncSummary(const RatioReporter& ratios);

@@ -33,13 +33,14 @@ constexpr const char* kOursCounter = "ours_s";
 constexpr const char* kLimitCounter = "limit_s";
 } // namespace
 
-void RatioReporter::registerSingle(const std::string& name, Compare compare, benchmark::TimeUnit unit,
-                                   BenchFunction function) {
+benchmark::internal::Benchmark* RatioReporter::registerSingle(const std::string& name, Compare compare,
+                                                              benchmark::TimeUnit unit, BenchFunction function) {
     auto* registered = benchmark::RegisterBenchmark(name.c_str(), std::move(function));
     registered->Unit(unit)->ComputeStatistics("min", lowest)->ComputeStatistics("max", highest);
     // Google Benchmark picks the iteration count by the clock the benchmark is compared by.
     if (compare == Compare::WallTime)
         registered->UseRealTime();
+    return registered;
 }
 
 void RatioReporter::registerPair(const std::string& name, std::optional<double> goal, Compare compare,

@@ -20,8 +20,10 @@ enum class Compare { WallTime, CpuTime };
 // highest of the repetitions when repeated), so that the ratio ours/limit of each pair can be printed at the end.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
-    // Registers one benchmark that also reports the lowest and highest of its repetitions.
-    void registerSingle(const std::string& name, Compare compare, benchmark::TimeUnit unit, BenchFunction function);
+    // Registers one benchmark that also reports the lowest and highest of its repetitions; returns it for further
+    // settings.
+    benchmark::internal::Benchmark* registerSingle(const std::string& name, Compare compare, benchmark::TimeUnit unit,
+                                                   BenchFunction function);
     // Registers "<name>/ours" and "<name>/limit" next to each other. `goal` is the highest ratio ours/limit that is
     // acceptable; none when the pair is only reported.
     void registerPair(const std::string& name, std::optional<double> goal, Compare compare, benchmark::TimeUnit unit,

@@ -33,11 +33,13 @@ int main(int argc, char** argv) {
     registerSpellBenchmarks(ratios);
     registerTransferBenchmarks(ratios, data);
     registerAutoBackupBenchmarks(ratios, data);
+    registerSyncBenchmarks(ratios, data);
     benchmark::RunSpecifiedBenchmarks(&ratios);
 
     ratios.printRatios();
     printPasswordSummary(ratios, data);
     printPasswordChangeSummary(ratios);
+    printSyncSummary(ratios);
     if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours", Compare::CpuTime))
         PeakMemory::print(data);
     benchmark::Shutdown();

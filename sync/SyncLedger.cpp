@@ -8,6 +8,7 @@
 #include "OlderKeys.h"
 #include "SqliteConnection.h"
 
+#include <optional>
 #include <sodium.h>
 
 namespace {
@@ -62,29 +63,47 @@ bool isOneWord(const QString& word) {
     throw Failure(Vault::kDamagedText, why);
 }
 
-void addEntry(const SqliteConnection& connection, const DiaryKey& key, const SyncRecord& record, bool publishAgain,
-              AppliedFile& done) {
+// The statements that add entries, prepared once for a whole file rather than once per record.
+struct EntryWriter {
+    explicit EntryWriter(const SqliteConnection& connection)
+        : known(connection, "SELECT 1 FROM KIMLIK WHERE KIMLIK = ?1 UNION ALL SELECT 1 FROM SILINEN WHERE KIMLIK = ?1")
+        , insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)")
+        , id(connection, "INSERT OR REPLACE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, ?)") {}
+
+    SqliteStatement known;
+    SqliteStatement insert;
+    SqliteStatement id;
+    // The number the next entry gets, looked up for the first one. Each insert raises HAYAT's sequence to the number
+    // it wrote and a deletion never lowers it, so the one after is always the next number.
+    std::optional<qint64> nextNumber;
+};
+
+void addEntry(const SqliteConnection& connection, EntryWriter& writer, const DiaryKey& key, const SyncRecord& record,
+              bool publishAgain, AppliedFile& done) {
     if (record.id.size() != SyncFormat::kIdSize || !EntryShapes::isDateShape(record.date) ||
         !EntryShapes::isTimeShape(record.time))
         refuse(QStringLiteral("Eşitleme dosyasında biçimi bozuk bir kayıt var."));
-    SqliteStatement known(connection, "SELECT 1 FROM KIMLIK WHERE KIMLIK = ?1 UNION ALL "
-                                      "SELECT 1 FROM SILINEN WHERE KIMLIK = ?1");
-    known.bind(1, record.id);
-    if (known.step())
+    writer.known.reset();
+    writer.known.bind(1, record.id);
+    const bool known = writer.known.step();
+    writer.known.reset();
+    if (known)
         return;
-    const qint64 number = DiarySchema::nextEntryNumber(connection);
-    SqliteStatement insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)");
-    insert.bind(1, number);
-    insert.bind(2, record.date);
-    insert.bind(3, record.time);
-    insert.bind(4, Vault::KodlaUtf8(key, record.text, {number, record.date, record.time}));
-    insert.run();
+    if (!writer.nextNumber)
+        writer.nextNumber = DiarySchema::nextEntryNumber(connection);
+    const qint64 number = (*writer.nextNumber)++;
+    writer.insert.reset();
+    writer.insert.bind(1, number);
+    writer.insert.bind(2, record.date);
+    writer.insert.bind(3, record.time);
+    writer.insert.bind(4, Vault::KodlaUtf8(key, record.text, {number, record.date, record.time}));
+    writer.insert.run();
     // The row's trigger gave it an id of its own; it takes the one it has everywhere.
-    SqliteStatement id(connection, "INSERT OR REPLACE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, ?)");
-    id.bind(1, number);
-    id.bind(2, record.id);
-    id.bind(3, qint64(publishAgain ? 0 : -1));
-    id.run();
+    writer.id.reset();
+    writer.id.bind(1, number);
+    writer.id.bind(2, record.id);
+    writer.id.bind(3, qint64(publishAgain ? 0 : -1));
+    writer.id.run();
     ++done.entriesAdded;
 }
 
@@ -137,8 +156,10 @@ qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
 
 UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const DiaryKey& key, qint64 afterNumber,
                                       std::size_t count, qsizetype textBytes) {
+    // Ordered by KIMLIK's own SAY, the rows come in the order of the index on DOSYA (whose entries end in SAY) and
+    // stop after the first `count`; ordered by HAYAT's, SQLite would sort every entry left, texts and all, per file.
     SqliteStatement entries(connection, "SELECT K.KIMLIK, H.SAY, H.TARIH, H.SAAT, H.VERI FROM KIMLIK K "
-                                        "JOIN HAYAT H ON H.SAY = K.SAY WHERE K.DOSYA = 0 AND H.SAY > ? ORDER BY H.SAY");
+                                        "JOIN HAYAT H ON H.SAY = K.SAY WHERE K.DOSYA = 0 AND K.SAY > ? ORDER BY K.SAY");
     entries.bind(1, afterNumber);
     UnpublishedEntries found{{}, afterNumber, true};
     qsizetype text = 0;
@@ -222,10 +243,13 @@ void leaveInstallation(const SqliteConnection& connection, const QByteArray& ins
 AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,
                   const QByteArray& installation, bool publishAgain) {
     AppliedFile done;
+    std::optional<EntryWriter> writer;
     for (const SyncRecord& record : records) {
         switch (record.type) {
         case SyncRecord::Type::EntryAdded:
-            addEntry(connection, key, record, publishAgain, done);
+            if (!writer)
+                writer.emplace(connection);
+            addEntry(connection, *writer, key, record, publishAgain, done);
             break;
         case SyncRecord::Type::EntryDeleted:
             deleteEntry(connection, record, publishAgain, done);

@@ -58,6 +58,9 @@ SyncOutcome SyncPass::run() {
         return outcome_;
     }
     connection_ = std::make_unique<SqliteConnection>(input_.diaryPath);
+    // Entry ids are random, so applying a file touches pages all over the indexes on them: a page cache that holds
+    // them spares reading them again from the file for every record.
+    SqliteStatement(*connection_, "PRAGMA cache_size = -16384").run();
     begin();
     settleOwnFolder();
     giveIds();

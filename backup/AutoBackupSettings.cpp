@@ -2,7 +2,6 @@
 #include "AutoBackupSettings.h"
 
 #include "DiarySettings.h"
-#include "Failure.h"
 
 namespace {
 const QString kOn = QStringLiteral("OTOMATIK_YEDEK");
@@ -12,19 +11,6 @@ const QString kLastGood = QStringLiteral("SON_IYI_YEDEK");
 const QString kLastWarned = QStringLiteral("YEDEK_UYARI_GUNU");
 const QString kMissingSince = QStringLiteral("YEDEK_KLASORU_YOK");
 const QString kWritten = QStringLiteral("YEDEK_KOPYALARI");
-
-std::optional<QString> readOne(const DiaryDatabase& database, const DiaryKey& key, const QString& name,
-                               QStringList* unopened) {
-    try {
-        return DiarySettings::read(database, key, name);
-    } catch (const Failure& failure) {
-        if (failure.number() != Vault::kDamagedText)
-            throw;
-        if (unopened)
-            *unopened << name;
-        return std::nullopt;
-    }
-}
 
 KeepPolicy keepFrom(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -49,17 +35,19 @@ QString textOf(const std::optional<QDate>& date) {
 
 AutoBackupSettings AutoBackupSettings::read(const DiaryDatabase& database, const DiaryKey& key, QStringList* unopened) {
     AutoBackupSettings settings;
-    settings.on = readOne(database, key, kOn, unopened) == QStringLiteral("1");
-    settings.folder = readOne(database, key, kFolder, unopened).value_or(QString());
-    settings.keep = keepFrom(readOne(database, key, kKeep, unopened).value_or(QString()));
-    if (const std::optional<QString> last = readOne(database, key, kLastGood, unopened)) {
+    settings.on = DiarySettings::readOrNote(database, key, kOn, unopened) == QStringLiteral("1");
+    settings.folder = DiarySettings::readOrNote(database, key, kFolder, unopened).value_or(QString());
+    settings.keep = keepFrom(DiarySettings::readOrNote(database, key, kKeep, unopened).value_or(QString()));
+    if (const std::optional<QString> last = DiarySettings::readOrNote(database, key, kLastGood, unopened)) {
         const QDateTime moment = QDateTime::fromString(*last, Qt::ISODate);
         if (moment.isValid())
             settings.lastGoodCopy = moment;
     }
-    settings.lastWarned = dateFrom(readOne(database, key, kLastWarned, unopened));
-    settings.missingSince = dateFrom(readOne(database, key, kMissingSince, unopened));
-    settings.written = readOne(database, key, kWritten, unopened).value_or(QString()).split(u'\n', Qt::SkipEmptyParts);
+    settings.lastWarned = dateFrom(DiarySettings::readOrNote(database, key, kLastWarned, unopened));
+    settings.missingSince = dateFrom(DiarySettings::readOrNote(database, key, kMissingSince, unopened));
+    settings.written = DiarySettings::readOrNote(database, key, kWritten, unopened)
+                           .value_or(QString())
+                           .split(u'\n', Qt::SkipEmptyParts);
     return settings;
 }
 

@@ -2,6 +2,7 @@
 #include "DiarySettings.h"
 
 #include "DiarySchema.h"
+#include "Failure.h"
 
 namespace DiarySettings {
 std::optional<QString> read(const DiaryDatabase& database, const DiaryKey& key, const QString& name) {
@@ -9,6 +10,19 @@ std::optional<QString> read(const DiaryDatabase& database, const DiaryKey& key, 
     if (!sealed)
         return std::nullopt;
     return Vault::coz(key, *sealed, settingPlace(name));
+}
+
+std::optional<QString> readOrNote(const DiaryDatabase& database, const DiaryKey& key, const QString& name,
+                                  QStringList* unopened) {
+    try {
+        return read(database, key, name);
+    } catch (const Failure& failure) {
+        if (failure.number() != Vault::kDamagedText)
+            throw;
+        if (unopened)
+            *unopened << name;
+        return std::nullopt;
+    }
 }
 
 void write(const DiaryDatabase& database, const DiaryKey& key, const QString& name, const QString& value) {

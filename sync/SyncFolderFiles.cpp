@@ -87,6 +87,15 @@ std::optional<QByteArray> read(const QString& path) {
     return bytes;
 }
 
+std::optional<SyncFileHead> readHead(const QString& path) {
+    // A head is under 200 bytes with its password record; 4 KiB leaves room for a later, larger record.
+    constexpr qint64 kHeadBytes = 4096;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return SyncFormat::readHead(file.read(kHeadBytes));
+}
+
 void remove(const QString& path) {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         throw systemFailure(errno, QStringLiteral("Eşitleme dosyası silinemedi"), path);

@@ -2,6 +2,8 @@
 // The files of a sync folder on disk: listing an installation's files, writing one once, removing one.
 #pragma once
 
+#include "SyncFormat.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,8 @@ SyncFolderListing list(const QString& installationFolder);
 void writeOnce(const QString& folder, const QString& name, const QByteArray& bytes);
 // Reads a whole file; nothing when it cannot be read or is larger than any file this program writes.
 std::optional<QByteArray> read(const QString& path);
+// The head of a file, from its first bytes only, without reading the records: nothing when it is no sync file.
+std::optional<SyncFileHead> readHead(const QString& path);
 // Removes a file and flushes its folder. Throws a Failure.
 void remove(const QString& path);
 // Removes the temporary files an interrupted writeOnce left in `folder`.

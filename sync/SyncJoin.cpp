@@ -27,9 +27,10 @@ std::optional<SyncFolderDiary> otherDiaryIn(const QString& folder, const QString
     for (const QByteArray& installation : SyncFolderFiles::installations(folder)) {
         const QString installationFolder = QDir(folder).filePath(SyncFormat::folderName(installation));
         for (const SyncFileName& name : SyncFolderFiles::list(installationFolder).files) {
-            const std::optional<QByteArray> bytes = SyncFolderFiles::read(name.path);
-            const std::optional<SyncFileHead> head = bytes ? SyncFormat::readHead(*bytes) : std::nullopt;
-            if (!head || head->diary == ours)
+            const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(name.path);
+            if (!head)
+                continue; // damaged or still being carried: it tells nothing
+            if (head->diary == ours)
                 return std::nullopt; // the folder holds this diary
             if (head->type != SyncFileHead::Type::Keys || head->installation != installation)
                 continue;

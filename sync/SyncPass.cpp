@@ -333,16 +333,15 @@ void SyncPass::learnAnnouncedKeys() {
         learnt = false;
         for (const QByteArray& installation : SyncFolderFiles::installations(input_.folder)) {
             for (const SyncFileName& name : SyncFolderFiles::list(folderOf(installation)).files) {
-                const std::optional<QByteArray> bytes = SyncFolderFiles::read(name.path);
-                const std::optional<SyncFileHead> head = bytes ? SyncFormat::readHead(*bytes) : std::nullopt;
+                // Only announcements are read whole; of every other file its head is enough.
+                const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(name.path);
                 if (!head || head->type != SyncFileHead::Type::Keys || head->diary != state_.diary)
                     continue;
                 if (!ring_->find(head->keyId)) {
                     noteForeignKey(*head);
                     continue;
                 }
-                const SyncFormat::ReadFile file = SyncFormat::read(
-                    *bytes, {state_.diary, installation, name.sequence, name.revision}, ring_->lookup());
+                const SyncFormat::ReadFile file = readFile(name, installation);
                 const std::size_t before = ring_->older().size();
                 SqliteTransaction transaction(*connection_);
                 learn(file.records);

@@ -291,6 +291,11 @@ private slots:
         SyncTestBed other(1, true, QStringLiteral("başka"));
         other.save(0, QStringLiteral("bu bilgisayarın günlüğünden"));
         const QString folder = folderDiary.syncFolder(0);
+        // A file still being carried in tells nothing of whose the folder is.
+        QFile carried(QFileInfo(firstFileOf(folderDiary, 0)).dir().filePath(QStringLiteral("000000000000-0.tvs")));
+        QVERIFY(carried.open(QIODevice::WriteOnly));
+        carried.write("TVKE");
+        carried.close();
         const std::optional<SyncFolderDiary> found = SyncJoin::otherDiaryIn(folder, other.diaryPath(0), *other.key());
         QVERIFY(found);
         QVERIFY(!SyncJoin::join(*found, other.diaryPath(0), *other.key(), QStringLiteral("başka"), "yer"));

@@ -83,10 +83,14 @@ bool SyncTestBed::remove(int index, const QString& text) {
 }
 
 QStringList SyncTestBed::entries(int index) const {
+    return entriesOf(diaryPath(index), *installations_[index].key);
+}
+
+QStringList SyncTestBed::entriesOf(const QString& diaryPath, const DiaryKey& key) {
     QStringList shown;
-    database(index).walkEntriesOldestFirst([&](const Entry& entry) {
+    DiaryDatabase(diaryPath).walkEntriesOldestFirst([&](const Entry& entry) {
         shown << entry.date + QLatin1Char(' ') + entry.time + QLatin1Char(' ') +
-                     Vault::coz(*installations_[index].key, entry.sealedText, entry.place());
+                     Vault::coz(key, entry.sealedText, entry.place());
         return true;
     });
     shown.sort();

@@ -44,6 +44,8 @@ public:
     bool remove(int index, const QString& text);
     // Every entry of installation `index`, as shown, sorted.
     QStringList entries(int index) const;
+    // Every entry of the diary at `diaryPath`, opened with `key`, as shown, sorted.
+    static QStringList entriesOf(const QString& diaryPath, const DiaryKey& key);
     // Every byte of every file in the sync folder of `index`.
     QByteArray folderBytes(int index) const;
 

@@ -9,13 +9,12 @@
 //     DIARY_SYNC_RUNS=500 tests/tst_SyncSimulation           more runs (150 unless told)
 #include "ModelSyncEngine.h"
 #include "SqliteConnection.h"
-#include "SyncFolderFiles.h"
+#include "SyncFolderChecks.h"
 #include "SyncPasswordChange.h"
 #include "SyncState.h"
 #include "SyncTestBed.h"
 #include "TestRandom.h"
 
-#include <QDirIterator>
 #include <QtTest>
 #include <map>
 #include <optional>
@@ -83,11 +82,12 @@ public:
                          difference(shown, expected).join(QStringLiteral(" | ")));
         }
         for (int index = 0; index < bed_.count(); ++index) {
-            const QByteArray bytes = bed_.folderBytes(index);
-            for (const QString& text : everText_)
-                if (bytes.contains(text.toUtf8()))
-                    return QStringLiteral("the folder of %1 holds readable text: %2").arg(index).arg(text);
-            if (const QString left = deletedTextLeft(index); !left.isEmpty())
+            const QString folder = bed_.syncFolder(index);
+            if (const QString text = SyncFolderChecks::readableText(folder, everText_); !text.isEmpty())
+                return QStringLiteral("the folder of %1 holds readable text: %2").arg(index).arg(text);
+            if (const QString left =
+                    SyncFolderChecks::deletedTextLeft(folder, Vault::keyId(*bed_.key()), knownKey(), deleted_);
+                !left.isEmpty())
                 return QStringLiteral("the folder of %1 still holds a deleted entry: %2").arg(index).arg(left);
         }
         return {};
@@ -234,28 +234,12 @@ private:
         }
     }
 
-    // The text of a deleted entry that a file of the folder of `index` still carries, opened with every key made.
-    QString deletedTextLeft(int index) const {
-        const QByteArray diary = Vault::keyId(*bed_.key());
-        QDirIterator files(bed_.syncFolder(index), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QFileInfo info(files.next());
-            const auto numbers = SyncFormat::parseFileName(info.fileName());
-            const auto installation = SyncFormat::parseFolderName(info.dir().dirName());
-            if (!numbers || !installation)
-                continue;
-            const SyncFormat::ReadFile file =
-                SyncFormat::read(*SyncFolderFiles::read(info.filePath()),
-                                 {diary, *installation, numbers->first, numbers->second}, [&](const QByteArray& id) {
-                                     const auto found = keys_.find(id);
-                                     return found == keys_.end() ? nullptr : found->second.key.get();
-                                 });
-            for (const SyncRecord& record : file.records)
-                if (record.type == SyncRecord::Type::EntryAdded && deleted_.contains(QString::fromUtf8(record.text)))
-                    return QString::fromUtf8(record.text) + QStringLiteral(" in ") + info.dir().dirName() +
-                           QLatin1Char('/') + info.fileName();
-        }
-        return {};
+    // Every key made in the run, by its id.
+    SyncFormat::KeyLookup knownKey() const {
+        return [this](const QByteArray& id) {
+            const auto found = keys_.find(id);
+            return found == keys_.end() ? nullptr : found->second.key.get();
+        };
     }
 
     static QStringList difference(const QStringList& a, const QStringList& b) {

@@ -47,6 +47,8 @@ void runChild(const QString& folder, const QString& log, const CrashRun& run) {
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(CRASH_RECORDER));
     if (run.skipFolderFlush)
         environment.insert(QStringLiteral("TURVUK_CRASH_SKIP_FOLDER_FLUSH"), QStringLiteral("1"));
+    if (!run.skipFileFlushUnder.isEmpty())
+        environment.insert(QStringLiteral("TURVUK_CRASH_SKIP_FILE_FLUSH_UNDER"), run.skipFileFlushUnder);
     // A sanitized child wants its runtime first among the libraries; the recorder is not sanitized and comes first.
     const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
@@ -128,7 +130,7 @@ CrashReport CrashExplorer::explore(const QString& folder, const CrashRun& run) {
         report.milestones.push_back(readAt(states.allKept(i + 1)));
     }
 
-    const qsizetype stride = (states.count() + kMaxStates - 1) / kMaxStates;
+    const qsizetype stride = (states.count() + run.maxStates - 1) / run.maxStates;
     std::set<QByteArray> seen;
     states.forEach(stride, [&](const CrashState& state) {
         ++report.statesBuilt;
@@ -156,7 +158,10 @@ CrashReport CrashExplorer::explore(const QString& folder, const CrashRun& run) {
                 report.violations << where + QStringLiteral(": ") + why.join(QStringLiteral("; "));
                 return;
             }
-            DiaryFiles::takeBackup(scratch);
+            if (run.followUp)
+                run.followUp(scratch);
+            else
+                DiaryFiles::takeBackup(scratch);
         } catch (const std::exception& broken) {
             report.violations << where + QStringLiteral(": ") + QString::fromUtf8(broken.what());
         }

@@ -6,18 +6,30 @@
 // - the state equals the folder as it was after the last call that returned before the crash, or after the call
 //   under way: a call that returned is in, one that had not may be in or not, never half, and data.zrv is the
 //   previous or the new complete backup;
-// - the next backup from that state succeeds, so no state needs a person to repair it.
+// - what the program does next from that state succeeds (the next backup, unless the run says otherwise), so no
+//   state needs a person to repair it.
 #pragma once
 
 #include "DiaryContents.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+// What must still work from a crash state laid out in `folder`, after the invariants above hold; throws
+// std::runtime_error saying what does not.
+using CrashFollowUp = std::function<void(const QString& folder)>;
 
 struct CrashRun {
     QString operation;            // crash_child's first argument
     QStringList arguments;        // its arguments after the folder
     bool skipFolderFlush = false; // a broken variant: the recorder leaves the folder's flushes out
+    // A broken variant: the recorder leaves out the flushes of the files under this relative path ("esit/").
+    QString skipFileFlushUnder = {};
+    CrashFollowUp followUp = {}; // unset: the next backup
+    // Beyond this many states, every crash point is checked with all its unflushed operations dropped and all kept,
+    // and every so many of its other states, the same ones every run.
+    qsizetype maxStates = 3000;
 };
 
 struct CrashReport {
@@ -33,9 +45,6 @@ struct CrashReport {
 
 class CrashExplorer final {
 public:
-    // At most this many states are built per operation; beyond it every so many are, the same ones every run.
-    static constexpr qsizetype kMaxStates = 3000;
-
     explicit CrashExplorer(QStringList passwords);
 
     // Records `run` on a copy of `folder` and checks every crash state. A run that fails, a record that does not

@@ -71,8 +71,12 @@ CrashStates::CrashStates(const FileOpLog& record)
 }
 
 void CrashStates::forEach(qsizetype stride, const std::function<void(const CrashState&)>& visit) const {
-    for (qsizetype i = 0; i < count(); i += std::max<qsizetype>(stride, 1))
-        visit(build(variants_[i]));
+    qsizetype others = 0;
+    for (const Variant& variant : variants_) {
+        const bool everyPoint = variant.kind == Variant::DropAll || variant.kind == Variant::KeepAll;
+        if (everyPoint || others++ % std::max<qsizetype>(stride, 1) == 0)
+            visit(build(variant));
+    }
 }
 
 FolderState CrashStates::allKept(int point) const {

@@ -26,7 +26,8 @@ public:
 
     // How many states there are in all (before any repeat is taken out).
     qsizetype count() const { return qsizetype(variants_.size()); }
-    // Builds every `stride`th state, in record order, and hands it on.
+    // Builds, in record order, the states with every unflushed operation dropped and kept at each crash point, and
+    // every `stride`th of the others, and hands each on.
     void forEach(qsizetype stride, const std::function<void(const CrashState&)>& visit) const;
     // The state at `point` with everything kept: what the folder held then.
     FolderState allKept(int point) const;

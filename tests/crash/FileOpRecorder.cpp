@@ -5,6 +5,7 @@
 //   TURVUK_CRASH_FOLDER        the folder whose files are recorded
 //   TURVUK_CRASH_LOG           the record, a file outside that folder
 //   TURVUK_CRASH_SKIP_FOLDER_FLUSH=1   leaves the folder's flushes out of the record, as if the code never made them
+//   TURVUK_CRASH_SKIP_FILE_FLUSH_UNDER=PATH/   leaves out the flushes of the files whose relative path starts so
 // Functions the C library calls inside itself (mkostemp's open, opendir) never reach an interposer, so the temporary
 // file makers are recorded by name too. The explorer compares the record's end with the real folder, so a call that
 // slips past this list shows up as a mismatch, never as a silently wrong record.
@@ -44,6 +45,8 @@ public:
         folder_ = resolved;
         const char* skip = std::getenv("TURVUK_CRASH_SKIP_FOLDER_FLUSH");
         skipFolderFlush_ = skip && std::strcmp(skip, "1") == 0;
+        if (const char* under = std::getenv("TURVUK_CRASH_SKIP_FILE_FLUSH_UNDER"))
+            skipFileFlushUnder_ = under;
         using Open = int (*)(const char*, int, ...);
         logFd_ = real<Open>("open")(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     }
@@ -104,7 +107,8 @@ public:
         if (found == fds_.end())
             return;
         struct stat info {};
-        if (skipFolderFlush_ && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+        const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+        if (folder ? skipFolderFlush_ : skips(found->second.path))
             return;
         emit(std::string(how) + " " + std::to_string(fd) + "\n");
     }
@@ -115,6 +119,10 @@ public:
     }
 
 private:
+    bool skips(const std::string& file) const {
+        return !skipFileFlushUnder_.empty() && file.compare(0, skipFileFlushUnder_.size(), skipFileFlushUnder_) == 0;
+    }
+
     static std::string normalised(const std::string& path) {
         std::string out;
         size_t start = 0;
@@ -166,6 +174,7 @@ private:
     std::string folder_;
     int logFd_ = -1;
     bool skipFolderFlush_ = false;
+    std::string skipFileFlushUnder_;
     std::map<int, Tracked> fds_;
     std::mutex mutex_;
 };

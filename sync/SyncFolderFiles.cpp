@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,8 +66,13 @@ SyncFolderListing list(const QString& installationFolder) {
 }
 
 void writeOnce(const QString& folder, const QString& name, const QByteArray& bytes) {
+    const bool made = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder))
         throw Failure(ENOENT, QStringLiteral("Eşitleme klasörü oluşturulamadı (%1)").arg(folder));
+    // A folder made here is flushed into its parent too: else a power cut could take it away with every file that
+    // the diary records as written into it.
+    if (made)
+        FileDescriptor::syncFolder(QFileInfo(folder).absolutePath());
     SafeFileReplace replace(QDir(folder).filePath(name));
     replace.writeWith([&](const QString& temporaryPath) {
         QFile file(temporaryPath);

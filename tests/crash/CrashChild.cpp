@@ -7,15 +7,18 @@
 //   crash_child backup FOLDER | backup-copy FOLDER   the backup with its stamp, or the copy alone
 //   crash_child restore FOLDER
 //   crash_child password FOLDER OLD NEW           changes the password from OLD to NEW
+//   crash_child sync FOLDER KEY                   one sync pass through FOLDER/esit (CrashSync), each step marked
 //   crash_child die-in-transaction FOLDER         not recorded: dies in a transaction, leaving a hot journal
 // KEY is the diary key in hex. Exit code 0 after success; 3 after a Failure, printed; 2 for bad arguments; 4 when the
 // recorder is not loaded.
 #include "CrashScenario.h"
 #include "CrashStore.h"
+#include "CrashSync.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
 
 #include <QStringList>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +51,34 @@ std::unique_ptr<DiaryKey> keyFrom(const QString& hex) {
     auto key = std::make_unique<DiaryKey>();
     std::memcpy(key->data(), bytes.constData(), DiaryKey::kSize);
     return key;
+}
+
+QString stepName(SyncStep step) {
+    switch (step) {
+    case SyncStep::FileWritten:
+        return QStringLiteral("sync file written");
+    case SyncStep::FileRecorded:
+        return QStringLiteral("sync file recorded");
+    case SyncStep::EntriesApplied:
+        return QStringLiteral("sync file applied");
+    case SyncStep::FileRewritten:
+        return QStringLiteral("sync file rewritten");
+    }
+    return {};
+}
+
+// One pass, each of its steps marked once it is done; the pass's own count closes the record.
+void syncPass(const DiaryDatabase& database, const QString& folder, const QString& keyHex) {
+    const SyncOutcome outcome =
+        CrashSync::pass(database.path(), CrashSync::folderIn(folder), CrashSync::kHere, CrashSync::kHereName,
+                        keyFrom(keyHex), [](SyncStep step) { returned(stepName(step)); });
+    if (outcome.folderMissing || !outcome.setAside.isEmpty() || outcome.newerFormat || outcome.stopped)
+        throw Failure(EIO, QStringLiteral("the sync pass did not go through: %1 set aside")
+                               .arg(outcome.setAside.join(QLatin1Char(' '))));
+    returned(QStringLiteral("sync pass done: %1 sent, %2 received, %3 deleted")
+                 .arg(outcome.sent)
+                 .arg(outcome.received)
+                 .arg(outcome.deleted));
 }
 
 void check(sqlite3* db, int rc) {
@@ -137,6 +168,8 @@ int run(const QStringList& args) {
     } else if (operation == QLatin1String("password") && args.size() == 4) {
         CrashStore::changePassword(database, args[2], args[3]);
         returned(QStringLiteral("password changed"));
+    } else if (operation == QLatin1String("sync") && args.size() == 3) {
+        syncPass(database, folder, args[2]);
     } else if (operation == QLatin1String("die-in-transaction") && args.size() == 2) {
         return dieInTransaction(database.path());
     } else if (operation == QLatin1String("restore") && args.size() == 2) {

@@ -238,6 +238,7 @@ void SyncPass::publish() {
                                QByteArray(reinterpret_cast<const char*>(key->data()), DiaryKey::kSize));
         queueFile(files, SyncFileHead::Type::Keys, std::move(older));
     }
+    // Files are written with no statement open on the diary, as writing them records what they carry.
     for (qint64 after = 0; !stop_;) {
         SyncLedger::UnpublishedEntries entries =
             SyncLedger::unpublishedEntries(*connection_, ring_->current(), after, kRecordsPerFile, kTextPerFile);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sync of a diary of 100 000 entries through a folder. Receiving them all from another installation, against the
 // least that must do: open every sealed record of its files, seal each entry for its row and insert it in one
-// transaction. Publishing them for the first time, against sealing the same records and writing the files durably
-// (opening the entries from the diary is reported as work the limit leaves out). And the CPU time of a pass that
-// finds nothing new among ten installations, as every pass of a quiet diary is.
+// transaction. Publishing them for the first time, against the least that must do: read and open every entry of the
+// diary, seal each as a record of a file and write the files durably. And the CPU time of a pass that finds nothing
+// new among ten installations, as every pass of a quiet diary is.
 #include "Benchmarks.h"
 
 #include "BenchData.h"
@@ -275,30 +275,6 @@ void publishOurs(benchmark::State& state, BenchData& data) {
     state.counters["entries"] = kEntries;
 }
 
-// An entry as a publish carries it: its id, date, time and text.
-struct PlainRecord {
-    QByteArray id;
-    QByteArray date;
-    QByteArray time;
-    QByteArray text;
-};
-
-const std::vector<PlainRecord>& plainRecords(BenchData& data) {
-    static const std::vector<PlainRecord> records = [&data] {
-        std::vector<PlainRecord> opened;
-        QByteArray text;
-        DiaryDatabase(unsyncedDiary(data)).walkEntriesOldestFirst([&](const Entry& entry) {
-            Vault::cozUtf8(*data.key(), entry.sealedText, entry.place(), text);
-            QByteArray id(16, Qt::Uninitialized);
-            randombytes_buf(id.data(), std::size_t(id.size()));
-            opened.push_back({id, entry.date.toUtf8(), entry.time.toUtf8(), text});
-            return true;
-        });
-        return opened;
-    }();
-    return records;
-}
-
 // Writes `bytes` as `name` in `folder` as a file must be written to count: a temporary file, flushed, renamed.
 void writeDurably(const QString& folder, const QString& name, const QByteArray& bytes) {
     const QByteArray temporary = QFile::encodeName(QDir(folder).filePath(name + QStringLiteral(".tmp")));
@@ -316,22 +292,61 @@ void writeDurably(const QString& folder, const QString& name, const QByteArray& 
     ::rename(temporary.constData(), QFile::encodeName(QDir(folder).filePath(name)).constData());
 }
 
-// The least a first publish must do with entries it has open: seal each record for its place in a file and write
-// the files.
-qint64 rawPublish(const QString& folder, const std::vector<PlainRecord>& records, const DiaryKey& key) {
+// An entry as a publish carries it: its id, date, time and text.
+struct PlainRecord {
+    QByteArray id;
+    QByteArray date;
+    QByteArray time;
+    QByteArray text;
+};
+
+// Reads and opens the next entries of `rows` (SAY, TARIH, SAAT, VERI) into `records`, up to a file's worth, each with
+// a random id. False once `rows` has ended (a statement stepped again after its end would start over).
+bool openNext(sqlite3_stmt* rows, const DiaryKey& key, std::vector<PlainRecord>& records) {
+    records.clear();
+    std::vector<unsigned char> text;
+    while (records.size() < kRecordsPerFile) {
+        if (sqlite3_step(rows) != SQLITE_ROW)
+            return false;
+        PlainRecord record{
+            QByteArray(16, Qt::Uninitialized),
+            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)), sqlite3_column_bytes(rows, 1)),
+            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)), sqlite3_column_bytes(rows, 2)),
+            {}};
+        if (!RawSealing::open(
+                text, static_cast<const unsigned char*>(sqlite3_column_blob(rows, 3)), sqlite3_column_bytes(rows, 3),
+                RawSealing::associatedData(sqlite3_column_int64(rows, 0), record.date, record.time), key.data()))
+            throw std::runtime_error("an entry did not open");
+        record.text = QByteArray(reinterpret_cast<const char*>(text.data()), qsizetype(text.size()));
+        randombytes_buf(record.id.data(), std::size_t(record.id.size()));
+        records.push_back(std::move(record));
+    }
+    return true;
+}
+
+// The least a first publish must do: read and open every entry of the diary, give each a random id, seal it as a
+// record for its place in a file and write the files durably.
+qint64 rawPublish(const QString& diaryPath, const QString& folder, const DiaryKey& key) {
+    sqlite3* db = nullptr;
+    check(db, sqlite3_open_v2(QFile::encodeName(diaryPath).constData(), &db, SQLITE_OPEN_READONLY, nullptr));
+    sqlite3_stmt* rows = nullptr;
+    check(db, sqlite3_prepare_v2(db, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY", -1, &rows, nullptr));
     const QByteArray diary(16, 'd');
     const QByteArray installation(16, 'i');
     const QByteArray keyId = Vault::keyId(key);
+    std::vector<PlainRecord> records;
     QByteArray plain;
     QByteArray associated;
     qint64 sealed = 0;
     quint64 sequence = 0;
-    for (std::size_t first = 0; first < records.size(); first += kRecordsPerFile) {
-        const std::size_t count = std::min(kRecordsPerFile, records.size() - first);
-        const QByteArray head = RawSyncFiles::head(diary, installation, ++sequence, keyId, quint32(count));
+    for (bool more = true; more;) {
+        more = openNext(rows, key, records);
+        if (records.empty())
+            break;
+        const QByteArray head = RawSyncFiles::head(diary, installation, ++sequence, keyId, quint32(records.size()));
         QByteArray bytes = head;
-        for (quint32 index = 0; index < count; ++index) {
-            const PlainRecord& record = records[first + index];
+        for (quint32 index = 0; index < records.size(); ++index) {
+            const PlainRecord& record = records[index];
             RawSyncFiles::entryPlain(plain, record.id, record.date, record.time, record.text);
             RawSyncFiles::associatedData(associated, head, index);
             RawSyncFiles::appendBlob(bytes, Vault::sealBytes(key, plain, associated));
@@ -339,51 +354,24 @@ qint64 rawPublish(const QString& folder, const std::vector<PlainRecord>& records
         }
         writeDurably(folder, QString::asprintf("%012llu-0.tvs", static_cast<unsigned long long>(sequence)), bytes);
     }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
     return sealed;
 }
 
 void publishLimit(benchmark::State& state, BenchData& data) {
-    const std::vector<PlainRecord>& records = plainRecords(data);
+    const QString& diary = unsyncedDiary(data);
     const QString folder = workPath(QStringLiteral("publisher-limit"));
     qint64 sealed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         emptyFolder(folder);
         state.ResumeTiming();
-        sealed = rawPublish(folder, records, *data.key());
+        sealed = rawPublish(diary, folder, *data.key());
     }
     if (sealed != kEntries)
         state.SkipWithError("the raw publish did not seal every entry");
     state.counters["entries"] = kEntries;
-}
-
-// Reading and opening every entry of the diary with SQLite and libsodium: a first publish must do it, the raw
-// limit starts from entries open already.
-void openEntries(benchmark::State& state, BenchData& data) {
-    const QByteArray path = QFile::encodeName(unsyncedDiary(data));
-    qint64 opened = 0;
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        check(db, sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr));
-        sqlite3_stmt* rows = nullptr;
-        check(db, sqlite3_prepare_v2(db, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT", -1, &rows, nullptr));
-        std::vector<unsigned char> plain;
-        opened = 0;
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            const QByteArray date(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)),
-                                  sqlite3_column_bytes(rows, 1));
-            const QByteArray time(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)),
-                                  sqlite3_column_bytes(rows, 2));
-            const auto* sealed = static_cast<const unsigned char*>(sqlite3_column_blob(rows, 3));
-            opened += RawSealing::open(plain, sealed, sqlite3_column_bytes(rows, 3),
-                                       RawSealing::associatedData(sqlite3_column_int64(rows, 0), date, time),
-                                       data.key()->data());
-        }
-        sqlite3_finalize(rows);
-        sqlite3_close(db);
-    }
-    if (opened != kEntries)
-        state.SkipWithError("the walk did not open every entry");
 }
 } // namespace
 
@@ -396,8 +384,6 @@ void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data) {
         "sync_publish/100000", 1.5, Compare::WallTime, benchmark::kMillisecond,
         [&data](benchmark::State& state) { publishOurs(state, data); },
         [&data](benchmark::State& state) { publishLimit(state, data); });
-    ratios.registerUnavoidable("sync_publish/100000", "open_entries",
-                               [&data](benchmark::State& state) { openEntries(state, data); });
     // Every process's thread counts: the CPU a pass takes from the machine, whichever thread spends it.
     ratios
         .registerSingle(kQuiet, Compare::CpuTime, benchmark::kMillisecond,

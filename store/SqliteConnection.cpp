@@ -45,6 +45,10 @@ int SqliteConnection::changes() const {
     return sqlite3_changes(db_);
 }
 
+bool SqliteConnection::inTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
 qint64 SqliteConnection::lastInsertId() const {
     return sqlite3_last_insert_rowid(db_);
 }

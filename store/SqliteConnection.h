@@ -23,6 +23,8 @@ public:
 
     sqlite3* handle() const { return db_; }
     int changes() const;
+    // Whether a transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
+    bool inTransaction() const;
     qint64 lastInsertId() const;
 
     // Throws the Failure that describes the connection's last error.

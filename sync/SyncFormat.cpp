@@ -90,13 +90,24 @@ QByteArray headBytes(const SyncFileHead& head, quint32 count) {
     return out.bytes;
 }
 
-QByteArray associatedData(const QByteArray& head, quint32 index) {
-    Writer out;
-    out.u8(quint8(SealedKind::SyncRecord));
-    out.bytes.append(head);
-    out.integer(index);
-    return out.bytes;
-}
+// What the records of a file with `head` are sealed under, made once per file: the record's index is its last four
+// bytes, set for each record in turn.
+class AssociatedData final {
+public:
+    explicit AssociatedData(const QByteArray& head) {
+        out_.u8(quint8(SealedKind::SyncRecord));
+        out_.bytes.append(head);
+        out_.integer(quint32(0));
+    }
+
+    const QByteArray& of(quint32 index) {
+        qToLittleEndian(index, out_.bytes.data() + out_.bytes.size() - sizeof index);
+        return out_.bytes;
+    }
+
+private:
+    Writer out_;
+};
 
 QByteArray plainForm(const SyncRecord& record) {
     Writer out;
@@ -180,9 +191,13 @@ SyncRecord::SyncRecord(Type type, QByteArray id, QString date, QString time, QBy
     , text(std::move(text)) {}
 
 SyncRecord::~SyncRecord() {
-    if (!text.isEmpty() && !text.isDetached())
-        return; // a copy shares the bytes and wipes them when the last one goes
-    Vault::wipe(text.data(), std::size_t(text.size()));
+    dropText();
+}
+
+void SyncRecord::dropText() {
+    if (text.isEmpty() || text.isDetached()) // a copy shares the bytes and wipes them when the last one goes
+        Vault::wipe(text.data(), std::size_t(text.size()));
+    text = QByteArray();
 }
 
 namespace SyncFormat {
@@ -220,9 +235,10 @@ QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncR
     const QByteArray headPart = headBytes(head, quint32(records.size()));
     Writer out;
     out.bytes = headPart;
+    AssociatedData associated(headPart);
     for (quint32 index = 0; index < records.size(); ++index) {
         QByteArray plain = plainForm(records[index]);
-        out.blob(Vault::sealBytes(key, plain, associatedData(headPart, index)));
+        out.blob(Vault::sealBytes(key, plain, associated.of(index)));
         Vault::wipe(plain.data(), std::size_t(plain.size()));
     }
     return out.bytes;
@@ -284,11 +300,14 @@ ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& 
         return file;
     }
     QByteArray plain;
+    AssociatedData associated(headPart);
     file.records.reserve(count);
     for (quint32 index = 0; index < count; ++index) {
-        const QByteArray sealed = in.blob();
+        // The sealed bytes are read where they are in the file, not copied.
+        const QByteArrayView part = in.take(in.integer<quint32>());
+        const QByteArray sealed = QByteArray::fromRawData(part.data(), part.size());
         std::optional<SyncRecord> record;
-        if (!in.failed() && Vault::openBytes(*key, sealed, associatedData(headPart, index), plain))
+        if (!in.failed() && Vault::openBytes(*key, sealed, associated.of(index), plain))
             record = parsePlain(plain);
         Vault::wipe(plain.data(), std::size_t(plain.size()));
         if (!record) {

@@ -35,6 +35,9 @@ struct SyncRecord {
     SyncRecord(SyncRecord&&) = default;
     SyncRecord& operator=(const SyncRecord&) = default;
     SyncRecord& operator=(SyncRecord&&) = default;
+
+    // Wipes the text and leaves it empty; a text a copy shares is left to the last copy to wipe.
+    void dropText();
 };
 
 // The plain head of a file. All of it is authenticated with every record, so no field can be changed unnoticed.

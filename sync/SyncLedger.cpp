@@ -8,8 +8,10 @@
 #include "OlderKeys.h"
 #include "SqliteConnection.h"
 
+#include <algorithm>
 #include <optional>
 #include <sodium.h>
+#include <stdexcept>
 
 namespace {
 EntryPlace namePlace(const QByteArray& installation) {
@@ -63,16 +65,49 @@ bool isOneWord(const QString& word) {
     throw Failure(Vault::kDamagedText, why);
 }
 
+// While a file's entries are added with the ids they have everywhere, the trigger that gives every new entry a
+// random id is set aside: it would run for each of them only to be overruled. Inside the transaction that adds them,
+// and put back as it was before that ends, so that no other connection sees the diary without it and a failure
+// rolls both back.
+class EntryIdTriggerAside final {
+public:
+    explicit EntryIdTriggerAside(const SqliteConnection& connection)
+        : connection_(connection) {
+        if (!connection.inTransaction())
+            throw std::logic_error("entries are added inside a transaction");
+        SqliteStatement query(connection, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?");
+        query.bind(1, QString::fromLatin1(kName));
+        if (query.step())
+            definition_ = query.utf8(0).toByteArray();
+        if (!definition_.isEmpty())
+            SqliteStatement(connection, QByteArray("DROP TRIGGER ").append(kName).constData()).run();
+    }
+
+    void putBack() {
+        if (!definition_.isEmpty())
+            SqliteStatement(connection_, definition_.constData()).run();
+        definition_.clear();
+    }
+
+private:
+    static constexpr const char* kName = "HAYAT_EKLENDI";
+    const SqliteConnection& connection_;
+    QByteArray definition_;
+};
+
 // The statements that add entries, prepared once for a whole file rather than once per record.
 struct EntryWriter {
     explicit EntryWriter(const SqliteConnection& connection)
-        : known(connection, "SELECT 1 FROM KIMLIK WHERE KIMLIK = ?1 UNION ALL SELECT 1 FROM SILINEN WHERE KIMLIK = ?1")
-        , insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)")
-        , id(connection, "INSERT OR REPLACE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, ?)") {}
+        : aside(connection)
+        , claim(connection,
+                "INSERT INTO KIMLIK (SAY, KIMLIK, DOSYA) SELECT ?1, ?2, ?3 "
+                "WHERE NOT EXISTS (SELECT 1 FROM SILINEN WHERE KIMLIK = ?2) ON CONFLICT (KIMLIK) DO NOTHING")
+        , insert(connection, "INSERT INTO HAYAT (SAY, TARIH, SAAT, VERI) VALUES (?, ?, ?, ?)") {}
 
-    SqliteStatement known;
+    EntryIdTriggerAside aside;
+    // Gives the next number the entry's id, unless the id is known already, as an entry's or a deletion's.
+    SqliteStatement claim;
     SqliteStatement insert;
-    SqliteStatement id;
     // The number the next entry gets, looked up for the first one. Each insert raises HAYAT's sequence to the number
     // it wrote and a deletion never lowers it, so the one after is always the next number.
     std::optional<qint64> nextNumber;
@@ -83,27 +118,24 @@ void addEntry(const SqliteConnection& connection, EntryWriter& writer, const Dia
     if (record.id.size() != SyncFormat::kIdSize || !EntryShapes::isDateShape(record.date) ||
         !EntryShapes::isTimeShape(record.time))
         refuse(QStringLiteral("Eşitleme dosyasında biçimi bozuk bir kayıt var."));
-    writer.known.reset();
-    writer.known.bind(1, record.id);
-    const bool known = writer.known.step();
-    writer.known.reset();
-    if (known)
-        return;
     if (!writer.nextNumber)
         writer.nextNumber = DiarySchema::nextEntryNumber(connection);
-    const qint64 number = (*writer.nextNumber)++;
+    const qint64 number = *writer.nextNumber;
+    writer.claim.reset();
+    writer.claim.bind(1, number);
+    writer.claim.bind(2, record.id);
+    writer.claim.bind(3, qint64(publishAgain ? 0 : -1));
+    writer.claim.run();
+    if (connection.changes() == 0)
+        return; // known here
     writer.insert.reset();
     writer.insert.bind(1, number);
     writer.insert.bind(2, record.date);
     writer.insert.bind(3, record.time);
-    writer.insert.bind(4, Vault::KodlaUtf8(key, record.text, {number, record.date, record.time}));
+    const QByteArray sealed = Vault::KodlaUtf8(key, record.text, {number, record.date, record.time});
+    writer.insert.bindUnowned(4, sealed);
     writer.insert.run();
-    // The row's trigger gave it an id of its own; it takes the one it has everywhere.
-    writer.id.reset();
-    writer.id.bind(1, number);
-    writer.id.bind(2, record.id);
-    writer.id.bind(3, qint64(publishAgain ? 0 : -1));
-    writer.id.run();
+    ++*writer.nextNumber;
     ++done.entriesAdded;
 }
 
@@ -124,6 +156,33 @@ void deleteEntry(const SqliteConnection& connection, const SyncRecord& record, b
     mark.run();
 }
 
+// Records that own file `sequence` carries the entries read at `entries`, by ranges of their numbers; returns how
+// many were marked. An entry deleted since is no longer there to mark.
+qint64 markEntriesByNumber(const SqliteConnection& connection, qint64 sequence,
+                           const SyncLedger::EntryNumbers& entries) {
+    if (entries.first == 0)
+        return 0;
+    SqliteStatement range(connection, "UPDATE KIMLIK SET DOSYA = ?1 WHERE DOSYA = 0 AND SAY BETWEEN ?2 AND ?3");
+    qint64 marked = 0;
+    qint64 from = entries.first;
+    const auto markUpTo = [&](qint64 to) {
+        if (from > to)
+            return;
+        range.reset();
+        range.bind(1, sequence);
+        range.bind(2, from);
+        range.bind(3, to);
+        range.run();
+        marked += connection.changes();
+    };
+    for (const qint64 unopened : entries.unopened) {
+        markUpTo(unopened - 1);
+        from = unopened + 1;
+    }
+    markUpTo(entries.last);
+    return marked;
+}
+
 void keepName(const SqliteConnection& connection, const DiaryKey& key, const SyncRecord& record,
               const QByteArray& installation) {
     const EntryPlace place = namePlace(installation);
@@ -140,8 +199,11 @@ qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
                           "SELECT SAY, VERI FROM HAYAT WHERE SAY > ? AND SAY NOT IN (SELECT SAY FROM KIMLIK)");
     fresh.bind(1, afterNumber);
     std::vector<std::pair<qint64, QByteArray>> found;
-    while (fresh.step())
-        found.emplace_back(fresh.integer(0), idOfSealed(fresh.blob(1)));
+    QByteArray sealed;
+    while (fresh.step()) {
+        fresh.readBlob(1, sealed);
+        found.emplace_back(fresh.integer(0), idOfSealed(sealed));
+    }
     SqliteStatement insert(connection, "INSERT OR IGNORE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, 0)");
     for (const auto& [number, id] : found) {
         insert.reset();
@@ -161,24 +223,27 @@ UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const 
     SqliteStatement entries(connection, "SELECT K.KIMLIK, H.SAY, H.TARIH, H.SAAT, H.VERI FROM KIMLIK K "
                                         "JOIN HAYAT H ON H.SAY = K.SAY WHERE K.DOSYA = 0 AND K.SAY > ? ORDER BY K.SAY");
     entries.bind(1, afterNumber);
-    UnpublishedEntries found{{}, afterNumber, true};
+    UnpublishedEntries found{{}, {0, afterNumber, {}}, true};
     qsizetype text = 0;
-    QByteArray plain;
+    QByteArray sealed;
     while (entries.step()) {
         if (found.records.size() >= count || text >= textBytes) {
             found.complete = false;
             break;
         }
-        const Entry entry{entries.integer(1), entries.text(2), entries.text(3), entries.blob(4)};
-        found.lastNumber = entry.number;
+        const qint64 number = entries.integer(1);
+        found.numbers.first = found.numbers.first ? found.numbers.first : number;
+        found.numbers.last = number;
+        SyncRecord record(SyncRecord::Type::EntryAdded, entries.blob(0), entries.text(2), entries.text(3), {});
+        entries.readBlob(4, sealed);
         try {
-            Vault::cozUtf8(key, entry.sealedText, entry.place(), plain);
+            Vault::cozUtf8(key, sealed, {number, record.date, record.time}, record.text);
         } catch (const Failure&) {
+            found.numbers.unopened.push_back(number);
             continue;
         }
-        text += plain.size();
-        found.records.emplace_back(SyncRecord::Type::EntryAdded, entries.blob(0), entry.date, entry.time, plain);
-        Vault::wipe(plain.data(), std::size_t(plain.size()));
+        text += record.text.size();
+        found.records.push_back(std::move(record));
     }
     return found;
 }
@@ -201,27 +266,41 @@ std::vector<SyncRecord> unpublishedWords(const SqliteConnection& connection, con
 }
 
 void markPublished(const SqliteConnection& connection, const DiaryKey& key, qint64 sequence,
-                   const std::vector<SyncRecord>& records) {
-    QStringList words;
+                   const std::vector<SyncRecord>& records, const std::optional<EntryNumbers>& entries) {
+    const qint64 entriesMarked = entries ? markEntriesByNumber(connection, sequence, *entries) : 0;
+    const qint64 entriesCarried = std::count_if(records.begin(), records.end(), [](const SyncRecord& record) {
+        return record.type == SyncRecord::Type::EntryAdded;
+    });
+    // Entries deleted while their file was written: the file now holds the texts of deleted entries.
+    const bool someDeleted = !entries || entriesMarked != entriesCarried;
     SqliteStatement entry(connection, "UPDATE KIMLIK SET DOSYA = ?1 WHERE KIMLIK = ?2 AND DOSYA = 0");
-    // An entry deleted while its file was written: that file now holds the text of a deleted entry.
     SqliteStatement deletedSince(connection, "UPDATE SILINEN SET DOSYA = ?1 WHERE KIMLIK = ?2 AND DOSYA = 0");
     SqliteStatement deletion(connection, "UPDATE SILINEN SET YAYIN = ?1 WHERE KIMLIK = ?2 AND YAYIN = 0");
+    const auto run = [sequence](SqliteStatement& statement, const SyncRecord& record) {
+        statement.reset();
+        statement.bind(1, sequence);
+        statement.bind(2, record.id);
+        statement.run();
+    };
+    QStringList words;
     for (const SyncRecord& record : records) {
-        SqliteStatement* statements[2] = {nullptr, nullptr};
-        if (record.type == SyncRecord::Type::EntryAdded)
-            statements[0] = &entry, statements[1] = &deletedSince;
-        else if (record.type == SyncRecord::Type::EntryDeleted)
-            statements[0] = &deletion;
-        else if (record.type == SyncRecord::Type::WordAdded)
+        switch (record.type) {
+        case SyncRecord::Type::EntryAdded:
+            if (!entries)
+                run(entry, record);
+            if (someDeleted)
+                run(deletedSince, record);
+            break;
+        case SyncRecord::Type::EntryDeleted:
+            run(deletion, record);
+            break;
+        case SyncRecord::Type::WordAdded:
             words << QString::fromUtf8(record.text);
-        for (SqliteStatement* statement : statements) {
-            if (!statement)
-                continue;
-            statement->reset();
-            statement->bind(1, sequence);
-            statement->bind(2, record.id);
-            statement->run();
+            break;
+        case SyncRecord::Type::OlderKey:
+        case SyncRecord::Type::Name:
+        case SyncRecord::Type::Place:
+            break;
         }
     }
     addWords(connection, key, "ESIT_SOZLUK", kSyncedWordsPlace, words);
@@ -269,6 +348,8 @@ AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const
             break;
         }
     }
+    if (writer)
+        writer->aside.putBack();
     return done;
 }
 

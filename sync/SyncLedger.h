@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <optional>
 
 class SqliteConnection;
 
@@ -29,10 +30,18 @@ namespace SyncLedger {
 // Gives an id to every entry above `afterNumber` that has none: one written before sync was on (later ones get a
 // random id as they are saved). Returns the highest entry number.
 qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber);
+// Where the entries of a file were read in the diary: every entry numbered `first` to `last` that was yet to be
+// published, but for those in `unopened` (damaged here, so not published). `first` is 0 when none was read.
+struct EntryNumbers {
+    qint64 first = 0;
+    qint64 last = 0;
+    std::vector<qint64> unopened;
+};
 // Entries this installation has yet to publish.
 struct UnpublishedEntries {
     std::vector<SyncRecord> records;
-    qint64 lastNumber = 0; // the number of the last entry looked at
+    // The entries looked at; `last` is the number to go on after, the one given when none was looked at.
+    EntryNumbers numbers;
     bool complete = false; // no further entry waits
 };
 // The entries numbered above `afterNumber` that this installation has yet to publish, in order, until `count` of
@@ -44,9 +53,11 @@ UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const 
 std::vector<SyncRecord> unpublishedDeletions(const SqliteConnection& connection);
 // The words of the personal dictionary that no file of the folder has carried yet, as far as this diary knows.
 std::vector<SyncRecord> unpublishedWords(const SqliteConnection& connection, const DiaryKey& key);
-// Records that own file `sequence` carries `records` (the entries' texts, the deletions and the words in it).
+// Records that own file `sequence` carries `records` (the entries' texts, the deletions and the words in it). With
+// `entries`, the file's entries are the ones read there and are recorded by their numbers, their ids looked up only
+// when one of them was deleted since; without, by their ids (a file read back from the folder).
 void markPublished(const SqliteConnection& connection, const DiaryKey& key, qint64 sequence,
-                   const std::vector<SyncRecord>& records);
+                   const std::vector<SyncRecord>& records, const std::optional<EntryNumbers>& entries = {});
 // Forgets everything this installation published under its id: its files now count as another installation's,
 // applied up to `lastSequence`. With `republish`, every entry and deletion is published again under the next id.
 void leaveInstallation(const SqliteConnection& connection, const QByteArray& installation, qint64 lastSequence,

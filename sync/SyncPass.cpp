@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <set>
 #include <sodium.h>
 
@@ -18,9 +19,17 @@ namespace {
 // Records per file, and bytes of entry text per file: a file stays small enough to write, carry and read at once.
 constexpr std::size_t kRecordsPerFile = 2048;
 constexpr qsizetype kTextPerFile = 8 << 20;
+// Files of this installation written between two commits, and at most so many of their bytes, which wait in memory.
+constexpr std::size_t kFilesPerCommit = 16;
+constexpr qsizetype kBytesPerCommit = 32 << 20;
+// Records of other installations' files applied in one transaction: each commit waits for the disk, and one every
+// few thousand records would cost more than applying them.
+constexpr std::size_t kRecordsPerCommit = 32768;
+
+constexpr qsizetype kDigestSize = 32;
 
 QByteArray digest(const QByteArray& bytes, const DiaryKey* key = nullptr) {
-    QByteArray out(32, Qt::Uninitialized);
+    QByteArray out(kDigestSize, Qt::Uninitialized);
     crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), out.size(),
                        reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(),
                        key ? key->data() : nullptr, key ? DiaryKey::kSize : 0);
@@ -44,6 +53,55 @@ bool isNewer(qint64 generation, const QByteArray& keyId, qint64 thanGeneration, 
     return std::pair(generation, keyId) > std::pair(thanGeneration, thanKeyId);
 }
 } // namespace
+
+// A file of this installation, made and waiting to be written, with what recording it needs.
+struct SyncPass::OwnFile {
+    SyncFileHead::Type type;
+    QByteArray bytes;
+    // Its records, the texts of entries dropped once sealed; where its entries were read in the diary.
+    std::vector<SyncRecord> records;
+    std::optional<SyncLedger::EntryNumbers> entries;
+};
+
+// Whole files of another installation applied in one transaction, each with its position, so that a crash keeps
+// every file up to the last commit and the next pass takes up after it.
+class SyncPass::ReceiveBatch final {
+public:
+    explicit ReceiveBatch(SyncPass& pass)
+        : pass_(pass) {}
+
+    void begin() {
+        if (!transaction_)
+            transaction_.emplace(*pass_.connection_);
+    }
+
+    // Counts a file applied with its position; commits once the batch holds enough records.
+    void add(const AppliedFile& applied, std::size_t records) {
+        applied_.entriesAdded += applied.entriesAdded;
+        applied_.entriesDeleted += applied.entriesDeleted;
+        records_ += records;
+        if (records_ >= kRecordsPerCommit)
+            commit();
+    }
+
+    void commit() {
+        if (!transaction_)
+            return;
+        transaction_->commit();
+        transaction_.reset();
+        pass_.report(SyncStep::EntriesApplied);
+        pass_.outcome_.received += applied_.entriesAdded;
+        pass_.outcome_.deleted += applied_.entriesDeleted;
+        applied_ = {};
+        records_ = 0;
+    }
+
+private:
+    SyncPass& pass_;
+    std::optional<SqliteTransaction> transaction_;
+    AppliedFile applied_;
+    std::size_t records_ = 0;
+};
 
 SyncPass::SyncPass(SyncPassInput input, const std::atomic<bool>& stop, SyncStepObserver observer)
     : input_(std::move(input))
@@ -110,18 +168,21 @@ void SyncPass::settleOwnFolder() {
     SyncFolderFiles::removeLeftovers(own);
     const auto files = bySequence(SyncFolderFiles::list(own));
     if (state_.pendingSequence) {
-        // A file was being written when the last pass ended: it counts as written if it is in the folder as it was
-        // meant to be.
+        // Files were being written when the last pass ended: each counts as written if it is in the folder as it
+        // was meant to be, up to the first that is not.
         SqliteTransaction transaction(*connection_);
-        const auto found = files.find(quint64(*state_.pendingSequence));
-        if (found != files.end() && found->second.size() == 1 && found->second.front().revision == 0) {
+        for (qsizetype at = 0; at + kDigestSize <= state_.pendingDigest.size(); at += kDigestSize) {
+            const qint64 sequence = *state_.pendingSequence + at / kDigestSize;
+            const auto found = files.find(quint64(sequence));
+            if (found == files.end() || found->second.size() != 1 || found->second.front().revision != 0)
+                break;
             const std::optional<QByteArray> bytes = SyncFolderFiles::read(found->second.front().path);
-            if (bytes && digest(*bytes) == state_.pendingDigest) {
-                const SyncFormat::ReadFile file =
-                    SyncFormat::read(*bytes, {state_.diary, state_.installation, found->first, 0}, ring_->lookup());
-                SyncLedger::markPublished(*connection_, ring_->current(), *state_.pendingSequence, file.records);
-                state_.nextSequence = *state_.pendingSequence + 1;
-            }
+            if (!bytes || digest(*bytes) != state_.pendingDigest.mid(at, kDigestSize))
+                break;
+            const SyncFormat::ReadFile file =
+                SyncFormat::read(*bytes, {state_.diary, state_.installation, found->first, 0}, ring_->lookup());
+            SyncLedger::markPublished(*connection_, ring_->current(), sequence, file.records);
+            state_.nextSequence = sequence + 1;
         }
         state_.pendingSequence.reset();
         state_.pendingDigest.clear();
@@ -166,6 +227,7 @@ void SyncPass::giveIds() {
 }
 
 void SyncPass::publish() {
+    std::vector<OwnFile> files;
     if (state_.keyAnnounced != ring_->currentId()) {
         // A key announcement also says where this installation is, so that a later one at the same place (this
         // diary restored from a backup of an earlier time) knows these files for its own.
@@ -174,15 +236,15 @@ void SyncPass::publish() {
         for (const DiaryKeyPtr& key : ring_->older())
             older.emplace_back(SyncRecord::Type::OlderKey, QByteArray(), QString(), QString(),
                                QByteArray(reinterpret_cast<const char*>(key->data()), DiaryKey::kSize));
-        publishFile(SyncFileHead::Type::Keys, older);
+        queueFile(files, SyncFileHead::Type::Keys, std::move(older));
     }
-    // Each file is written with no statement open on the diary, as writing it records what it carries.
+    // Files are written with no statement open on the diary, as writing them records what they carry.
     for (qint64 after = 0; !stop_;) {
-        const SyncLedger::UnpublishedEntries entries =
+        SyncLedger::UnpublishedEntries entries =
             SyncLedger::unpublishedEntries(*connection_, ring_->current(), after, kRecordsPerFile, kTextPerFile);
-        after = entries.lastNumber;
+        after = entries.numbers.last;
         if (!entries.records.empty())
-            publishFile(SyncFileHead::Type::Records, entries.records);
+            queueFile(files, SyncFileHead::Type::Records, std::move(entries.records), std::move(entries.numbers));
         if (entries.complete)
             break;
     }
@@ -193,9 +255,10 @@ void SyncPass::publish() {
         rest.push_back(std::move(name));
     for (auto first = rest.begin(); first != rest.end() && !stop_;) {
         const auto last = first + std::min<std::ptrdiff_t>(kRecordsPerFile, rest.end() - first);
-        publishFile(SyncFileHead::Type::Records, std::vector<SyncRecord>(first, last));
+        queueFile(files, SyncFileHead::Type::Records, std::vector<SyncRecord>(first, last));
         first = last;
     }
+    writeFiles(files);
 }
 
 std::vector<SyncRecord> SyncPass::takeName() {
@@ -206,40 +269,68 @@ std::vector<SyncRecord> SyncPass::takeName() {
     return records;
 }
 
-void SyncPass::publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records) {
+void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, std::vector<SyncRecord> records,
+                         std::optional<SyncLedger::EntryNumbers> entries) {
     SyncFileHead head;
     head.type = type;
     head.diary = state_.diary;
     head.installation = state_.installation;
-    head.sequence = quint64(state_.nextSequence);
+    head.sequence = quint64(state_.nextSequence) + files.size();
     head.generation = quint64(state_.generation);
     if (type == SyncFileHead::Type::Keys)
         head.passwordRecord = passwordRecord(*connection_);
-    const QByteArray bytes = SyncFormat::write(head, ring_->current(), records);
+    OwnFile file{type, SyncFormat::write(head, ring_->current(), records), std::move(records), std::move(entries)};
+    // Sealed in the file, the texts are not needed to record it.
+    for (SyncRecord& record : file.records)
+        if (record.type == SyncRecord::Type::EntryAdded)
+            record.dropText();
+    files.push_back(std::move(file));
+    const qsizetype bytes = std::accumulate(files.begin(), files.end(), qsizetype(0),
+                                            [](qsizetype sum, const OwnFile& own) { return sum + own.bytes.size(); });
+    if (files.size() >= kFilesPerCommit || bytes >= kBytesPerCommit)
+        writeFiles(files);
+}
+
+void SyncPass::writeFiles(std::vector<OwnFile>& files) {
+    if (files.empty())
+        return;
     {
+        // Each file's digest, so that a pass cut short knows the files it finds for the ones it wrote.
         SqliteTransaction transaction(*connection_);
         state_.pendingSequence = state_.nextSequence;
-        state_.pendingDigest = digest(bytes);
+        state_.pendingDigest.clear();
+        for (const OwnFile& file : files)
+            state_.pendingDigest += digest(file.bytes);
         saveState();
         transaction.commit();
     }
-    SyncFolderFiles::writeOnce(ownFolder(), SyncFormat::fileName(head.sequence, 0), bytes);
-    report(SyncStep::FileWritten);
+    for (std::size_t at = 0; at < files.size(); ++at) {
+        SyncFolderFiles::writeOnce(ownFolder(), SyncFormat::fileName(quint64(state_.nextSequence) + at, 0),
+                                   files[at].bytes);
+        files[at].bytes = QByteArray();
+        report(SyncStep::FileWritten);
+    }
     SqliteTransaction transaction(*connection_);
-    SyncLedger::markPublished(*connection_, ring_->current(), state_.nextSequence, records);
-    ++state_.nextSequence;
+    for (const OwnFile& file : files)
+        recordWritten(file);
     state_.pendingSequence.reset();
     state_.pendingDigest.clear();
-    if (type == SyncFileHead::Type::Keys)
-        state_.keyAnnounced = ring_->currentId();
-    if (std::any_of(records.begin(), records.end(),
-                    [](const SyncRecord& record) { return record.type == SyncRecord::Type::Name; }))
-        state_.nameDigest = digest(input_.name.toUtf8(), &ring_->current());
     saveState();
     transaction.commit();
     report(SyncStep::FileRecorded);
-    for (const SyncRecord& record : records)
+    files.clear();
+}
+
+void SyncPass::recordWritten(const OwnFile& file) {
+    SyncLedger::markPublished(*connection_, ring_->current(), state_.nextSequence, file.records, file.entries);
+    ++state_.nextSequence;
+    if (file.type == SyncFileHead::Type::Keys)
+        state_.keyAnnounced = ring_->currentId();
+    for (const SyncRecord& record : file.records) {
+        if (record.type == SyncRecord::Type::Name)
+            state_.nameDigest = digest(input_.name.toUtf8(), &ring_->current());
         outcome_.sent += record.type == SyncRecord::Type::EntryAdded ? 1 : 0;
+    }
 }
 
 void SyncPass::receive() {
@@ -265,11 +356,12 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
     for (const QString& stranger : listing.strangers)
         outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') + stranger;
     const auto files = bySequence(listing);
+    ReceiveBatch batch(*this);
     bool keysLearnt = false;
     for (quint64 sequence = quint64(SyncLedger::position(*connection_, installation)) + 1; !stop_;) {
         const auto found = files.find(sequence);
         if (found == files.end())
-            return; // not written yet, or not carried here yet
+            break; // not written yet, or not carried here yet
         SyncFormat::ReadFile file;
         for (const SyncFileName& candidate : found->second) {
             file = readFile(candidate, installation);
@@ -277,39 +369,45 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
                 break;
         }
         if (file.problem == SyncFormat::Problem::UnknownKey && !keysLearnt) {
+            batch.commit(); // learning keys writes in transactions of its own
             learnAnnouncedKeys();
             keysLearnt = true;
             continue;
         }
-        switch (file.problem) {
-        case SyncFormat::Problem::None:
+        if (!canApply(file, installation, found->second))
             break;
-        case SyncFormat::Problem::NewerVersion:
-            outcome_.newerFormat = true;
-            return;
-        case SyncFormat::Problem::UnknownKey:
-            if (file.head.type == SyncFileHead::Type::Keys)
-                noteForeignKey(file.head);
-            return;
-        case SyncFormat::Problem::Damaged:
-        case SyncFormat::Problem::OtherDiary:
-            for (const SyncFileName& candidate : found->second)
-                outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') +
-                                         QFileInfo(candidate.path).fileName();
-            return;
-        }
-        SqliteTransaction transaction(*connection_);
+        batch.begin();
         retireIfFromHere(installation, file.records);
         const AppliedFile applied =
             SyncLedger::apply(*connection_, ring_->current(), file.records, installation, isRetired(installation));
         learn(file.records);
         SyncLedger::setPosition(*connection_, installation, qint64(sequence), input_.now);
-        transaction.commit();
-        report(SyncStep::EntriesApplied);
-        outcome_.received += applied.entriesAdded;
-        outcome_.deleted += applied.entriesDeleted;
+        batch.add(applied, file.records.size());
         ++sequence;
     }
+    batch.commit();
+}
+
+bool SyncPass::canApply(const SyncFormat::ReadFile& file, const QByteArray& installation,
+                        const std::vector<SyncFileName>& copies) {
+    switch (file.problem) {
+    case SyncFormat::Problem::None:
+        return true;
+    case SyncFormat::Problem::NewerVersion:
+        outcome_.newerFormat = true;
+        return false;
+    case SyncFormat::Problem::UnknownKey:
+        if (file.head.type == SyncFileHead::Type::Keys)
+            noteForeignKey(file.head);
+        return false;
+    case SyncFormat::Problem::Damaged:
+    case SyncFormat::Problem::OtherDiary:
+        for (const SyncFileName& copy : copies)
+            outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') +
+                                     QFileInfo(copy.path).fileName();
+        return false;
+    }
+    return false;
 }
 
 SyncFormat::ReadFile SyncPass::readFile(const SyncFileName& file, const QByteArray& installation) const {

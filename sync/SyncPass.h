@@ -6,6 +6,7 @@
 #include "SyncFolderFiles.h"
 #include "SyncFormat.h"
 #include "SyncKeyRing.h"
+#include "SyncLedger.h"
 #include "SyncState.h"
 
 #include <QDateTime>
@@ -57,6 +58,9 @@ public:
     SyncOutcome run();
 
 private:
+    class ReceiveBatch;
+    struct OwnFile;
+
     void begin();
     void settleOwnFolder();
     void takeNewId(bool republish, bool retire);
@@ -67,10 +71,19 @@ private:
     void removeRetiredFolders();
     void giveIds();
     void publish();
-    void publishFile(SyncFileHead::Type type, const std::vector<SyncRecord>& records);
+    // Makes the next file of this installation; writes the files made once enough wait.
+    void queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, std::vector<SyncRecord> records,
+                   std::optional<SyncLedger::EntryNumbers> entries = {});
+    // Writes the files made, each whole and flushed, between two commits: one that names them by their digests, so
+    // that a pass cut short knows them, and one that records what they carry.
+    void writeFiles(std::vector<OwnFile>& files);
+    void recordWritten(const OwnFile& file);
     std::vector<SyncRecord> takeName();
     void receive();
     void receiveFrom(const QByteArray& installation);
+    // Whether a file read can be applied; a problem with it is noted in the outcome.
+    bool canApply(const SyncFormat::ReadFile& file, const QByteArray& installation,
+                  const std::vector<SyncFileName>& copies);
     void learnAnnouncedKeys();
     void noteForeignKey(const SyncFileHead& head);
     void learn(const std::vector<SyncRecord>& records);

@@ -25,8 +25,9 @@ struct SyncState {
     // The key last announced in the folder, and a digest of the name last told.
     QByteArray keyAnnounced;
     QByteArray nameDigest;
-    // A file being written: its sequence number and a digest of its bytes. Found in the folder with those bytes,
-    // it is this installation's own; found with others, it is not.
+    // Files being written: the sequence number of the first and a digest of each one's bytes (32 bytes each, in
+    // order of their numbers). Found in the folder with those bytes, a file is this installation's own; found with
+    // others, it is not.
     std::optional<qint64> pendingSequence;
     QByteArray pendingDigest;
     // A key announced by another installation that this diary cannot open: its password record, id and generation.

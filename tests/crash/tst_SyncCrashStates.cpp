@@ -271,8 +271,8 @@ Settled layMerge(const TwoInstallations& installations) {
 class TestSyncCrashStates final : public QObject {
     Q_OBJECT
 private slots:
-    // The merge's pass applies the other installation's files one by one, publishes the entry saved here since, and
-    // rewrites its own file without the deleted text.
+    // The merge's pass applies the other installation's files in one transaction, publishes the entry saved here since,
+    // and rewrites its own file without the deleted text.
     void merge_everyCrashStateSettles_withTheDeletedEntryNowhere() {
         const TwoInstallations installations;
         const Settled settled = layMerge(installations);
@@ -280,7 +280,8 @@ private slots:
             explored(installations, syncRun(installations, settled), QStringLiteral("sync merge"));
         QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
 
-        QCOMPARE(report.marks.count(QStringLiteral("sync file applied")), 4); // a key, a name, entries, a deletion
+        // A key, a name, entries and a deletion: four files applied in one transaction.
+        QCOMPARE(report.marks.count(QStringLiteral("sync file applied")), 1);
         QCOMPARE(report.marks.count(QStringLiteral("sync file rewritten")), 1);
         QCOMPARE(report.marks.last(), QStringLiteral("sync pass done: 1 sent, 3 received, 1 deleted"));
         QCOMPARE(shownOf(report.milestones.back().entries), settled.entries);
@@ -297,7 +298,9 @@ private slots:
             explored(installations, syncRun(installations, settled), QStringLiteral("sync first publish"));
         QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
 
-        QCOMPARE(report.marks.count(QStringLiteral("sync file recorded")), 3); // the key, the entries, the name
+        // The key, the entries and the name: three files written between the same two commits.
+        QCOMPARE(report.marks.count(QStringLiteral("sync file written")), 3);
+        QCOMPARE(report.marks.count(QStringLiteral("sync file recorded")), 1);
         QCOMPARE(report.marks.last(), QStringLiteral("sync pass done: 3 sent, 0 received, 0 deleted"));
         QCOMPARE(shownOf(report.milestones.back().entries), settled.entries);
     }

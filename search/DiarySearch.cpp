@@ -26,7 +26,11 @@ private:
 SearchTally DiarySearch::run(const DiaryDatabase& database, const DiaryKey& key, TextMatcher& matcher,
                              const std::atomic<bool>& cancel, SearchListener& listener) {
     SearchTally tally;
-    const qint64 total = database.countEntries();
+    // Progress is measured along the entry numbers, from the highest to the lowest: where the walk stands costs
+    // nothing to know, where counting the entries first would read the whole table.
+    const DiaryDatabase::NumberSpan span = database.entryNumberSpan();
+    const qint64 total = span.highest > 0 ? span.highest - span.lowest + 1 : 0;
+    const auto doneAt = [&](qint64 number) { return std::clamp(span.highest - number + 1, qint64(0), total); };
     PlainText plain;
     database.walkEntriesNewestFirst([&](const Entry& entry) {
         if (cancel.load(std::memory_order_relaxed)) {
@@ -50,10 +54,10 @@ SearchTally DiarySearch::run(const DiaryDatabase& database, const DiaryKey& key,
         }
         plain.wipe();
         if (tally.searched % kProgressStep == 0)
-            listener.progressed(tally.searched, std::max(total, tally.searched));
+            listener.progressed(doneAt(entry.number), total);
         return true;
     });
     if (!tally.cancelled)
-        listener.progressed(tally.searched, std::max(total, tally.searched));
+        listener.progressed(total, total);
     return tally;
 }

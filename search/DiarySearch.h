@@ -34,7 +34,8 @@ class SearchListener {
 public:
     virtual ~SearchListener() = default;
     virtual void found(const SearchHit& hit) = 0;
-    // `done` of `total` entries looked at; `total` is the count when the search began.
+    // How far the search has come: `done` of `total` entry numbers, counted down from the highest number when the
+    // search began to the lowest; numbers that deleted entries left free count as passed.
     virtual void progressed(qint64 done, qint64 total) = 0;
 };
 

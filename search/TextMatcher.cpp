@@ -6,6 +6,10 @@
 #include <QStringView>
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 using Form = TurkishFolding::Form;
 
@@ -25,26 +29,13 @@ bool isGap(QChar c) {
 }
 } // namespace
 
-namespace {
-// Where two units meet in the shift table; units that share a place share the smallest shift, which is safe.
-std::size_t pairPlace(char16_t first, char16_t second) {
-    return ((std::size_t(first) << 5) ^ std::size_t(second)) & (TextMatcher::kPairPlaces - 1);
-}
-} // namespace
-
 TextMatcher::Term::Term(std::u16string text, Form form)
     : folded(std::move(text))
-    , form(form) {
-    // Horspool's search by pairs of units: a window moves on by how far the pair at its end is from the end of the
-    // term; most pairs of a text are not in the term, so the window mostly moves by the term's length less one.
-    const std::size_t size = folded.size();
-    const auto longest = std::uint8_t(std::min<std::size_t>(size > 1 ? size - 1 : 1, 255));
-    shifts.fill(longest);
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        const std::size_t shift = size - 2 - i;
-        std::uint8_t& place = shifts[pairPlace(folded[i], folded[i + 1])];
-        place = std::uint8_t(std::min<std::size_t>({place, shift, 255}));
-    }
+    , form(form) {}
+
+bool TextMatcher::Term::standsAt(const std::u16string& haystack, std::size_t at) const {
+    return std::equal(folded.begin(), folded.end(), haystack.data() + at) &&
+           endsALetter(haystack, at + folded.size(), form);
 }
 
 qsizetype TextMatcher::Term::findIn(const std::u16string& haystack) const {
@@ -52,23 +43,29 @@ qsizetype TextMatcher::Term::findIn(const std::u16string& haystack) const {
     const std::size_t length = haystack.size();
     if (length < size)
         return -1;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Eight places at a time: a place is compared whole only where the term's first and last units both stand.
     const char16_t* text = haystack.data();
-    if (size == 1) {
-        for (std::size_t at = 0; at < length; ++at)
-            if (text[at] == folded[0] && endsALetter(haystack, at + 1, form))
-                return qsizetype(at);
-        return -1;
-    }
-    for (std::size_t at = 0; at + size <= length;) {
-        const std::size_t shift = shifts[pairPlace(text[at + size - 2], text[at + size - 1])];
-        if (shift != 0) {
-            at += shift;
-            continue;
+    const __m128i first = _mm_set1_epi16(short(folded.front()));
+    const __m128i last = _mm_set1_epi16(short(folded.back()));
+    for (; at + size + 7 <= length; at += 8) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + size - 1));
+        // Two bits for each place where both match.
+        auto candidates =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, last))));
+        while (candidates != 0) {
+            const unsigned bit = unsigned(__builtin_ctz(candidates));
+            if (standsAt(haystack, at + bit / 2))
+                return qsizetype(at + bit / 2);
+            candidates &= ~(3u << bit);
         }
-        if (std::equal(folded.begin(), folded.end(), text + at) && endsALetter(haystack, at + size, form))
-            return qsizetype(at);
-        ++at;
     }
+#endif
+    for (; at + size <= length; ++at)
+        if (haystack[at] == folded.front() && standsAt(haystack, at))
+            return qsizetype(at);
     return -1;
 }
 

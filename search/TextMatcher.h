@@ -9,8 +9,6 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +22,6 @@ enum class MarkRule {
 
 class TextMatcher final {
 public:
-    // Places of the shift table of a term's search.
-    static constexpr std::size_t kPairPlaces = 4096;
-
     // A span of the entry text, in UTF-16 units.
     struct Span {
         qsizetype start = 0;
@@ -67,10 +62,11 @@ private:
         Term(std::u16string text, TurkishFolding::Form form);
         // The first place of the term in a folded text, or -1.
         qsizetype findIn(const std::u16string& haystack) const;
+        // Whether the term stands at `at` of a folded text, its last letter ending there.
+        bool standsAt(const std::u16string& haystack, std::size_t at) const;
 
         std::u16string folded;
         TurkishFolding::Form form;
-        std::array<std::uint8_t, kPairPlaces> shifts;
     };
 
     void addTerm(const QString& typed, TurkishFolding::Form form);

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr char16_t kDotlessI = u'\u0131';
 
@@ -20,6 +24,34 @@ void check(UErrorCode status) {
         throw Failure(
             int(status),
             QStringLiteral("Unicode tabloları kullanılamadı (%1).").arg(QString::fromLatin1(u_errorName(status))));
+}
+
+// Folds the ASCII bytes that begin the kAsciiBlock bytes at `in`, A to Z as a to z and every other one as itself,
+// and returns how many they are; `capitalIStops` leaves I to the tables (the Case form folds it to ı). Writes
+// kAsciiBlock units to `out` whatever it returns: those past the count are overwritten next.
+constexpr qsizetype kAsciiBlock = 16;
+qsizetype foldAsciiBlock(const uint8_t* in, char16_t* out, bool capitalIStops) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    // Bytes from 0x80 up are negative to the signed comparisons below and stop the run anyway.
+    int stops = _mm_movemask_epi8(bytes);
+    if (capitalIStops)
+        stops |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('I')));
+    if (stops & 1)
+        return 0;
+    const __m128i capital =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+    const __m128i folded = _mm_add_epi8(bytes, _mm_and_si128(capital, _mm_set1_epi8(0x20)));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(folded, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(folded, zero));
+    return stops == 0 ? kAsciiBlock : __builtin_ctz(unsigned(stops));
+#else
+    Q_UNUSED(in);
+    Q_UNUSED(out);
+    Q_UNUSED(capitalIStops);
+    return 0;
+#endif
 }
 
 const icu::Normalizer2& normalizer(bool composing) {
@@ -118,12 +150,25 @@ quint32 TurkishFolding::entryFor(char32_t c, Form form) {
     return entry;
 }
 
+bool TurkishFolding::asciiFoldsAsBlocks(Form form) {
+    // The blocks fold by a fixed rule; the tables hold what ICU says. They must agree for every byte the blocks fold.
+    for (char16_t c = 0; c < 0x80; ++c) {
+        if (form == Form::Case && c == u'I')
+            continue;
+        const char16_t expected = c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+        if (entryFor(c, form) != ((1u << 24) | expected))
+            return false;
+    }
+    return true;
+}
+
 TurkishFolding::Table& TurkishFolding::tableFor(Form form) {
     Table& table = tables_[int(form)];
     if (table.bmp.empty()) {
         table.bmp.assign(0x10000, kUnknown);
         // A character outside the basic plane is a pair of units that must be folded together.
         std::fill(table.bmp.begin() + 0xD800, table.bmp.begin() + 0xDC00, kPairLead);
+        table.asciiBlocks = asciiFoldsAsBlocks(form);
     }
     return table;
 }
@@ -192,14 +237,12 @@ void TurkishFolding::foldLoop(Table& table, QStringView text, Form form, std::u1
 
 quint32 TurkishFolding::learnPair(Table& table, Form form, uint32_t first, uint32_t second) {
     quint32& pair = table.pairs[(first << 8) | second];
-    if (first >= 0x80 && first < 0xC0) {
-        // The second byte of a two-byte character: its first byte wrote the character.
-        pair = 0;
-    } else if (first < 0x80 || (first >= 0xC2 && first < 0xE0 && (second & 0xC0) == 0x80)) {
+    const bool twoBytes = first >= 0xC2 && first < 0xE0 && (second & 0xC0) == 0x80;
+    if (first < 0x80 || twoBytes) {
         const char32_t c = first < 0x80 ? first : ((first & 0x1F) << 6) | (second & 0x3F);
         const quint32 entry = entryFor(c, form);
         if ((entry >> 24) == 1)
-            pair = kWrites | (entry & 0xFFFF);
+            pair = (twoBytes ? kTwoBytes : 0) | (entry & 0xFFFF);
     }
     return pair;
 }
@@ -208,29 +251,41 @@ void TurkishFolding::fold(QByteArrayView utf8, Form form, std::u16string& out) {
     Table& table = tableFor(form);
     if (table.pairs.empty())
         table.pairs.assign(0x10000, kLongWay);
+    const bool capitalIStops = form == Form::Case;
     const auto* in = reinterpret_cast<const uint8_t*>(utf8.data());
     const qsizetype size = utf8.size();
-    // A character never takes more UTF-16 units than UTF-8 bytes, so the same room rule holds.
+    // A character never takes more UTF-16 units than UTF-8 bytes, so the same room rule holds, and a block of ASCII
+    // writes no further than the bytes it reads.
     out.resize(std::size_t(size + kRoom));
     char16_t* written = out.data();
-    for (qsizetype i = 0; i < size; ++i) {
+    for (qsizetype i = 0; i < size;) {
+        if (table.asciiBlocks && size - i >= kAsciiBlock) {
+            const qsizetype ascii = foldAsciiBlock(in + i, written, capitalIStops);
+            written += ascii;
+            i += ascii;
+            if (ascii == kAsciiBlock)
+                continue;
+        }
         const uint32_t first = in[i];
         const uint32_t second = i + 1 < size ? in[i + 1] : 0;
         quint32 pair = table.pairs[(first << 8) | second];
         if (Q_UNLIKELY(pair == kLongWay))
             pair = learnPair(table, form, first, second);
         if (Q_LIKELY(pair != kLongWay)) {
-            *written = char16_t(pair);
-            written += pair >> 16;
+            *written++ = char16_t(pair);
+            i += (pair & kTwoBytes) ? 2 : 1;
             continue;
         }
         qsizetype at = i;
         UChar32 decoded;
         U8_NEXT(in, at, size, decoded);
-        if (decoded < 0)
+        if (decoded < 0) {
+            // As Qt decodes such bytes: one U+FFFD for each of them.
             decoded = 0xFFFD;
+            at = i + 1;
+        }
         written = foldSlowly(table, char32_t(decoded), form, out, written, size - at);
-        i = at - 1;
+        i = at;
     }
     out.resize(std::size_t(written - out.data()));
 }

@@ -31,7 +31,8 @@ public:
     // `text` of the character it came from. The Case form expects a composed() text.
     void fold(QStringView text, Form form, std::u16string& out, std::vector<qsizetype>* origins = nullptr);
     std::u16string fold(QStringView text, Form form);
-    // The same fold of a UTF-8 text, straight from its bytes; a byte that is not UTF-8 folds as U+FFFD.
+    // The same fold of a UTF-8 text, straight from its bytes; each byte that is not UTF-8 folds as U+FFFD, as Qt
+    // decodes it.
     void fold(QByteArrayView utf8, Form form, std::u16string& out);
 
 private:
@@ -41,21 +42,26 @@ private:
     // UTF-16 unit (length 1) or an offset into `expansions` (lower 24 bits).
     struct Table {
         std::vector<quint32> bmp;
-        // For UTF-8 text, by a byte and the one after it: kWrites and the one unit the character starting at the
-        // byte folds to, 0 for the second byte of a two-byte character (it writes nothing), or kLongWay.
+        // For UTF-8 text, by a byte and the one after it: the one unit the character starting at the byte folds to,
+        // with kTwoBytes when both bytes are that character; or kLongWay.
         std::vector<quint32> pairs;
+        // Whether runs of ASCII may be folded many bytes at a time (see asciiFoldsAsBlocks).
+        bool asciiBlocks = false;
         std::unordered_map<char32_t, quint32> astral;
         std::u16string expansions;
     };
     static constexpr quint32 kUnknown = 0xFFFFFFFFu;
     // The entry of a lead surrogate: never one unit, so the pair it starts takes the long way.
     static constexpr quint32 kPairLead = 0xFE000000u;
-    static constexpr quint32 kWrites = 0x10000u;
+    static constexpr quint32 kTwoBytes = 0x20000u;
     static constexpr quint32 kLongWay = 0x80000000u;
     // Free room kept in the output while folding.
     static constexpr qsizetype kRoom = 16;
 
     Table& tableFor(Form form);
+    // Whether ICU folds every ASCII character as the blocks do: A to Z as a to z, I as ı in the Case form, the rest
+    // as itself.
+    bool asciiFoldsAsBlocks(Form form);
     // Fills the entry of `pairs` for a byte and the one after it, where it can; returns it.
     quint32 learnPair(Table& table, Form form, uint32_t first, uint32_t second);
     // Folds the character that is not folded one for one in `table`; keeps `out` roomy enough for the `left` units

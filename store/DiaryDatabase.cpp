@@ -312,6 +312,15 @@ qint64 DiaryDatabase::countEntries() const {
     return query.integer(0);
 }
 
+DiaryDatabase::NumberSpan DiaryDatabase::entryNumberSpan() const {
+    SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
+    // Two queries in one: SQLite finds min() and max() in the tree only when each stands alone.
+    SqliteStatement query(connection, "SELECT coalesce((SELECT min(SAY) FROM HAYAT), 0), "
+                                      "coalesce((SELECT max(SAY) FROM HAYAT), 0)");
+    query.step();
+    return {query.integer(0), query.integer(1)};
+}
+
 void DiaryDatabase::walkEntriesNewestFirst(const std::function<bool(const Entry&)>& visit) const {
     walkEntries(path_, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY DESC LIMIT ?",
                 "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT WHERE SAY < ? ORDER BY SAY DESC LIMIT ?", visit);

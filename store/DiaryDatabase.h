@@ -70,6 +70,13 @@ public:
     std::vector<EntrySummary> listEntries() const;
     Entry fetchEntry(qint64 number) const;
     qint64 countEntries() const;
+    // The lowest and highest entry number, both 0 in an empty diary: two steps down the table's tree, where counting
+    // its rows reads all of it.
+    struct NumberSpan {
+        qint64 lowest = 0;
+        qint64 highest = 0;
+    };
+    NumberSpan entryNumberSpan() const;
     // Calls `visit` with every entry, the highest number (the latest written) first, until it returns false. The rows
     // are read in batches on one read-only connection that holds no lock between batches, so a long walk (a search)
     // never keeps a save waiting. A missing date, time or text is handed on empty: such an entry does not open.

@@ -132,6 +132,25 @@ private slots:
         QCOMPARE(recorder.progress, (std::vector<Progress>{{step, count}, {2 * step, count}, {count, count}}));
     }
 
+    void progress_countsTheNumbersOfDeletedEntriesAsPassed() {
+        TestDiary diary;
+        const DiaryKeyPtr key = DiaryKey::random();
+        const qint64 step = DiarySearch::kProgressStep;
+        const int count = int(3 * step);
+        const qint64 first =
+            SearchTestDiary::addEntries(diary.databasePath(), *key, count, [](int) { return QStringLiteral("metin"); });
+        // 299 entries gone among the newer ones, below the 201 newest.
+        const DiaryDatabase database = diary.database();
+        for (qint64 number = first + 1000; number < first + 1299; ++number)
+            database.deleteEntry(number);
+        Recorder recorder;
+        const SearchTally tally = search(diary, *key, QStringLiteral("yok"), recorder);
+        QCOMPARE(tally.searched, count - 299);
+        // Every step of entries looked at has passed the free numbers as well; the end is the whole span.
+        QCOMPARE(recorder.progress,
+                 (std::vector<Progress>{{step + 299, count}, {2 * step + 299, count}, {count, count}}));
+    }
+
     void cancelled_stopsBeforeTheNextEntry() {
         TestDiary diary;
         const DiaryKeyPtr key = DiaryKey::random();

@@ -139,27 +139,30 @@ private slots:
     }
 
     // The search in the folded text against a plain search, on many texts of few letters, where near misses,
-    // overlaps and repeats are common; terms of every length up to longer than a shift can say.
+    // overlaps and repeats are common: the same answer and the same first place, for terms of every length and at
+    // every place of texts longer than the blocks the search looks at together.
     void search_findsWhatAPlainSearchFinds() {
         const QString letters = QStringLiteral("abşsIı ");
         std::mt19937 random(10);
         TurkishFolding folding;
         for (int round = 0; round < 3000; ++round) {
             QString text;
-            const int textSize = int(random() % 60);
+            const int textSize = int(random() % 100);
             for (int i = 0; i < textSize; ++i)
                 text += letters[qsizetype(random() % letters.size())];
-            const int wordSize = round % 50 == 0 ? 300 : 1 + int(random() % 6);
+            const int wordSize = round % 50 == 0 ? 300 : 1 + int(random() % 12);
             QString word;
             for (int i = 0; i < wordSize; ++i)
                 word += letters[qsizetype(random() % (letters.size() - 1))];
             if (round % 50 == 0)
                 text += word;
-            const bool expected =
-                folding.fold(text, TurkishFolding::Form::CaseAndMarks)
-                    .find(folding.fold(word, TurkishFolding::Form::CaseAndMarks)) != std::u16string::npos;
+            const std::size_t place = folding.fold(text, TurkishFolding::Form::CaseAndMarks)
+                                          .find(folding.fold(word, TurkishFolding::Form::CaseAndMarks));
             TextMatcher matcher(word);
-            QVERIFY2(matcher.matches(text) == expected, qPrintable(word + QStringLiteral(" in ") + text));
+            const QString what = word + QStringLiteral(" in ") + text;
+            QVERIFY2(matcher.matches(text) == (place != std::u16string::npos), qPrintable(what));
+            const std::optional<TextMatcher::Span> first = matcher.firstMatch(text);
+            QVERIFY2(first ? qsizetype(place) == first->start : place == std::u16string::npos, qPrintable(what));
         }
     }
 

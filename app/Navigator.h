@@ -16,6 +16,10 @@ public:
     virtual void openFirstPassword() = 0;
     // After a correct password: the session begins with the diary key and the main screen opens.
     virtual void openMain(DiaryKeyPtr key) = 0;
+    // While the password is being checked: the main screen is made and its list read, hidden, so that openMain only
+    // has to show it; discardPreparedMain lets it go when the password was wrong. Nothing by default.
+    virtual void prepareMain() {}
+    virtual void discardPreparedMain() {}
     virtual void openPasswordChange() = 0;
     virtual void openBackup() = 0;
     virtual void openAbout() = 0;

@@ -14,14 +14,30 @@ public:
         return screen && !screen->isUnloaded() ? static_cast<S*>(screen.data()) : nullptr;
     }
 
-    // Loads the screen made by `make` unless it is open, then shows it modeless.
-    // Returns nothing when the screen unloaded itself while loading. A failure while loading propagates.
+    // Loads the screen made by `make` unless it is open, then shows it modeless; a screen loaded before and not
+    // shown yet is shown. Returns nothing when the screen unloaded itself while loading. A failure while loading
+    // propagates.
     template <class S, class Make> S* open(Make make) {
-        if (S* open = find<S>()) {
+        if (S* open = find<S>(); open && open->isVisible()) {
             open->raise();
             open->activateWindow();
             return open;
         }
+        S* screen = load<S>(std::move(make));
+        if (!screen)
+            return nullptr;
+        screen->show();
+        // A screen the user just asked for takes the keyboard, so its access keys are the ones that work.
+        screen->raise();
+        screen->activateWindow();
+        return screen;
+    }
+
+    // Makes and loads the screen made by `make` unless it is loaded already, without showing it: open() shows it.
+    // Returns nothing when the screen unloaded itself while loading. A failure while loading propagates.
+    template <class S, class Make> S* load(Make make) {
+        if (S* loaded = find<S>())
+            return loaded;
         S* screen = make();
         screen->setObjectName(key<S>());
         screens_.insert(key<S>(), screen);
@@ -31,13 +47,7 @@ public:
             delete screen;
             throw;
         }
-        if (screen->isUnloaded())
-            return nullptr;
-        screen->show();
-        // A screen the user just asked for takes the keyboard, so its access keys are the ones that work.
-        screen->raise();
-        screen->activateWindow();
-        return screen;
+        return screen->isUnloaded() ? nullptr : screen;
     }
 
     template <class S> void unload() {

@@ -40,6 +40,7 @@ void Session::end(End why) {
     lockWaiting_ = false;
     emit ending(why);
     key_.reset();
+    lastTold_.clear();
 }
 
 void Session::lock() {

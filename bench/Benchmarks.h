@@ -13,6 +13,7 @@ void registerListRebuildBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSealBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerPasswordBenchmark(RatioReporter& ratios, BenchData& data);
+void registerLoginBenchmark(RatioReporter& ratios, BenchData& data);
 void registerPasswordChangeBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSearchBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerYearsBenchmarks(RatioReporter& ratios, BenchData& data);
@@ -23,6 +24,8 @@ void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data);
 
 // The time of one login's key derivation and unseal next to the record's Argon2id cost.
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data);
+// The time from Enter on the login to the main screen's first paint.
+void printLoginSummary(const RatioReporter& ratios);
 // The time of a whole password change, key derivations included.
 void printPasswordChangeSummary(const RatioReporter& ratios);
 // The CPU time of a sync pass that finds nothing new.

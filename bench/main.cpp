@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     registerEntryBenchmarks(ratios, data);
     registerSealBenchmarks(ratios, data);
     registerPasswordBenchmark(ratios, data);
+    registerLoginBenchmark(ratios, data);
     registerPasswordChangeBenchmarks(ratios, data);
     registerSearchBenchmarks(ratios, data);
     registerYearsBenchmarks(ratios, data);
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
 
     ratios.printRatios();
     printPasswordSummary(ratios, data);
+    printLoginSummary(ratios);
     printPasswordChangeSummary(ratios);
     printSyncSummary(ratios);
     if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours", Compare::CpuTime))

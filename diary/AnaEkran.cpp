@@ -60,6 +60,8 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
         ui_.YaziAlani, database(), [this] { return session_.key(); }, services_.dictionaryFolders,
         services_.dictionaries, this);
     connect(spelling_, &TextAreaSpelling::notice, ui_.LblDurum, &QLabel::setText);
+    // Made during the login, before the key was there (DiaryProgram::prepareMain): the kept switch is read now.
+    connect(&session_, &Session::begun, spelling_, &TextAreaSpelling::readKept);
 
     connect(ui_.List1, &QListWidget::itemSelectionChanged, this, &AnaEkran::List1_Click);
     connect(ui_.List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {

@@ -62,7 +62,7 @@ void DiaryProgram::openMain(DiaryKeyPtr key) {
     } catch (const Failure&) {
         // It stays a while longer, owner-only as it was; the next login tries again.
     }
-    AnaEkran* main = screens_.open<AnaEkran>([this] { return new AnaEkran(services_, *this, session_, commands_); });
+    AnaEkran* main = screens_.open<AnaEkran>([this] { return makeMain(); });
     if (!main)
         return;
     // After a lock the text typed before it comes straight back; after any other start it is offered.
@@ -70,6 +70,19 @@ void DiaryProgram::openMain(DiaryKeyPtr key) {
         main->restoreDraft();
     else
         main->offerDraft();
+}
+
+void DiaryProgram::prepareMain() {
+    screens_.load<AnaEkran>([this] { return makeMain(); });
+}
+
+void DiaryProgram::discardPreparedMain() {
+    if (AnaEkran* main = screens_.find<AnaEkran>(); main && !main->isVisible())
+        main->unload();
+}
+
+AnaEkran* DiaryProgram::makeMain() {
+    return new AnaEkran(services_, *this, session_, commands_);
 }
 
 void DiaryProgram::sessionEnding(Session::End why) {

@@ -14,6 +14,8 @@
 #include "Services.h"
 #include "Session.h"
 
+class AnaEkran;
+
 class DiaryProgram final : public Navigator {
 public:
     explicit DiaryProgram(Services& services);
@@ -24,6 +26,8 @@ public:
     void openLogin() override;
     void openFirstPassword() override;
     void openMain(DiaryKeyPtr key) override;
+    void prepareMain() override;
+    void discardPreparedMain() override;
     void openPasswordChange() override;
     void openBackup() override;
     void openAbout() override;
@@ -46,6 +50,7 @@ public:
 private:
     // The login opens first, so that the program never stands without a window while the session's screens close.
     void sessionEnding(Session::End why);
+    AnaEkran* makeMain();
     QWidget* mainScreen() const;
     template <class S> S* withEveryWindowShortcuts(S* screen) const {
         commands_.addEveryWindowShortcuts(screen);

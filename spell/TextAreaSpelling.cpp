@@ -28,9 +28,10 @@ TextAreaSpelling::TextAreaSpelling(QPlainTextEdit* area, DiaryDatabase database,
     setObjectName(QStringLiteral("YazimDenetimi"));
     area_->installEventFilter(this);
     area_->viewport()->installEventFilter(this);
-    on_ = isKeptOn();
-    if (on_)
-        loadDictionary();
+    // Made before its session began (the login makes the main screen while the key is derived), it waits for the
+    // session to know the kept switch, and reads no dictionary meanwhile that would slow the derivation down.
+    if (key_())
+        readKept();
 }
 
 bool TextAreaSpelling::isKeptOn() {
@@ -71,6 +72,18 @@ void TextAreaSpelling::setOn(bool on) {
         loadDictionary();
 }
 
+void TextAreaSpelling::readKept() {
+    on_ = isKeptOn();
+    if (!on_) {
+        highlighter_->setChecker(nullptr);
+    } else if (checker_) {
+        loadPersonalWords();
+        attach();
+    } else {
+        loadDictionary();
+    }
+}
+
 void TextAreaSpelling::loadDictionary() {
     if (loading_)
         return;
@@ -90,19 +103,24 @@ void TextAreaSpelling::dictionaryLoaded(const DictionaryLoader::Result& result) 
         return;
     }
     checker_ = std::make_unique<SpellChecker>(result.dictionary);
-    if (const DiaryKeyPtr key = key_()) {
-        try {
-            checker_->setPersonalWords(SpellingStore::personalWords(database_, *key));
-        } catch (const Failure& failure) {
-            // A diary that does not open is reported by the screen's own steps; a dictionary that does not open with
-            // the key is told here. Either way it is never written over: an addition opens it first.
-            if (failure.number() == Vault::kDamagedText)
-                emit notice(QStringLiteral("Kişisel sözlük açılamadı: ") + failure.description());
-        }
-    }
+    loadPersonalWords();
     if (on_)
         attach();
     emit ready();
+}
+
+void TextAreaSpelling::loadPersonalWords() {
+    const DiaryKeyPtr key = key_();
+    if (!key)
+        return;
+    try {
+        checker_->setPersonalWords(SpellingStore::personalWords(database_, *key));
+    } catch (const Failure& failure) {
+        // A diary that does not open is reported by the screen's own steps; a dictionary that does not open with
+        // the key is told here. Either way it is never written over: an addition opens it first.
+        if (failure.number() == Vault::kDamagedText)
+            emit notice(QStringLiteral("Kişisel sözlük açılamadı: ") + failure.description());
+    }
 }
 
 void TextAreaSpelling::markUnavailable(const QString& why) {

@@ -38,6 +38,9 @@ public:
     bool isOn() const { return on_; }
     // Switches the check on or off and keeps the choice in the diary.
     void setOn(bool on);
+    // Reads what the diary keeps (the switch, the personal words) and reads the dictionary when the switch is on: at
+    // once when made in a session, at the session's beginning for a text area made before it.
+    void readKept();
     // Whether the dictionary is read and the check can run.
     bool isReady() const { return checker_ != nullptr; }
     // Why the check cannot run (no dictionary, or one that cannot be read); empty while it can or may yet.
@@ -57,6 +60,7 @@ private:
     // The switch kept in the diary; on when none is kept or it does not open (said in a notice).
     bool isKeptOn();
     void loadDictionary();
+    void loadPersonalWords();
     void dictionaryLoaded(const DictionaryLoader::Result& result);
     void markUnavailable(const QString& why);
     void attach();

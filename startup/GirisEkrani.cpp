@@ -4,6 +4,7 @@
 #include "ClassicFont.h"
 #include "Controls.h"
 #include "DiaryDatabase.h"
+#include "Failure.h"
 #include "FailureReport.h"
 #include "PasswordBox.h"
 #include "PictureButton.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QWindow>
+#include <future>
 
 using namespace Controls;
 
@@ -96,16 +98,37 @@ void GirisEkrani::Command1_Click() {
 
 void GirisEkrani::login() {
     const QByteArray record = DiaryDatabase::inFolder(programFolder()).firstPasswordRecord();
-    if (DiaryKeyPtr key = Vault::openPasswordRecord(record, Text1->text())) {
+    // The key takes Argon2's time, most of a second on purpose. It is derived on a thread while the main screen is
+    // made here, hidden, with its list read: the user waits for the longer of the two instead of both.
+    std::future<DiaryKeyPtr> opening = std::async(
+        std::launch::async, [record, password = Text1->text()] { return Vault::openPasswordRecord(record, password); });
+    prepareMain();
+    DiaryKeyPtr key;
+    try {
+        key = opening.get();
+    } catch (...) {
+        navigator_.discardPreparedMain();
+        throw;
+    }
+    if (key) {
         // The password has done its work; it does not stay in the box while the diary is open.
         Text1->clear();
         navigator_.openMain(std::move(key));
         unload();
         return;
     }
+    navigator_.discardPreparedMain();
     showMessage({QStringLiteral("Şifreniz Yanlış."), QStringLiteral("Hatalı Şifre"), MessageButtons::Ok,
                  MessageIcon::Critical});
     refuse();
+}
+
+void GirisEkrani::prepareMain() {
+    try {
+        navigator_.prepareMain();
+    } catch (const Failure&) {
+        // Not made now: after the password the main screen is opened as usual, and what stops it is reported there.
+    }
 }
 
 void GirisEkrani::refuse() {

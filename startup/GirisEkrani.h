@@ -42,6 +42,8 @@ protected:
 
 private:
     void login();
+    // Has the main screen made while the key is derived; a failure there waits for the usual opening.
+    void prepareMain();
     void refuse();
 
     Navigator& navigator_;

@@ -7,6 +7,8 @@
 #include "ProgramFixture.h"
 #include "ProgramFolder.h"
 #include "ScreenFixture.h"
+#include "SpellingStore.h"
+#include "TextAreaSpelling.h"
 
 #include <QApplication>
 #include <QFile>
@@ -177,6 +179,33 @@ private slots:
         QVERIFY(QFile::exists(kept));
         QVERIFY(fixture.logIn(ProgramFixture::kPassword));
         QVERIFY(!QFile::exists(kept));
+    }
+
+    // The login makes the main screen while the key is derived. A wrong password leaves no screen behind; the right
+    // one shows it as if it were made afterwards: the list, the kept spelling switch, a status line of its own.
+    void login_showsAMainScreenMadeMeanwhile_asIfMadeAfterwards() {
+        ProgramFixture fixture;
+        fixture.addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), QStringLiteral("Sabah"));
+        SpellingStore::storeOn(fixture.diary.database(), *fixture.key, false);
+
+        QVERIFY(!fixture.logIn(QStringLiteral("yanlış")));
+        QCOMPARE(fixture.fakes.messages.texts(), QStringList({QStringLiteral("Şifreniz Yanlış.")}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(window->objectName() != QLatin1String("AnaEkran"));
+
+        QVERIFY(fixture.logIn(ProgramFixture::kPassword));
+        QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 1);
+        QVERIFY(!fixture.main()->findChild<TextAreaSpelling*>(QStringLiteral("YazimDenetimi"))->isOn());
+        QCOMPARE(control<QLabel>(QStringLiteral("AnaEkran"), QStringLiteral("LblDurum"))->text(),
+                 QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+
+        // A line told in one session is not the next session's.
+        fixture.program.session().tell(QStringLiteral("Eşitleme: 1 kayıt geldi."));
+        fixture.lock();
+        QVERIFY(fixture.logIn(ProgramFixture::kPassword));
+        QCOMPARE(control<QLabel>(QStringLiteral("AnaEkran"), QStringLiteral("LblDurum"))->text(),
+                 QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     }
 
     void screenFailingWhileItLoads_isReported_andEndsTheProgram_data() {

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the user waits for after pressing Enter on the login of a diary of 100 000 entries: the key derived from the
+// password at the record's full cost, the main screen made, its list read and the window's first paint. Wall time,
+// the user's time; the key derivation's cost alone is password_record/open.
+#include "Benchmarks.h"
+
+#include "BenchData.h"
+#include "DiaryDatabase.h"
+#include "DiaryProgram.h"
+#include "RatioReporter.h"
+#include "TestServices.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+constexpr const char* kName = "login_to_main/100000";
+constexpr double kGoal = 0.5;
+
+// Notes the main screen's first paint.
+class PaintWatch final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("AnaEkran"))
+            painted = true;
+        return false;
+    }
+    bool painted = false;
+};
+
+QWidget* visibleLogin() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("GirisEkrani") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+void logIn(benchmark::State& state, BenchData& data) {
+    const QString folder = data.copyOf(kLargestDiary, QStringLiteral("login"));
+    DiaryDatabase::inFolder(folder).addPasswordRecord(data.passwordRecord());
+    TestServices fakes(folder);
+    DiaryProgram program(fakes.services());
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!visibleLogin())
+            program.openLogin();
+        QWidget* login = visibleLogin();
+        login->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(BenchData::password());
+        watch.painted = false;
+        state.ResumeTiming();
+
+        login->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        while (!watch.painted && program.session().isOpen())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+        state.PauseTiming();
+        if (!program.session().isOpen()) {
+            state.SkipWithError("the password did not open the diary");
+            break;
+        }
+        // Back to the login: the work the login started after the first paint is stopped and waited for.
+        program.session().lock();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    qApp->removeEventFilter(&watch);
+    state.counters["entries"] = kLargestDiary;
+}
+} // namespace
+
+void registerLoginBenchmark(RatioReporter& ratios, BenchData& data) {
+    ratios
+        .registerSingle(kName, Compare::WallTime, benchmark::kMillisecond,
+                        [&data](benchmark::State& state) { logIn(state, data); })
+        ->Iterations(5);
+}
+
+void printLoginSummary(const RatioReporter& ratios) {
+    const auto wall = ratios.seconds(kName, Compare::WallTime);
+    if (!wall)
+        return;
+    char line[200];
+    std::snprintf(
+        line, sizeof line, "%-20s wall %s from Enter on the login to the main screen's first paint (goal %.1f s: %s)\n",
+        "login_to_main", ratios.describe(kName, Compare::WallTime).c_str(), kGoal, *wall <= kGoal ? "met" : "MISSED");
+    std::cout << line << std::flush;
+}

@@ -26,33 +26,42 @@ void check(UErrorCode status) {
             QStringLiteral("Unicode tabloları kullanılamadı (%1).").arg(QString::fromLatin1(u_errorName(status))));
 }
 
-// Folds the ASCII bytes that begin the kAsciiBlock bytes at `in`, A to Z as a to z and every other one as itself,
-// and returns how many they are; `capitalIStops` leaves I to the tables (the Case form folds it to ı). Writes
-// kAsciiBlock units to `out` whatever it returns: those past the count are overwritten next.
-constexpr qsizetype kAsciiBlock = 16;
-qsizetype foldAsciiBlock(const uint8_t* in, char16_t* out, bool capitalIStops) {
+// The bytes a text is folded by at once (see foldBlock); the block reads one byte on either side of them as well.
+constexpr qsizetype kBlock = 16;
+
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    // Bytes from 0x80 up are negative to the signed comparisons below and stop the run anyway.
-    int stops = _mm_movemask_epi8(bytes);
-    if (capitalIStops)
-        stops |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('I')));
-    if (stops & 1)
-        return 0;
+__m128i load(const uint8_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// 0xFF for each byte that starts a two-byte character of UTF-8 (C2 to DF), 0 for the others.
+__m128i twoByteLeads(__m128i bytes) {
+    const __m128i fromFirst = _mm_sub_epi8(bytes, _mm_set1_epi8(char(0xC2)));
+    const __m128i last = _mm_set1_epi8(0xDF - 0xC2);
+    return _mm_cmpeq_epi8(_mm_max_epu8(fromFirst, last), last);
+}
+
+// ASCII as the tables fold it when they agree with this rule: A to Z as a to z, every other byte as itself.
+void lowerAscii(__m128i bytes, char16_t* out) {
     const __m128i capital =
         _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
-    const __m128i folded = _mm_add_epi8(bytes, _mm_and_si128(capital, _mm_set1_epi8(0x20)));
+    const __m128i lower = _mm_add_epi8(bytes, _mm_and_si128(capital, _mm_set1_epi8(0x20)));
     const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(folded, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(folded, zero));
-    return stops == 0 ? kAsciiBlock : __builtin_ctz(unsigned(stops));
-#else
-    Q_UNUSED(in);
-    Q_UNUSED(out);
-    Q_UNUSED(capitalIStops);
-    return 0;
-#endif
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(lower, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(lower, zero));
 }
+
+// The characters of eight bytes, as 16-bit lanes: a lead byte with the byte after it makes its two-byte character, a
+// continuation byte (whose character its lead made) gives kContinuation, an ASCII byte itself.
+constexpr short kContinuation = 0x800;
+__m128i charactersOf(__m128i bytes, __m128i next, __m128i leads, __m128i continuations) {
+    const __m128i twoBytes = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0x1F)), 6),
+                                          _mm_and_si128(next, _mm_set1_epi16(0x3F)));
+    const __m128i characters = _mm_or_si128(_mm_and_si128(leads, twoBytes), _mm_andnot_si128(leads, bytes));
+    return _mm_or_si128(_mm_andnot_si128(continuations, characters),
+                        _mm_and_si128(continuations, _mm_set1_epi16(kContinuation)));
+}
+#endif
 
 const icu::Normalizer2& normalizer(bool composing) {
     UErrorCode status = U_ZERO_ERROR;
@@ -235,57 +244,133 @@ void TurkishFolding::foldLoop(Table& table, QStringView text, Form form, std::u1
     out.resize(std::size_t(written - out.data()));
 }
 
-quint32 TurkishFolding::learnPair(Table& table, Form form, uint32_t first, uint32_t second) {
-    quint32& pair = table.pairs[(first << 8) | second];
-    const bool twoBytes = first >= 0xC2 && first < 0xE0 && (second & 0xC0) == 0x80;
-    if (first < 0x80 || twoBytes) {
-        const char32_t c = first < 0x80 ? first : ((first & 0x1F) << 6) | (second & 0x3F);
-        const quint32 entry = entryFor(c, form);
-        if ((entry >> 24) == 1)
-            pair = (twoBytes ? kTwoBytes : 0) | (entry & 0xFFFF);
+quint32 TurkishFolding::shortEntry(Table& table, Form form, char16_t c) {
+    quint32& entry = table.shortEntries[c];
+    if (Q_UNLIKELY(entry == kShortUnknown)) {
+        const quint32 folded = entryFor(c, form);
+        entry = (folded >> 24) == 1 ? kShortStep | (folded & 0xFFFF) : kShortNotOne;
     }
-    return pair;
+    return entry;
+}
+
+qsizetype TurkishFolding::foldBlock(Table& table, Form form, const uint8_t* in, qsizetype at, char16_t*& written) {
+#if defined(__SSE2__)
+    const uint8_t* block = in + at;
+    const __m128i bytes = load(block);
+    const int ascii = ~_mm_movemask_epi8(bytes) & 0xFFFF;
+    if (ascii == 0xFFFF && table.asciiBlocks &&
+        (form != Form::Case || _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('I'))) == 0)) {
+        lowerAscii(bytes, written);
+        written += kBlock;
+        return kBlock;
+    }
+    // Only ASCII and whole two-byte characters: each continuation byte right after a lead byte, the last lead's
+    // continuation perhaps just after the block.
+    const __m128i leadBytes = twoByteLeads(bytes);
+    const __m128i continuationBytes =
+        _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(char(0xC0))), _mm_set1_epi8(char(0x80)));
+    const int leads = _mm_movemask_epi8(leadBytes);
+    const int continuations = _mm_movemask_epi8(continuationBytes);
+    const __m128i before = at > 0 ? load(block - 1) : _mm_slli_si128(bytes, 1);
+    if ((ascii | leads | continuations) != 0xFFFF || continuations != _mm_movemask_epi8(twoByteLeads(before)))
+        return 0;
+    const bool endsInsideACharacter = (leads & 0x8000) != 0;
+    if (endsInsideACharacter && (block[kBlock] & 0xC0) != 0x80)
+        return 0;
+
+    const __m128i next = load(block + 1);
+    const __m128i zero = _mm_setzero_si128();
+    alignas(16) char16_t characters[kBlock];
+    _mm_store_si128(reinterpret_cast<__m128i*>(characters),
+                    charactersOf(_mm_unpacklo_epi8(bytes, zero), _mm_unpacklo_epi8(next, zero),
+                                 _mm_unpacklo_epi8(leadBytes, leadBytes),
+                                 _mm_unpacklo_epi8(continuationBytes, continuationBytes)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(characters + 8),
+                    charactersOf(_mm_unpackhi_epi8(bytes, zero), _mm_unpackhi_epi8(next, zero),
+                                 _mm_unpackhi_epi8(leadBytes, leadBytes),
+                                 _mm_unpackhi_epi8(continuationBytes, continuationBytes)));
+    // Every place writes its unit; only a character's own place moves on, so what the continuation bytes write is
+    // written over. No branch on the bytes: which places are characters is as random as the text. A character not
+    // folded one for one, or not asked about yet, sends the block the long way, which learns it.
+    const quint32* entries = table.shortEntries.data();
+    char16_t* end = written;
+    quint32 flags = 0;
+    for (int place = 0; place < kBlock; ++place) {
+        const quint32 entry = entries[characters[place]];
+        flags |= entry;
+        *end = char16_t(entry);
+        end += (entry >> 16) & 1;
+    }
+    if ((flags & (kShortUnknown | kShortNotOne)) != 0)
+        return 0;
+    written = end;
+    return endsInsideACharacter ? kBlock + 1 : kBlock;
+#else
+    Q_UNUSED(table);
+    Q_UNUSED(form);
+    Q_UNUSED(in);
+    Q_UNUSED(at);
+    Q_UNUSED(written);
+    return 0;
+#endif
+}
+
+qsizetype TurkishFolding::foldCharacter(Table& table, Form form, QByteArrayView utf8, qsizetype at, std::u16string& out,
+                                        char16_t*& written) {
+    const auto* in = reinterpret_cast<const uint8_t*>(utf8.data());
+    const qsizetype size = utf8.size();
+    const uint8_t first = in[at];
+    char16_t shortCharacter = first;
+    qsizetype next = at + 1;
+    if (first >= 0x80) {
+        if (first < 0xC2 || first >= 0xE0 || next == size || (in[next] & 0xC0) != 0x80) {
+            UChar32 decoded;
+            next = at;
+            U8_NEXT(in, next, size, decoded);
+            if (decoded < 0) {
+                // As Qt decodes such bytes: one U+FFFD for each of them.
+                decoded = 0xFFFD;
+                next = at + 1;
+            }
+            written = foldSlowly(table, char32_t(decoded), form, out, written, size - next);
+            return next;
+        }
+        shortCharacter = char16_t(((first & 0x1F) << 6) | (in[next++] & 0x3F));
+    }
+    const quint32 entry = shortEntry(table, form, shortCharacter);
+    if (entry == kShortNotOne)
+        written = foldSlowly(table, shortCharacter, form, out, written, size - next);
+    else
+        *written++ = char16_t(entry);
+    return next;
 }
 
 void TurkishFolding::fold(QByteArrayView utf8, Form form, std::u16string& out) {
     Table& table = tableFor(form);
-    if (table.pairs.empty())
-        table.pairs.assign(0x10000, kLongWay);
-    const bool capitalIStops = form == Form::Case;
+    if (table.shortEntries.empty()) {
+        table.shortEntries.assign(kContinuation + 1, kShortUnknown);
+        // What a block looks up for its continuation bytes: a unit that is written over.
+        table.shortEntries[kContinuation] = 0;
+    }
     const auto* in = reinterpret_cast<const uint8_t*>(utf8.data());
     const qsizetype size = utf8.size();
-    // A character never takes more UTF-16 units than UTF-8 bytes, so the same room rule holds, and a block of ASCII
-    // writes no further than the bytes it reads.
+    // A character never takes more UTF-16 units than UTF-8 bytes, so the same room rule holds; a block writes no
+    // further than the bytes it reads.
     out.resize(std::size_t(size + kRoom));
     char16_t* written = out.data();
-    for (qsizetype i = 0; i < size;) {
-        if (table.asciiBlocks && size - i >= kAsciiBlock) {
-            const qsizetype ascii = foldAsciiBlock(in + i, written, capitalIStops);
-            written += ascii;
-            i += ascii;
-            if (ascii == kAsciiBlock)
+    qsizetype at = 0;
+    while (at < size) {
+        // Nearly all of a text goes by blocks; what a block leaves (longer characters, bytes that are not UTF-8, the
+        // end of the text) goes a character at a time up to where the next block may start.
+        if (size - at > kBlock) {
+            if (const qsizetype folded = foldBlock(table, form, in, at, written)) {
+                at += folded;
                 continue;
+            }
         }
-        const uint32_t first = in[i];
-        const uint32_t second = i + 1 < size ? in[i + 1] : 0;
-        quint32 pair = table.pairs[(first << 8) | second];
-        if (Q_UNLIKELY(pair == kLongWay))
-            pair = learnPair(table, form, first, second);
-        if (Q_LIKELY(pair != kLongWay)) {
-            *written++ = char16_t(pair);
-            i += (pair & kTwoBytes) ? 2 : 1;
-            continue;
-        }
-        qsizetype at = i;
-        UChar32 decoded;
-        U8_NEXT(in, at, size, decoded);
-        if (decoded < 0) {
-            // As Qt decodes such bytes: one U+FFFD for each of them.
-            decoded = 0xFFFD;
-            at = i + 1;
-        }
-        written = foldSlowly(table, char32_t(decoded), form, out, written, size - at);
-        i = at;
+        const qsizetype stop = std::min(size, at + kBlock);
+        while (at < stop)
+            at = foldCharacter(table, form, utf8, at, out, written);
     }
     out.resize(std::size_t(written - out.data()));
 }

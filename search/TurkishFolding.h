@@ -42,9 +42,9 @@ private:
     // UTF-16 unit (length 1) or an offset into `expansions` (lower 24 bits).
     struct Table {
         std::vector<quint32> bmp;
-        // For UTF-8 text, by a byte and the one after it: the one unit the character starting at the byte folds to,
-        // with kTwoBytes when both bytes are that character; or kLongWay.
-        std::vector<quint32> pairs;
+        // For the characters UTF-8 writes in one or two bytes (below U+0800): kShortStep with the one unit each
+        // folds to, kShortUnknown until asked, or kShortNotOne; one more entry, 0, for continuation bytes.
+        std::vector<quint32> shortEntries;
         // Whether runs of ASCII may be folded many bytes at a time (see asciiFoldsAsBlocks).
         bool asciiBlocks = false;
         std::unordered_map<char32_t, quint32> astral;
@@ -53,8 +53,9 @@ private:
     static constexpr quint32 kUnknown = 0xFFFFFFFFu;
     // The entry of a lead surrogate: never one unit, so the pair it starts takes the long way.
     static constexpr quint32 kPairLead = 0xFE000000u;
-    static constexpr quint32 kTwoBytes = 0x20000u;
-    static constexpr quint32 kLongWay = 0x80000000u;
+    static constexpr quint32 kShortStep = 1u << 16;
+    static constexpr quint32 kShortUnknown = 1u << 17;
+    static constexpr quint32 kShortNotOne = 1u << 18;
     // Free room kept in the output while folding.
     static constexpr qsizetype kRoom = 16;
 
@@ -62,8 +63,15 @@ private:
     // Whether ICU folds every ASCII character as the blocks do: A to Z as a to z, I as ı in the Case form, the rest
     // as itself.
     bool asciiFoldsAsBlocks(Form form);
-    // Fills the entry of `pairs` for a byte and the one after it, where it can; returns it.
-    quint32 learnPair(Table& table, Form form, uint32_t first, uint32_t second);
+    // The entry of `c` (below U+0800) in shortEntries, asked of ICU if need be: never kShortUnknown.
+    quint32 shortEntry(Table& table, Form form, char16_t c);
+    // Folds the kBlock bytes of UTF-8 at `in + at` when they are ASCII and whole two-byte characters (the last may
+    // end in the byte after them), each folding to one unit; moves `written` on and returns how many bytes it
+    // folded, or 0 when the block takes the long way. Reads the bytes just before and after the block.
+    qsizetype foldBlock(Table& table, Form form, const uint8_t* in, qsizetype at, char16_t*& written);
+    // Folds the one character at `at` of `utf8` and returns where the next one starts.
+    qsizetype foldCharacter(Table& table, Form form, QByteArrayView utf8, qsizetype at, std::u16string& out,
+                            char16_t*& written);
     // Folds the character that is not folded one for one in `table`; keeps `out` roomy enough for the `left` units
     // or bytes of the text that follow.
     char16_t* foldSlowly(Table& table, char32_t c, Form form, std::u16string& out, char16_t* written, qsizetype left);

@@ -92,6 +92,13 @@ void appendU32(QByteArray& out, quint32 value) {
 }
 
 void appendText(QByteArray& out, const QString& text) {
+    // Dates and times are ASCII: written as they are, without a converted copy for every entry opened.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        appendU32(out, quint32(text.size()));
+        for (const QChar c : text)
+            out.append(char(c.unicode()));
+        return;
+    }
     const QByteArray utf8 = text.toUtf8();
     appendU32(out, quint32(utf8.size()));
     out.append(utf8);
@@ -107,6 +114,7 @@ void appendPlace(QByteArray& data, qint64 number, const QString& date, const QSt
 
 QByteArray associatedData(const EntryPlace& place) {
     QByteArray data;
+    data.reserve(2 + 8 + 4 + 3 * place.date.size() + 4 + 3 * place.time.size());
     data.append(char(kTextVersion)).append(char(place.kind));
     appendPlace(data, place.number, place.date, place.time);
     return data;

@@ -35,7 +35,7 @@ void rebuildLimit(benchmark::State& state, BenchData& data, int entries) {
 
 void registerListRebuildBenchmarks(RatioReporter& ratios, BenchData& data) {
     for (const int entries : kListSizes) {
-        const std::optional<double> goal = entries == kLargestDiary ? std::optional(2.5) : std::nullopt;
+        const std::optional<double> goal = entries == kLargestDiary ? std::optional(1.3) : std::nullopt;
         ratios.registerPair(
             "list_rebuild/" + std::to_string(entries), goal, Compare::CpuTime, benchmark::kMillisecond,
             [&data, entries](benchmark::State& state) { rebuildOurs(state, data, entries); },

@@ -142,7 +142,7 @@ void searchLimit(benchmark::State& state, BenchData& data) {
 
 void registerSearchBenchmarks(RatioReporter& ratios, BenchData& data) {
     ratios.registerPair(
-        "search/100000", 2.0, Compare::CpuTime, benchmark::kMillisecond,
+        "search/100000", 1.3, Compare::CpuTime, benchmark::kMillisecond,
         [&data](benchmark::State& state) { searchOurs(state, data); },
         [&data](benchmark::State& state) { searchLimit(state, data); });
 }

@@ -177,7 +177,6 @@ TurkishFolding::Table& TurkishFolding::tableFor(Form form) {
         table.bmp.assign(0x10000, kUnknown);
         // A character outside the basic plane is a pair of units that must be folded together.
         std::fill(table.bmp.begin() + 0xD800, table.bmp.begin() + 0xDC00, kPairLead);
-        table.asciiBlocks = asciiFoldsAsBlocks(form);
     }
     return table;
 }
@@ -351,6 +350,7 @@ void TurkishFolding::fold(QByteArrayView utf8, Form form, std::u16string& out) {
         table.shortEntries.assign(kContinuation + 1, kShortUnknown);
         // What a block looks up for its continuation bytes: a unit that is written over.
         table.shortEntries[kContinuation] = 0;
+        table.asciiBlocks = asciiFoldsAsBlocks(form);
     }
     const auto* in = reinterpret_cast<const uint8_t*>(utf8.data());
     const qsizetype size = utf8.size();

@@ -91,6 +91,11 @@ TextMatcher::TextMatcher(const QString& typed, MarkRule marks) {
             i = end;
         }
     }
+    for (const Term& term : terms_) {
+        std::optional<PairFilter> filter = PairFilter::forTerm(folding_, term.form, term.folded);
+        if (filter && (!filter_ || filter->cost() < filter_->cost()))
+            filter_ = std::move(filter);
+    }
 }
 
 void TextMatcher::addTerm(const QString& typed, Form form) {
@@ -161,6 +166,8 @@ bool TextMatcher::matches(QByteArrayView utf8) {
     // Where marks count the text must be composed first; the rare one that is not takes the way through QString.
     if (usesCaseForm_ && !TurkishFolding::isComposed(utf8))
         return matches(QString::fromUtf8(utf8));
+    if (filter_ && !filter_->mayHold(utf8))
+        return false;
     return allTermsIn([&](Form form, std::u16string& out) { folding_.fold(utf8, form, out); });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DiaryTags.h"
+#include "PairFilter.h"
 #include "TurkishFolding.h"
 
 #include <QByteArrayView>
@@ -81,6 +82,8 @@ private:
     DiaryTags tags_;
     // The key of the searched tag, when the typed text is one tag; then there are no terms.
     std::optional<QString> tagKey_;
+    // Rules out most texts without folding them, when a term has two units to look for.
+    std::optional<PairFilter> filter_;
     std::u16string buffers_[2];
 };
 

@@ -375,6 +375,15 @@ void TurkishFolding::fold(QByteArrayView utf8, Form form, std::u16string& out) {
     out.resize(std::size_t(written - out.data()));
 }
 
+std::u16string TurkishFolding::foldedCharacter(char32_t c, Form form) {
+    Table& table = tableFor(form);
+    const quint32 entry = entryFor(c, form);
+    const quint32 length = entry >> 24;
+    if (length == 1)
+        return std::u16string(1, char16_t(entry & 0xFFFF));
+    return table.expansions.substr(entry & 0xFFFFFF, length);
+}
+
 std::u16string TurkishFolding::fold(QStringView text, Form form) {
     std::u16string out;
     fold(text, form, out);

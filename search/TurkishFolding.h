@@ -34,6 +34,9 @@ public:
     // The same fold of a UTF-8 text, straight from its bytes; each byte that is not UTF-8 folds as U+FFFD, as Qt
     // decodes it.
     void fold(QByteArrayView utf8, Form form, std::u16string& out);
+    // What the one character `c` folds to: one unit for nearly every character, none for a mark in the
+    // CaseAndMarks form, several for a few (ß as ss).
+    std::u16string foldedCharacter(char32_t c, Form form);
 
 private:
     // What one character folds to, as ICU says, kept once asked: the folded form of a character does not depend on

@@ -33,6 +33,15 @@ SyncFormat::KeyLookup SyncKeyRing::lookup() const {
     return [this](const QByteArray& keyId) { return find(keyId); };
 }
 
+SyncFormat::KeyLookup SyncKeyRing::snapshot() const {
+    return [keys = keys_](const QByteArray& keyId) -> const DiaryKey* {
+        for (const auto& [id, key] : keys)
+            if (id == keyId)
+                return key.get();
+        return nullptr;
+    };
+}
+
 void SyncKeyRing::add(DiaryKeyPtr key) {
     QByteArray id = Vault::keyId(*key);
     if (!find(id))

@@ -17,6 +17,8 @@ public:
     // Adds a key given by its bytes; returns it when it was not on the ring yet.
     DiaryKeyPtr learn(const QByteArray& keyBytes);
     SyncFormat::KeyLookup lookup() const;
+    // The keys on the ring now, to look up on another thread while this ring learns more.
+    SyncFormat::KeyLookup snapshot() const;
     // Every key on the ring but the diary key.
     std::vector<DiaryKeyPtr> older() const;
 

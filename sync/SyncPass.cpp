@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <future>
 #include <map>
 #include <numeric>
 #include <set>
@@ -356,18 +357,33 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
     for (const QString& stranger : listing.strangers)
         outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') + stranger;
     const auto files = bySequence(listing);
+    // The next file is read and opened on another thread while this one is applied: opening takes about a third of
+    // what applying takes, on a core that would wait otherwise. It opens with the keys known when it started; one
+    // that does not open is read again here, with the keys learnt meanwhile.
+    std::future<SyncFormat::ReadFile> ahead;
+    quint64 aheadSequence = 0;
+    const auto readAhead = [&](quint64 sequence) {
+        const auto found = files.find(sequence);
+        if (found == files.end())
+            return;
+        aheadSequence = sequence;
+        ahead =
+            std::async(std::launch::async, readAnyCopy, found->second, state_.diary, installation, ring_->snapshot());
+    };
     ReceiveBatch batch(*this);
     bool keysLearnt = false;
     for (quint64 sequence = quint64(SyncLedger::position(*connection_, installation)) + 1; !stop_;) {
         const auto found = files.find(sequence);
         if (found == files.end())
             break; // not written yet, or not carried here yet
-        SyncFormat::ReadFile file;
-        for (const SyncFileName& candidate : found->second) {
-            file = readFile(candidate, installation);
-            if (file.problem == SyncFormat::Problem::None)
-                break;
-        }
+        SyncFormat::ReadFile file{SyncFormat::Problem::Damaged, {}, {}};
+        if (ahead.valid() && aheadSequence == sequence)
+            file = ahead.get();
+        else if (ahead.valid())
+            ahead.wait(); // of a file after this one: read again when its turn comes
+        if (file.problem != SyncFormat::Problem::None)
+            file = readAnyCopy(found->second, state_.diary, installation, ring_->lookup());
+        readAhead(sequence + 1);
         if (file.problem == SyncFormat::Problem::UnknownKey && !keysLearnt) {
             batch.commit(); // learning keys writes in transactions of its own
             learnAnnouncedKeys();
@@ -411,10 +427,20 @@ bool SyncPass::canApply(const SyncFormat::ReadFile& file, const QByteArray& inst
 }
 
 SyncFormat::ReadFile SyncPass::readFile(const SyncFileName& file, const QByteArray& installation) const {
-    const std::optional<QByteArray> bytes = SyncFolderFiles::read(file.path);
-    if (!bytes)
-        return {SyncFormat::Problem::Damaged, {}, {}};
-    return SyncFormat::read(*bytes, {state_.diary, installation, file.sequence, file.revision}, ring_->lookup());
+    return readAnyCopy({file}, state_.diary, installation, ring_->lookup());
+}
+
+SyncFormat::ReadFile SyncPass::readAnyCopy(const std::vector<SyncFileName>& copies, const QByteArray& diary,
+                                           const QByteArray& installation, const SyncFormat::KeyLookup& keys) {
+    SyncFormat::ReadFile file{SyncFormat::Problem::Damaged, {}, {}};
+    for (const SyncFileName& copy : copies) {
+        const std::optional<QByteArray> bytes = SyncFolderFiles::read(copy.path);
+        file = bytes ? SyncFormat::read(*bytes, {diary, installation, copy.sequence, copy.revision}, keys)
+                     : SyncFormat::ReadFile{SyncFormat::Problem::Damaged, {}, {}};
+        if (file.problem == SyncFormat::Problem::None)
+            break;
+    }
+    return file;
 }
 
 void SyncPass::learn(const std::vector<SyncRecord>& records) {

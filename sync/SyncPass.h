@@ -88,6 +88,9 @@ private:
     void noteForeignKey(const SyncFileHead& head);
     void learn(const std::vector<SyncRecord>& records);
     SyncFormat::ReadFile readFile(const SyncFileName& file, const QByteArray& installation) const;
+    // The first of the copies of one file that opens, or the last one's problem.
+    static SyncFormat::ReadFile readAnyCopy(const std::vector<SyncFileName>& copies, const QByteArray& diary,
+                                            const QByteArray& installation, const SyncFormat::KeyLookup& keys);
     void rewriteFilesWithDeletedTexts();
     QString ownFolder() const;
     QString folderOf(const QByteArray& installation) const;

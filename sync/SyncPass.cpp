@@ -23,6 +23,8 @@ constexpr qsizetype kTextPerFile = 8 << 20;
 // Files of this installation written between two commits, and at most so many of their bytes, which wait in memory.
 constexpr std::size_t kFilesPerCommit = 16;
 constexpr qsizetype kBytesPerCommit = 32 << 20;
+// What a record takes in a file besides its text, about: its id, date, time, lengths and seal.
+constexpr qsizetype kRecordRoom = 80;
 // Records of other installations' files applied in one transaction: each commit waits for the disk, and one every
 // few thousand records would cost more than applying them.
 constexpr std::size_t kRecordsPerCommit = 32768;
@@ -58,8 +60,12 @@ bool isNewer(qint64 generation, const QByteArray& keyId, qint64 thanGeneration, 
 // A file of this installation, made and waiting to be written, with what recording it needs.
 struct SyncPass::OwnFile {
     SyncFileHead::Type type;
+    // Its records are sealed on another thread while the next file's entries are read from the diary.
+    std::future<QByteArray> sealing;
     QByteArray bytes;
-    // Its records, the texts of entries dropped once sealed; where its entries were read in the diary.
+    // About as many bytes as it will take.
+    qsizetype size = 0;
+    // Its records without the texts of entries; where its entries were read in the diary.
     std::vector<SyncRecord> records;
     std::optional<SyncLedger::EntryNumbers> entries;
 };
@@ -280,14 +286,20 @@ void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, s
     head.generation = quint64(state_.generation);
     if (type == SyncFileHead::Type::Keys)
         head.passwordRecord = passwordRecord(*connection_);
-    OwnFile file{type, SyncFormat::write(head, ring_->current(), records), std::move(records), std::move(entries)};
-    // Sealed in the file, the texts are not needed to record it.
+    const qsizetype size =
+        std::accumulate(records.begin(), records.end(), qsizetype(0),
+                        [](qsizetype sum, const SyncRecord& record) { return sum + record.text.size() + kRecordRoom; });
+    // The sealing keeps its own copy of the records, the texts shared until it is done with them: the texts are not
+    // needed to record the file.
+    std::future<QByteArray> sealing = std::async(
+        std::launch::async, [head, key = input_.key, records] { return SyncFormat::write(head, *key, records); });
+    OwnFile file{type, std::move(sealing), {}, size, std::move(records), std::move(entries)};
     for (SyncRecord& record : file.records)
         if (record.type == SyncRecord::Type::EntryAdded)
             record.dropText();
     files.push_back(std::move(file));
     const qsizetype bytes = std::accumulate(files.begin(), files.end(), qsizetype(0),
-                                            [](qsizetype sum, const OwnFile& own) { return sum + own.bytes.size(); });
+                                            [](qsizetype sum, const OwnFile& own) { return sum + own.size; });
     if (files.size() >= kFilesPerCommit || bytes >= kBytesPerCommit)
         writeFiles(files);
 }
@@ -295,6 +307,8 @@ void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, s
 void SyncPass::writeFiles(std::vector<OwnFile>& files) {
     if (files.empty())
         return;
+    for (OwnFile& file : files)
+        file.bytes = file.sealing.get();
     {
         // Each file's digest, so that a pass cut short knows the files it finds for the ones it wrote.
         SqliteTransaction transaction(*connection_);

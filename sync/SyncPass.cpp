@@ -62,7 +62,6 @@ struct SyncPass::OwnFile {
     SyncFileHead::Type type;
     // Its records are sealed on another thread while the next file's entries are read from the diary.
     std::future<QByteArray> sealing;
-    QByteArray bytes;
     // About as many bytes as it will take.
     qsizetype size = 0;
     // Its records without the texts of entries; where its entries were read in the diary.
@@ -266,6 +265,7 @@ void SyncPass::publish() {
         first = last;
     }
     writeFiles(files);
+    recordWriting();
 }
 
 std::vector<SyncRecord> SyncPass::takeName() {
@@ -282,7 +282,7 @@ void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, s
     head.type = type;
     head.diary = state_.diary;
     head.installation = state_.installation;
-    head.sequence = quint64(state_.nextSequence) + files.size();
+    head.sequence = quint64(state_.nextSequence) + writing_.size() + files.size();
     head.generation = quint64(state_.generation);
     if (type == SyncFileHead::Type::Keys)
         head.passwordRecord = passwordRecord(*connection_);
@@ -293,7 +293,7 @@ void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, s
     // needed to record the file.
     std::future<QByteArray> sealing = std::async(
         std::launch::async, [head, key = input_.key, records] { return SyncFormat::write(head, *key, records); });
-    OwnFile file{type, std::move(sealing), {}, size, std::move(records), std::move(entries)};
+    OwnFile file{type, std::move(sealing), size, std::move(records), std::move(entries)};
     for (SyncRecord& record : file.records)
         if (record.type == SyncRecord::Type::EntryAdded)
             record.dropText();
@@ -305,35 +305,46 @@ void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, s
 }
 
 void SyncPass::writeFiles(std::vector<OwnFile>& files) {
+    recordWriting();
     if (files.empty())
         return;
+    std::vector<QByteArray> bytes;
     for (OwnFile& file : files)
-        file.bytes = file.sealing.get();
+        bytes.push_back(file.sealing.get());
     {
         // Each file's digest, so that a pass cut short knows the files it finds for the ones it wrote.
         SqliteTransaction transaction(*connection_);
         state_.pendingSequence = state_.nextSequence;
         state_.pendingDigest.clear();
-        for (const OwnFile& file : files)
-            state_.pendingDigest += digest(file.bytes);
+        for (const QByteArray& file : bytes)
+            state_.pendingDigest += digest(file);
         saveState();
         transaction.commit();
     }
-    for (std::size_t at = 0; at < files.size(); ++at) {
-        SyncFolderFiles::writeOnce(ownFolder(), SyncFormat::fileName(quint64(state_.nextSequence) + at, 0),
-                                   files[at].bytes);
-        files[at].bytes = QByteArray();
+    written_ = std::async(std::launch::async,
+                          [folder = ownFolder(), first = quint64(state_.nextSequence), bytes = std::move(bytes)] {
+                              for (std::size_t at = 0; at < bytes.size(); ++at)
+                                  SyncFolderFiles::writeOnce(folder, SyncFormat::fileName(first + at, 0), bytes[at]);
+                          });
+    writing_ = std::move(files);
+    files.clear();
+}
+
+void SyncPass::recordWriting() {
+    if (!written_.valid())
+        return;
+    written_.get();
+    for (std::size_t at = 0; at < writing_.size(); ++at)
         report(SyncStep::FileWritten);
-    }
     SqliteTransaction transaction(*connection_);
-    for (const OwnFile& file : files)
+    for (const OwnFile& file : writing_)
         recordWritten(file);
     state_.pendingSequence.reset();
     state_.pendingDigest.clear();
     saveState();
     transaction.commit();
     report(SyncStep::FileRecorded);
-    files.clear();
+    writing_.clear();
 }
 
 void SyncPass::recordWritten(const OwnFile& file) {

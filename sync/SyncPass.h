@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -75,8 +76,11 @@ private:
     void queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, std::vector<SyncRecord> records,
                    std::optional<SyncLedger::EntryNumbers> entries = {});
     // Writes the files made, each whole and flushed, between two commits: one that names them by their digests, so
-    // that a pass cut short knows them, and one that records what they carry.
+    // that a pass cut short knows them, and one that records what they carry. The files are written on another
+    // thread while the next ones are made; the diary is written again only once they are recorded.
     void writeFiles(std::vector<OwnFile>& files);
+    // Waits for the files being written and records them.
+    void recordWriting();
     void recordWritten(const OwnFile& file);
     std::vector<SyncRecord> takeName();
     void receive();
@@ -106,4 +110,7 @@ private:
     SyncOutcome outcome_;
     // The newest key announced in the folder that this diary cannot open, found in this pass.
     std::optional<SyncFileHead> announced_;
+    // The files being written, and their writing.
+    std::vector<OwnFile> writing_;
+    std::future<void> written_;
 };

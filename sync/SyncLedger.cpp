@@ -111,10 +111,13 @@ struct EntryWriter {
     // The number the next entry gets, looked up for the first one. Each insert raises HAYAT's sequence to the number
     // it wrote and a deletion never lowers it, so the one after is always the next number.
     std::optional<qint64> nextNumber;
+    // How many entries of the file came before the next one.
+    std::size_t entriesBefore = 0;
 };
 
 void addEntry(const SqliteConnection& connection, EntryWriter& writer, const DiaryKey& key, const SyncRecord& record,
-              bool publishAgain, AppliedFile& done) {
+              const SyncLedger::SealedAhead& ahead, bool publishAgain, AppliedFile& done) {
+    const std::size_t index = writer.entriesBefore++;
     if (record.id.size() != SyncFormat::kIdSize || !EntryShapes::isDateShape(record.date) ||
         !EntryShapes::isTimeShape(record.time))
         refuse(QStringLiteral("Eşitleme dosyasında biçimi bozuk bir kayıt var."));
@@ -132,7 +135,11 @@ void addEntry(const SqliteConnection& connection, EntryWriter& writer, const Dia
     writer.insert.bind(1, number);
     writer.insert.bind(2, record.date);
     writer.insert.bind(3, record.time);
-    const QByteArray sealed = Vault::KodlaUtf8(key, record.text, {number, record.date, record.time});
+    // A seal made ahead holds for the entry when it was made for the number the entry gets: the number, date and
+    // time it binds are the entry's.
+    const bool sealedAhead = index < ahead.sealed.size() && ahead.firstNumber + qint64(index) == number;
+    const QByteArray sealed =
+        sealedAhead ? ahead.sealed[index] : Vault::KodlaUtf8(key, record.text, {number, record.date, record.time});
     writer.insert.bindUnowned(4, sealed);
     writer.insert.run();
     ++*writer.nextNumber;
@@ -319,8 +326,22 @@ void leaveInstallation(const SqliteConnection& connection, const QByteArray& ins
         setPosition(connection, installation, lastSequence, QDateTime::currentDateTimeUtc());
 }
 
+SealedAhead sealAhead(const DiaryKey& key, const std::vector<SyncRecord>& records, qint64 firstNumber) {
+    SealedAhead ahead{firstNumber, {}};
+    try {
+        for (const SyncRecord& record : records)
+            if (record.type == SyncRecord::Type::EntryAdded) {
+                const qint64 number = firstNumber + qint64(ahead.sealed.size());
+                ahead.sealed.push_back(Vault::KodlaUtf8(key, record.text, {number, record.date, record.time}));
+            }
+    } catch (const Failure&) {
+        // An entry that cannot be sealed here is sealed as it is added, which says why it cannot.
+    }
+    return ahead;
+}
+
 AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,
-                  const QByteArray& installation, bool publishAgain) {
+                  const QByteArray& installation, bool publishAgain, const SealedAhead& ahead) {
     AppliedFile done;
     std::optional<EntryWriter> writer;
     for (const SyncRecord& record : records) {
@@ -328,7 +349,7 @@ AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const
         case SyncRecord::Type::EntryAdded:
             if (!writer)
                 writer.emplace(connection);
-            addEntry(connection, *writer, key, record, publishAgain, done);
+            addEntry(connection, *writer, key, record, ahead, publishAgain, done);
             break;
         case SyncRecord::Type::EntryDeleted:
             deleteEntry(connection, record, publishAgain, done);

@@ -63,13 +63,21 @@ void markPublished(const SqliteConnection& connection, const DiaryKey& key, qint
 void leaveInstallation(const SqliteConnection& connection, const QByteArray& installation, qint64 lastSequence,
                        bool republish);
 
+// The entries of a file sealed for their rows before it is applied, on the guess that each of them is new here and
+// takes the next number from `firstNumber` on: sealed[i] is the file's i-th entry sealed for number firstNumber + i.
+struct SealedAhead {
+    qint64 firstNumber = 0;
+    std::vector<QByteArray> sealed;
+};
+SealedAhead sealAhead(const DiaryKey& key, const std::vector<SyncRecord>& records, qint64 firstNumber);
+
 // Applies another installation's file: an entry new here is added under a new number and sealed with `key` for its
-// row; a deletion removes the entry and is remembered, so that an entry deleted before it arrives never appears; a
-// word joins the personal dictionary.
+// row (or takes its seal from `ahead`, where that was made for the number it gets); a deletion removes the entry and
+// is remembered, so that an entry deleted before it arrives never appears; a word joins the personal dictionary.
 // A key it hands on is kept. Throws a Failure and applies nothing of a record the diary cannot take. With
 // `publishAgain` (the file is one this installation wrote under an id it left), what it brings is published again.
 AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,
-                  const QByteArray& installation, bool publishAgain);
+                  const QByteArray& installation, bool publishAgain, const SealedAhead& ahead = {});
 // Whether anything waits to be published.
 bool hasUnpublished(const SqliteConnection& connection);
 // How far `installation`'s files were applied (0: none), and recording a new position.

@@ -382,18 +382,28 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
     for (const QString& stranger : listing.strangers)
         outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') + stranger;
     const auto files = bySequence(listing);
-    // The next file is read and opened on another thread while this one is applied: opening takes about a third of
-    // what applying takes, on a core that would wait otherwise. It opens with the keys known when it started; one
-    // that does not open is read again here, with the keys learnt meanwhile.
-    std::future<SyncFormat::ReadFile> ahead;
+    // The next file is read, opened and its entries sealed for their rows on another thread while this one is
+    // applied: that takes about half of what applying takes, on a core that would wait otherwise. It opens with the
+    // keys known when it started; one that does not open is read again here, with the keys learnt meanwhile. Its
+    // entries are sealed for the numbers they get if every entry of this file is new here, as when a diary joins.
+    struct Prepared {
+        SyncFormat::ReadFile file;
+        SyncLedger::SealedAhead sealed;
+    };
+    std::future<Prepared> ahead;
     quint64 aheadSequence = 0;
-    const auto readAhead = [&](quint64 sequence) {
+    const auto readAhead = [&](quint64 sequence, qint64 firstNumber) {
         const auto found = files.find(sequence);
         if (found == files.end())
             return;
         aheadSequence = sequence;
-        ahead =
-            std::async(std::launch::async, readAnyCopy, found->second, state_.diary, installation, ring_->snapshot());
+        ahead = std::async(std::launch::async, [copies = found->second, diary = state_.diary, installation,
+                                                keys = ring_->snapshot(), key = input_.key, firstNumber] {
+            Prepared prepared{readAnyCopy(copies, diary, installation, keys), {}};
+            if (prepared.file.problem == SyncFormat::Problem::None)
+                prepared.sealed = SyncLedger::sealAhead(*key, prepared.file.records, firstNumber);
+            return prepared;
+        });
     };
     ReceiveBatch batch(*this);
     bool keysLearnt = false;
@@ -401,14 +411,18 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
         const auto found = files.find(sequence);
         if (found == files.end())
             break; // not written yet, or not carried here yet
-        SyncFormat::ReadFile file{SyncFormat::Problem::Damaged, {}, {}};
+        Prepared prepared{{SyncFormat::Problem::Damaged, {}, {}}, {}};
         if (ahead.valid() && aheadSequence == sequence)
-            file = ahead.get();
+            prepared = ahead.get();
         else if (ahead.valid())
             ahead.wait(); // of a file after this one: read again when its turn comes
-        if (file.problem != SyncFormat::Problem::None)
-            file = readAnyCopy(found->second, state_.diary, installation, ring_->lookup());
-        readAhead(sequence + 1);
+        if (prepared.file.problem != SyncFormat::Problem::None)
+            prepared = {readAnyCopy(found->second, state_.diary, installation, ring_->lookup()), {}};
+        const SyncFormat::ReadFile& file = prepared.file;
+        const auto entries = std::count_if(file.records.begin(), file.records.end(), [](const SyncRecord& record) {
+            return record.type == SyncRecord::Type::EntryAdded;
+        });
+        readAhead(sequence + 1, DiarySchema::nextEntryNumber(*connection_) + entries);
         if (file.problem == SyncFormat::Problem::UnknownKey && !keysLearnt) {
             batch.commit(); // learning keys writes in transactions of its own
             learnAnnouncedKeys();
@@ -419,8 +433,8 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
             break;
         batch.begin();
         retireIfFromHere(installation, file.records);
-        const AppliedFile applied =
-            SyncLedger::apply(*connection_, ring_->current(), file.records, installation, isRetired(installation));
+        const AppliedFile applied = SyncLedger::apply(*connection_, ring_->current(), file.records, installation,
+                                                      isRetired(installation), prepared.sealed);
         learn(file.records);
         SyncLedger::setPosition(*connection_, installation, qint64(sequence), input_.now);
         batch.add(applied, file.records.size());

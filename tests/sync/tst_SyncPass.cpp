@@ -134,6 +134,45 @@ private slots:
         }
     }
 
+    // Entries sealed for their rows before their file is applied: a seal is taken only for the number it was made
+    // for. Whether the guessed numbers hold, are off, or shift after an entry known here already, every entry added
+    // opens as it was written.
+    void sealsMadeAhead_holdOnlyForTheirNumbers_data() {
+        QTest::addColumn<qint64>("guessOff");
+        QTest::addColumn<bool>("firstKnown");
+        QTest::newRow("guessed right") << qint64(0) << false;
+        QTest::newRow("guessed one too high") << qint64(1) << false;
+        QTest::newRow("guessed one too low") << qint64(-1) << false;
+        QTest::newRow("first entry known here") << qint64(0) << true;
+    }
+
+    void sealsMadeAhead_holdOnlyForTheirNumbers() {
+        QFETCH(qint64, guessOff);
+        QFETCH(bool, firstKnown);
+        SyncTestBed bed(1);
+        bed.save(0, QStringLiteral("ilk"));
+        const SqliteConnection connection(bed.diaryPath(0));
+        std::vector<SyncRecord> records;
+        for (int i = 0; i < 3; ++i)
+            records.emplace_back(SyncRecord::Type::EntryAdded, SyncFormat::randomId(), QStringLiteral("07.05.2006"),
+                                 QStringLiteral("10:00:0%1").arg(i), (kText + QString::number(i)).toUtf8());
+        const QByteArray installation = SyncFormat::randomId();
+        SqliteTransaction transaction(connection);
+        DiarySchema::bringUpToDate(connection);
+        if (firstKnown)
+            SyncLedger::apply(connection, *bed.key(), {records.front()}, installation, false);
+        const SyncLedger::SealedAhead ahead =
+            SyncLedger::sealAhead(*bed.key(), records, DiarySchema::nextEntryNumber(connection) + guessOff);
+        QCOMPARE(SyncLedger::apply(connection, *bed.key(), records, installation, false, ahead).entriesAdded,
+                 firstKnown ? 2 : 3);
+        transaction.commit();
+        QStringList expected{QStringLiteral("07.05.2006 14:05:09 ilk")};
+        for (int i = 0; i < 3; ++i)
+            expected << QStringLiteral("07.05.2006 10:00:0%1 ").arg(i) + kText + QString::number(i);
+        expected.sort();
+        QCOMPARE(bed.entries(0), expected);
+    }
+
     void personalWords_joinEveryDictionary() {
         SyncTestBed bed(2);
         const auto setWords = [&](int index, const QString& words) {

@@ -305,15 +305,19 @@ void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, s
 }
 
 void SyncPass::writeFiles(std::vector<OwnFile>& files) {
-    recordWriting();
-    if (files.empty())
+    if (files.empty()) {
+        recordWriting();
         return;
+    }
     std::vector<QByteArray> bytes;
     for (OwnFile& file : files)
         bytes.push_back(file.sealing.get());
+    const bool wereWriting = waitForWriting();
     {
-        // Each file's digest, so that a pass cut short knows the files it finds for the ones it wrote.
+        // One commit records the files written before and names these by their digests, so that a pass cut short
+        // knows the files it finds for the ones it wrote.
         SqliteTransaction transaction(*connection_);
+        recordWrittenFiles();
         state_.pendingSequence = state_.nextSequence;
         state_.pendingDigest.clear();
         for (const QByteArray& file : bytes)
@@ -321,6 +325,8 @@ void SyncPass::writeFiles(std::vector<OwnFile>& files) {
         saveState();
         transaction.commit();
     }
+    if (wereWriting)
+        report(SyncStep::FileRecorded);
     written_ = std::async(std::launch::async,
                           [folder = ownFolder(), first = quint64(state_.nextSequence), bytes = std::move(bytes)] {
                               for (std::size_t at = 0; at < bytes.size(); ++at)
@@ -330,21 +336,31 @@ void SyncPass::writeFiles(std::vector<OwnFile>& files) {
     files.clear();
 }
 
-void SyncPass::recordWriting() {
+bool SyncPass::waitForWriting() {
     if (!written_.valid())
-        return;
+        return false;
     written_.get();
     for (std::size_t at = 0; at < writing_.size(); ++at)
         report(SyncStep::FileWritten);
-    SqliteTransaction transaction(*connection_);
+    return true;
+}
+
+void SyncPass::recordWrittenFiles() {
     for (const OwnFile& file : writing_)
         recordWritten(file);
+    writing_.clear();
+}
+
+void SyncPass::recordWriting() {
+    if (!waitForWriting())
+        return;
+    SqliteTransaction transaction(*connection_);
+    recordWrittenFiles();
     state_.pendingSequence.reset();
     state_.pendingDigest.clear();
     saveState();
     transaction.commit();
     report(SyncStep::FileRecorded);
-    writing_.clear();
 }
 
 void SyncPass::recordWritten(const OwnFile& file) {

@@ -77,10 +77,15 @@ private:
                    std::optional<SyncLedger::EntryNumbers> entries = {});
     // Writes the files made, each whole and flushed, between two commits: one that names them by their digests, so
     // that a pass cut short knows them, and one that records what they carry. The files are written on another
-    // thread while the next ones are made; the diary is written again only once they are recorded.
+    // thread while the next ones are made; the diary is written again only once they are, by the commit that records
+    // them and names the next ones.
     void writeFiles(std::vector<OwnFile>& files);
     // Waits for the files being written and records them.
     void recordWriting();
+    // Waits for the files being written; false when none were.
+    bool waitForWriting();
+    // Records the files written, inside a transaction.
+    void recordWrittenFiles();
     void recordWritten(const OwnFile& file);
     std::vector<SyncRecord> takeName();
     void receive();

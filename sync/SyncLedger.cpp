@@ -9,6 +9,7 @@
 #include "SqliteConnection.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <sodium.h>
 #include <stdexcept>
@@ -20,6 +21,9 @@ EntryPlace namePlace(const QByteArray& installation) {
 
 // The id of an entry written before sync was on: a digest of its sealed text, which holds a random nonce, so that
 // copies of one diary file made before sync give each entry the same id.
+// Rows whose sealed texts are hashed together for their ids.
+constexpr std::size_t kHashedTogether = 2048;
+
 QByteArray idOfSealed(const QByteArray& sealed) {
     QByteArray id(SyncFormat::kIdSize, Qt::Uninitialized);
     crypto_generichash(reinterpret_cast<unsigned char*>(id.data()), id.size(),
@@ -205,12 +209,31 @@ qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
     SqliteStatement fresh(connection,
                           "SELECT SAY, VERI FROM HAYAT WHERE SAY > ? AND SAY NOT IN (SELECT SAY FROM KIMLIK)");
     fresh.bind(1, afterNumber);
-    std::vector<std::pair<qint64, QByteArray>> found;
-    QByteArray sealed;
+    // Hashing the sealed texts takes about a third of what reading them takes: another thread hashes each run of
+    // rows while the next run is read.
+    using Ids = std::vector<std::pair<qint64, QByteArray>>;
+    Ids found;
+    std::future<Ids> hashing;
+    Ids run;
+    const auto handOn = [&] {
+        if (hashing.valid())
+            for (auto& id : hashing.get())
+                found.push_back(std::move(id));
+        hashing = std::async(std::launch::async, [rows = std::move(run)]() mutable {
+            for (auto& [number, sealed] : rows)
+                sealed = idOfSealed(sealed);
+            return std::move(rows);
+        });
+        run = {};
+    };
     while (fresh.step()) {
-        fresh.readBlob(1, sealed);
-        found.emplace_back(fresh.integer(0), idOfSealed(sealed));
+        run.emplace_back(fresh.integer(0), fresh.blob(1));
+        if (run.size() == kHashedTogether)
+            handOn();
     }
+    handOn();
+    for (auto& id : hashing.get())
+        found.push_back(std::move(id));
     SqliteStatement insert(connection, "INSERT OR IGNORE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, 0)");
     for (const auto& [number, id] : found) {
         insert.reset();

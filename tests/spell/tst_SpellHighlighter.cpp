@@ -117,7 +117,8 @@ private slots:
         QTRY_COMPARE(markedWords(*area.document()).value(0), QStringLiteral("günes"));
         QVERIFY(!highlighter.isComplete());
 
-        QTRY_VERIFY_WITH_TIMEOUT(highlighter.isComplete(), 120000);
+        // A mebibyte takes seconds as shipped and minutes under the sanitizers; the bound only ends a hang.
+        QTRY_VERIFY_WITH_TIMEOUT(highlighter.isComplete(), 450000);
         qsizetype wrong = 0;
         for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
             for (const SpellingWords::Span& word : SpellingWords::find(block.text()))

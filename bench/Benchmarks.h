@@ -14,6 +14,7 @@ void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSealBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerPasswordBenchmark(RatioReporter& ratios, BenchData& data);
 void registerLoginBenchmark(RatioReporter& ratios, BenchData& data);
+void registerCalendarBenchmark(RatioReporter& ratios, BenchData& data);
 void registerPasswordChangeBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSearchBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerYearsBenchmarks(RatioReporter& ratios, BenchData& data);
@@ -26,6 +27,8 @@ void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data);
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data);
 // The time from Enter on the login to the main screen's first paint.
 void printLoginSummary(const RatioReporter& ratios);
+// The time from the calendar's command to its first paint, the index of the years built.
+void printCalendarSummary(const RatioReporter& ratios);
 // The time of a whole password change, key derivations included.
 void printPasswordChangeSummary(const RatioReporter& ratios);
 // The CPU time of a sync pass that finds nothing new.

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     registerSealBenchmarks(ratios, data);
     registerPasswordBenchmark(ratios, data);
     registerLoginBenchmark(ratios, data);
+    registerCalendarBenchmark(ratios, data);
     registerPasswordChangeBenchmarks(ratios, data);
     registerSearchBenchmarks(ratios, data);
     registerYearsBenchmarks(ratios, data);
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     ratios.printRatios();
     printPasswordSummary(ratios, data);
     printLoginSummary(ratios);
+    printCalendarSummary(ratios);
     printPasswordChangeSummary(ratios);
     printSyncSummary(ratios);
     if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours", Compare::CpuTime))

@@ -305,6 +305,23 @@ Entry DiaryDatabase::fetchEntry(qint64 number) const {
     return {number, query.text(0), query.text(1), query.blob(2)};
 }
 
+std::vector<Entry> DiaryDatabase::fetchEntries(const std::vector<qint64>& numbers) const {
+    std::vector<Entry> entries;
+    if (numbers.empty())
+        return entries;
+    SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
+    SqliteStatement query(connection, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
+    for (const qint64 number : numbers) {
+        query.reset();
+        query.bind(1, number);
+        if (!query.step())
+            continue;
+        requireNotNull(query, 2, "VERI");
+        entries.push_back({number, query.text(0), query.text(1), query.blob(2)});
+    }
+    return entries;
+}
+
 qint64 DiaryDatabase::countEntries() const {
     SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
     SqliteStatement query(connection, "SELECT count(*) FROM HAYAT");

@@ -69,6 +69,9 @@ public:
 
     std::vector<EntrySummary> listEntries() const;
     Entry fetchEntry(qint64 number) const;
+    // The entries of `numbers` that are there, in that order, read on one connection: a list of many entries costs
+    // one opening of the file, not one each. A number with no entry is left out.
+    std::vector<Entry> fetchEntries(const std::vector<qint64>& numbers) const;
     qint64 countEntries() const;
     // The lowest and highest entry number, both 0 in an empty diary: two steps down the table's tree, where counting
     // its rows reads all of it.

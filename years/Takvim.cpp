@@ -188,24 +188,46 @@ void Takvim::markMonth() {
     }
 }
 
-QListWidgetItem* Takvim::entryItem(QListWidget* list, qint64 number, bool withDate) const {
-    auto* item = new QListWidgetItem(list);
-    item->setData(kNumberRole, number);
+void Takvim::addEntryItems(QListWidget* list, const std::vector<qint64>& numbers, bool withDate) const {
+    std::vector<Entry> entries;
     try {
-        const Entry entry = DiaryDatabase::inFolder(programFolder()).fetchEntry(number);
-        QString text;
-        try {
-            text = firstLine(Vault::coz(*session_.key(), entry.sealedText, entry.place()));
-        } catch (const Failure&) {
-            text = QStringLiteral("(açılamadı)");
-        }
-        item->setText((withDate ? entry.date + QStringLiteral(" ") : QString()) + entry.time + QStringLiteral(" — ") +
-                      text);
+        entries = DiaryDatabase::inFolder(programFolder()).fetchEntries(numbers);
+    } catch (const Failure&) {
+        // Each entry then says for itself why it cannot be read.
+    }
+    auto found = entries.begin();
+    for (const qint64 number : numbers) {
+        if (found != entries.end() && found->number == number)
+            entryItem(list, *found++, withDate);
+        else
+            missingEntryItem(list, number, withDate);
+    }
+}
+
+QListWidgetItem* Takvim::entryItem(QListWidget* list, const Entry& entry, bool withDate) const {
+    auto* item = new QListWidgetItem(list);
+    item->setData(kNumberRole, entry.number);
+    QString text;
+    try {
+        text = firstLine(Vault::coz(*session_.key(), entry.sealedText, entry.place()));
+    } catch (const Failure&) {
+        text = QStringLiteral("(açılamadı)");
+    }
+    item->setText((withDate ? entry.date + QStringLiteral(" ") : QString()) + entry.time + QStringLiteral(" — ") +
+                  text);
+    return item;
+}
+
+QListWidgetItem* Takvim::missingEntryItem(QListWidget* list, qint64 number, bool withDate) const {
+    try {
+        return entryItem(list, DiaryDatabase::inFolder(programFolder()).fetchEntry(number), withDate);
     } catch (const Failure& failure) {
         // Deleted since the index was built: the next build drops it.
+        auto* item = new QListWidgetItem(list);
+        item->setData(kNumberRole, number);
         item->setText(QStringLiteral("%1 numaralı kayıt okunamadı: %2").arg(number).arg(failure.description()));
+        return item;
     }
-    return item;
 }
 
 void Takvim::listDay() {
@@ -214,17 +236,17 @@ void Takvim::listDay() {
     const std::vector<qint64> entries = shownEntriesOn(day);
     LblGun->setText(QStringLiteral("%1: %2 kayıt").arg(DiaryText::date(QDateTime(day, QTime()))).arg(entries.size()));
     if (session_.key())
-        for (const qint64 number : entries)
-            entryItem(LstGun, number, false);
+        addEntryItems(LstGun, entries, false);
 }
 
 void Takvim::listOnThisDay() {
     LstGecmis->clear();
     if (!index_ || !session_.key())
         return;
+    std::vector<qint64> numbers;
     for (const DayEntries& day : index_->onThisDay(services_.clock.now().date()))
-        for (const qint64 number : day.entries)
-            entryItem(LstGecmis, number, true);
+        numbers.insert(numbers.end(), day.entries.begin(), day.entries.end());
+    addEntryItems(LstGecmis, numbers, true);
     if (LstGecmis->count() == 0)
         LstGecmis->addItem(QStringLiteral("Önceki yıllarda bugün yazılmış bir kayıt yok."));
 }
@@ -236,8 +258,7 @@ void Takvim::listUndated() {
     LstTarihsiz->setVisible(any);
     if (!any || !session_.key())
         return;
-    for (const qint64 number : index_->undatedEntries())
-        entryItem(LstTarihsiz, number, true);
+    addEntryItems(LstTarihsiz, index_->undatedEntries(), true);
 }
 
 void Takvim::choose(QListWidgetItem* item) {

@@ -4,6 +4,7 @@
 // it in the main screen, as choosing it in the list does.
 #pragma once
 
+#include "DiaryDatabase.h"
 #include "DiaryYears.h"
 #include "Navigator.h"
 #include "Screen.h"
@@ -53,8 +54,11 @@ private:
     void listUndated();
     // Whether the day counts for the chosen tag (every day with entries when none is chosen).
     std::vector<qint64> shownEntriesOn(QDate day) const;
-    // "time — first line" of an entry, read and opened now; the list of a day shows no more than that.
-    QListWidgetItem* entryItem(QListWidget* list, qint64 number, bool withDate) const;
+    // "time — first line" of each entry, read and opened now; the list of a day shows no more than that.
+    void addEntryItems(QListWidget* list, const std::vector<qint64>& numbers, bool withDate) const;
+    QListWidgetItem* entryItem(QListWidget* list, const Entry& entry, bool withDate) const;
+    // An entry gone since the index was built, with why it cannot be read.
+    QListWidgetItem* missingEntryItem(QListWidget* list, qint64 number, bool withDate) const;
     void choose(QListWidgetItem* item);
     void keepShowingAtLogin(bool on);
 

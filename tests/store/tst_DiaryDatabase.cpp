@@ -96,6 +96,15 @@ private slots:
         QCOMPARE(list[0].number, first);
         QCOMPARE(list[0].date, hostileDate);
         QCOMPARE(list[1].number, second);
+
+        // Many at once: in the order asked, a number with no entry left out.
+        const std::vector<Entry> many = db.fetchEntries({second, second + 1, first});
+        QCOMPARE(many.size(), 2u);
+        QCOMPARE(many[0].number, second);
+        QCOMPARE(many[0].time, QStringLiteral("%_\\"));
+        QCOMPARE(many[1].number, first);
+        QCOMPARE(many[1].date, hostileDate);
+        QCOMPARE(Vault::coz(*key, many[1].sealedText, many[1].place()), text);
     }
 
     void listEntries_givesEachEntryItsOwnDate_data() {

@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -55,70 +56,101 @@ double shareOf(char16_t c) {
 // The characters beyond ASCII that Turkish text holds often.
 constexpr char16_t kTurkishLetters[] = {u'ç', u'ğ', u'ı', u'ö', u'ş', u'ü', u'Ç', u'Ğ', u'İ',
                                         u'Ö', u'Ş', u'Ü', u'â', u'î', u'û', u'Â', u'Î', u'Û'};
+
+// Whether a character that folds to `folded` may make or join the pair: it folds to either unit, or to nothing.
+bool mayMakePair(const std::u16string& folded, char16_t first, char16_t second) {
+    return folded.empty() || folded.find(first) != std::u16string::npos || folded.find(second) != std::u16string::npos;
+}
+
+// What the ASCII characters and the common Turkish letters fold to, asked once for all the pairs of a term.
+struct KnownFolds {
+    std::array<char16_t, 0x80> ascii{};
+    std::array<std::u16string, std::size(kTurkishLetters)> letters;
+};
+
+// None when an ASCII character does not fold to one unit: the way past the ASCII bytes holds only where each of them
+// does, as ICU folds them today.
+std::optional<KnownFolds> knownFolds(TurkishFolding& folding, Form form) {
+    KnownFolds folds;
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const std::u16string folded = folding.foldedCharacter(c, form);
+        if (folded.size() != 1)
+            return std::nullopt;
+        folds.ascii[c] = folded.front();
+    }
+    for (std::size_t i = 0; i < folds.letters.size(); ++i)
+        folds.letters[i] = folding.foldedCharacter(kTurkishLetters[i], form);
+    return folds;
+}
+
+// About how many places in each character of Turkish text the look stops at for the pair: pairs of ASCII bytes that
+// fold to it, and common letters that may make or join it.
+double costOf(const KnownFolds& folds, char16_t first, char16_t second) {
+    double asciiFirst = 0;
+    double asciiSecond = 0;
+    for (char16_t c = 0; c < 0x80; ++c) {
+        asciiFirst += folds.ascii[c] == first ? shareOf(c) : 0;
+        asciiSecond += folds.ascii[c] == second ? shareOf(c) : 0;
+    }
+    double cost = asciiFirst * asciiSecond;
+    for (std::size_t i = 0; i < folds.letters.size(); ++i)
+        cost += mayMakePair(folds.letters[i], first, second) ? shareOf(kTurkishLetters[i]) : 0;
+    return cost;
+}
 } // namespace
 
-PairFilter::PairFilter(TurkishFolding& folding, Form form, char16_t first, char16_t second)
+PairFilter::PairFilter(TurkishFolding& folding, Form form, char16_t first, char16_t second,
+                       const std::array<char16_t, 0x80>& asciiFolds, double cost)
     : folding_(&folding)
     , form_(form)
     , first_(first)
     , second_(second)
+    , cost_(cost)
     , basicPlane_(0x10000, 0) {
     std::size_t firsts = 0;
     std::size_t seconds = 0;
-    double asciiFirst = 0;
-    double asciiSecond = 0;
     for (char16_t c = 0; c < 0x80; ++c) {
-        const std::u16string folded = folding.foldedCharacter(c, form);
-        if (folded.size() == 1 && folded.front() == first && firsts < firstBytes_.size()) {
+        if (asciiFolds[c] == first && firsts < firstBytes_.size())
             firstBytes_[firsts++] = uint8_t(c);
-            asciiFirst += shareOf(c);
-        }
-        if (folded.size() == 1 && folded.front() == second && seconds < secondBytes_.size()) {
+        if (asciiFolds[c] == second && seconds < secondBytes_.size())
             secondBytes_[seconds++] = uint8_t(c);
-            asciiSecond += shareOf(c);
-        }
     }
-    cost_ = asciiFirst * asciiSecond;
-    for (const char16_t letter : kTurkishLetters)
-        if (matters(letter))
-            cost_ += shareOf(letter);
     for (std::size_t i = 0; i < kPlainLetters.size(); ++i)
         plainLetterSeconds_[i] = matters(kPlainLetters[i].letter) ? 0 : kPlainLetters[i].second;
 }
 
 std::optional<PairFilter> PairFilter::forTerm(TurkishFolding& folding, Form form, std::u16string_view folded) {
-    // The way past the ASCII bytes holds only where each of them folds to one unit, as ICU folds them today.
-    for (char16_t c = 0; c < 0x80; ++c)
-        if (folding.foldedCharacter(c, form).size() != 1)
-            return std::nullopt;
-    std::optional<PairFilter> best;
+    const std::optional<KnownFolds> folds = knownFolds(folding, form);
+    if (!folds)
+        return std::nullopt;
+    std::optional<std::size_t> best;
+    double bestCost = 0;
     for (std::size_t i = 0; i + 1 < folded.size(); ++i) {
         // The filter takes bytes that are not UTF-8 as U+FFFD that does not matter; a pair holding it would.
         if (folded[i] == kReplacement || folded[i + 1] == kReplacement)
             continue;
-        PairFilter candidate(folding, form, folded[i], folded[i + 1]);
-        if (!best || candidate.cost_ < best->cost_)
-            best = std::move(candidate);
+        const double cost = costOf(*folds, folded[i], folded[i + 1]);
+        if (!best || cost < bestCost) {
+            best = i;
+            bestCost = cost;
+        }
     }
-    return best;
-}
-
-bool PairFilter::foldMatters(const std::u16string& folded) const {
-    return folded.empty() || folded.find(first_) != std::u16string::npos ||
-           folded.find(second_) != std::u16string::npos;
+    if (!best)
+        return std::nullopt;
+    return PairFilter(folding, form, folded[*best], folded[*best + 1], folds->ascii, bestCost);
 }
 
 bool PairFilter::matters(char32_t c) {
     if (c < 0x10000) {
         uint8_t& known = basicPlane_[c];
         if (known == 0)
-            known = foldMatters(folding_->foldedCharacter(c, form_)) ? 2 : 1;
+            known = mayMakePair(folding_->foldedCharacter(c, form_), first_, second_) ? 2 : 1;
         return known == 2;
     }
     const auto found = astral_.find(c);
     if (found != astral_.end())
         return found->second;
-    const bool result = foldMatters(folding_->foldedCharacter(c, form_));
+    const bool result = mayMakePair(folding_->foldedCharacter(c, form_), first_, second_);
     astral_.emplace(c, result);
     return result;
 }

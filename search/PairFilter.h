@@ -38,12 +38,12 @@ public:
     double cost() const { return cost_; }
 
 private:
-    PairFilter(TurkishFolding& folding, TurkishFolding::Form form, char16_t first, char16_t second);
+    PairFilter(TurkishFolding& folding, TurkishFolding::Form form, char16_t first, char16_t second,
+               const std::array<char16_t, 0x80>& asciiFolds, double cost);
 
     // Whether the character beyond ASCII whose lead byte stands at `at` may make or join the pair.
     bool mattersAt(QByteArrayView utf8, qsizetype at);
     bool matters(char32_t c);
-    bool foldMatters(const std::u16string& folded) const;
     bool holdsAsciiPair(uint8_t byte, uint8_t next) const;
 
     TurkishFolding* folding_;

@@ -4,7 +4,6 @@
 // it in the main screen, as choosing it in the list does.
 #pragma once
 
-#include "DiaryDatabase.h"
 #include "DiaryYears.h"
 #include "Navigator.h"
 #include "Screen.h"
@@ -16,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+struct Entry;
 
 class Takvim final : public Screen {
     Q_OBJECT

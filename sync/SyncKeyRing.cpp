@@ -11,11 +11,17 @@ SyncKeyRing::SyncKeyRing(DiaryKeyPtr current, const std::vector<DiaryKeyPtr>& ol
         add(key);
 }
 
-const DiaryKey* SyncKeyRing::find(const QByteArray& keyId) const {
-    for (const auto& [id, key] : keys_)
+namespace {
+const DiaryKey* findIn(const std::vector<std::pair<QByteArray, DiaryKeyPtr>>& keys, const QByteArray& keyId) {
+    for (const auto& [id, key] : keys)
         if (id == keyId)
             return key.get();
     return nullptr;
+}
+} // namespace
+
+const DiaryKey* SyncKeyRing::find(const QByteArray& keyId) const {
+    return findIn(keys_, keyId);
 }
 
 DiaryKeyPtr SyncKeyRing::learn(const QByteArray& keyBytes) {
@@ -34,12 +40,7 @@ SyncFormat::KeyLookup SyncKeyRing::lookup() const {
 }
 
 SyncFormat::KeyLookup SyncKeyRing::snapshot() const {
-    return [keys = keys_](const QByteArray& keyId) -> const DiaryKey* {
-        for (const auto& [id, key] : keys)
-            if (id == keyId)
-                return key.get();
-        return nullptr;
-    };
+    return [keys = keys_](const QByteArray& keyId) { return findIn(keys, keyId); };
 }
 
 void SyncKeyRing::add(DiaryKeyPtr key) {

@@ -19,11 +19,11 @@ EntryPlace namePlace(const QByteArray& installation) {
     return {0, SyncFormat::folderName(installation), QString(), SealedKind::InstallationName};
 }
 
-// The id of an entry written before sync was on: a digest of its sealed text, which holds a random nonce, so that
-// copies of one diary file made before sync give each entry the same id.
 // Rows whose sealed texts are hashed together for their ids.
 constexpr std::size_t kHashedTogether = 2048;
 
+// The id of an entry written before sync was on: a digest of its sealed text, which holds a random nonce, so that
+// copies of one diary file made before sync give each entry the same id.
 QByteArray idOfSealed(const QByteArray& sealed) {
     QByteArray id(SyncFormat::kIdSize, Qt::Uninitialized);
     crypto_generichash(reinterpret_cast<unsigned char*>(id.data()), id.size(),
@@ -215,10 +215,13 @@ qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
     Ids found;
     std::future<Ids> hashing;
     Ids run;
-    const auto handOn = [&] {
+    const auto collect = [&] {
         if (hashing.valid())
             for (auto& id : hashing.get())
                 found.push_back(std::move(id));
+    };
+    const auto handOn = [&] {
+        collect();
         hashing = std::async(std::launch::async, [rows = std::move(run)]() mutable {
             for (auto& [number, sealed] : rows)
                 sealed = idOfSealed(sealed);
@@ -231,9 +234,10 @@ qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
         if (run.size() == kHashedTogether)
             handOn();
     }
-    handOn();
-    for (auto& id : hashing.get())
-        found.push_back(std::move(id));
+    // A pass that finds every entry with its id starts no thread.
+    if (!run.empty())
+        handOn();
+    collect();
     SqliteStatement insert(connection, "INSERT OR IGNORE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, 0)");
     for (const auto& [number, id] : found) {
         insert.reset();

@@ -6,6 +6,7 @@
 #include "BenchData.h"
 #include "DiaryDatabase.h"
 #include "DiaryProgram.h"
+#include "ProgramWindows.h"
 #include "RatioReporter.h"
 #include "TestServices.h"
 
@@ -20,24 +21,6 @@
 namespace {
 constexpr const char* kName = "calendar_open/100000";
 constexpr double kGoal = 1.0 / 60;
-
-// Notes the calendar's first paint.
-class PaintWatch final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("Takvim"))
-            painted = true;
-        return false;
-    }
-    bool painted = false;
-};
-
-QWidget* visibleWindow(const QString& name) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == name && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 // Logs in and waits for the session's first index of the years; false when that does not come within a minute.
 bool logInAndWaitForTheIndex(DiaryProgram& program) {
@@ -61,8 +44,7 @@ void openCalendar(benchmark::State& state, BenchData& data) {
         return;
     }
     QAction* calendar = visibleWindow(QStringLiteral("AnaEkran"))->findChild<QAction*>(QStringLiteral("TakvimAction"));
-    PaintWatch watch;
-    qApp->installEventFilter(&watch);
+    PaintWatch watch(QStringLiteral("Takvim"));
     for (auto _ : state) {
         watch.painted = false;
         calendar->trigger();
@@ -75,7 +57,6 @@ void openCalendar(benchmark::State& state, BenchData& data) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    qApp->removeEventFilter(&watch);
     program.session().lock();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

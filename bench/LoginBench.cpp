@@ -7,6 +7,7 @@
 #include "BenchData.h"
 #include "DiaryDatabase.h"
 #include "DiaryProgram.h"
+#include "ProgramWindows.h"
 #include "RatioReporter.h"
 #include "TestServices.h"
 
@@ -20,36 +21,17 @@ namespace {
 constexpr const char* kName = "login_to_main/100000";
 constexpr double kGoal = 0.5;
 
-// Notes the main screen's first paint.
-class PaintWatch final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("AnaEkran"))
-            painted = true;
-        return false;
-    }
-    bool painted = false;
-};
-
-QWidget* visibleLogin() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("GirisEkrani") && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 void logIn(benchmark::State& state, BenchData& data) {
     const QString folder = data.copyOf(kLargestDiary, QStringLiteral("login"));
     DiaryDatabase::inFolder(folder).addPasswordRecord(data.passwordRecord());
     TestServices fakes(folder);
     DiaryProgram program(fakes.services());
-    PaintWatch watch;
-    qApp->installEventFilter(&watch);
+    PaintWatch watch(QStringLiteral("AnaEkran"));
     for (auto _ : state) {
         state.PauseTiming();
-        if (!visibleLogin())
+        if (!visibleWindow(QStringLiteral("GirisEkrani")))
             program.openLogin();
-        QWidget* login = visibleLogin();
+        QWidget* login = visibleWindow(QStringLiteral("GirisEkrani"));
         login->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(BenchData::password());
         watch.painted = false;
         state.ResumeTiming();
@@ -69,7 +51,6 @@ void logIn(benchmark::State& state, BenchData& data) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    qApp->removeEventFilter(&watch);
     state.counters["entries"] = kLargestDiary;
 }
 } // namespace

@@ -263,6 +263,6 @@ void Takvim::listUndated() {
 
 void Takvim::choose(QListWidgetItem* item) {
     const QVariant number = item->data(kNumberRole);
-    if (number.isValid())
-        navigator_.showEntry(number.toLongLong());
+    if (number.isValid() && !navigator_.showEntry(number.toLongLong()))
+        LblDurum->setText(QStringLiteral("Kayıt gösterilemedi: ana ekran kapalı ya da kayıt artık günlükte yok."));
 }

@@ -85,6 +85,13 @@ private slots:
         const auto* area = desk.program.main()->findChild<QPlainTextEdit*>(QStringLiteral("YaziAlani"));
         QVERIFY2(area->toPlainText().contains(QStringLiteral("Sabah #tatil başladı\nikinci satır")),
                  qPrintable(area->toPlainText()));
+
+        // With the main screen closed the calendar stays, and says why choosing shows nothing.
+        desk.program.main()->close();
+        QTRY_VERIFY(!desk.program.main());
+        emit screen->LstGun->itemActivated(screen->LstGun->item(0));
+        QCOMPARE(screen->LblDurum->text(),
+                 QStringLiteral("Kayıt gösterilemedi: ana ekran kapalı ya da kayıt artık günlükte yok."));
     }
 
     // A tag marks only its days, with Turkish case: #Tatil and #tatil are one tag.

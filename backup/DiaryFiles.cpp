@@ -74,10 +74,14 @@ bool DiaryFiles::backupOpensWith(const QString& folder, const QString& password)
 }
 
 bool DiaryFiles::copyOpensWith(const QString& backup, const QString& password) {
+    return keyOfCopy(backup, password) != nullptr;
+}
+
+DiaryKeyPtr DiaryFiles::keyOfCopy(const QString& backup, const QString& password) {
     // A missing backup is told by the system's error number and its name, as the restore would tell it.
     FileDescriptor::openForReading(backup);
     verifyBackup(backup);
-    return Vault::openPasswordRecord(DiaryDatabase(backup).firstPasswordRecord(), password) != nullptr;
+    return Vault::openPasswordRecord(DiaryDatabase(backup).firstPasswordRecord(), password);
 }
 
 void DiaryFiles::keepDiaryBeforeRestore(const QString& folder) {

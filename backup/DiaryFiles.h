@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SafeFileReplace.h"
+#include "Vault.h"
 
 #include <QString>
 
@@ -25,6 +26,8 @@ void restoreFrom(const QString& folder, const QString& copy, const CopyObserver&
 // the keyboard can open. A backup that is not a restorable diary throws, as restoreBackup does.
 bool backupOpensWith(const QString& folder, const QString& password);
 bool copyOpensWith(const QString& copy, const QString& password);
+// The diary key that `password` opens in the copy at `copy`; null when it opens none.
+DiaryKeyPtr keyOfCopy(const QString& copy, const QString& password);
 // Copies DATA.MDB, owner-only, to the file kept beside it (DATA.MDB.onceki) before a restore replaces it, in place
 // of an earlier one; the next successful login removes it with removeReplacedDiary.
 void keepDiaryBeforeRestore(const QString& folder);

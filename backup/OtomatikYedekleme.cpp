@@ -207,15 +207,13 @@ void OtomatikYedekleme::CmdGeriYukle_Click() {
     if (!RestoreSteps::confirmed(services_, this, when))
         return;
     runReportingFailures(services_, this, [this, &copy] {
-        if (RestoreSteps::passwordKnown(services_, this, copy))
-            restore(copy);
+        if (const DiaryKeyPtr key = RestoreSteps::copyKey(services_, this, copy))
+            restore(copy, *key);
     });
 }
 
-void OtomatikYedekleme::restore(const QString& copy) {
-    const bool syncing = RestoreSteps::syncFolderSet(programFolder(), session_.key());
-    DiaryFiles::keepDiaryBeforeRestore(programFolder());
-    DiaryFiles::restoreFrom(programFolder(), copy);
+void OtomatikYedekleme::restore(const QString& copy, const DiaryKey& copyKey) {
+    const bool syncing = RestoreSteps::replaceDiary(programFolder(), copy, session_.key(), copyKey);
     RestoreSteps::tellDone(services_, this, syncing);
     unload();
     session_.end(Session::End::Restore);

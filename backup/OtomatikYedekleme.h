@@ -47,7 +47,7 @@ private:
     void copyEnded(const QString& path, const QString& failure);
     // Keeps a change of the settings; says so when it cannot.
     bool change(const std::function<void(struct AutoBackupSettings&)>& change);
-    void restore(const QString& copy);
+    void restore(const QString& copy, const DiaryKey& copyKey);
 
     Session& session_;
     AutoBackup& backups_;

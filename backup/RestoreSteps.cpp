@@ -5,6 +5,7 @@
 #include "DiaryDatabase.h"
 #include "Failure.h"
 #include "ProgramFolder.h"
+#include "SyncRestore.h"
 #include "SyncSettings.h"
 
 namespace RestoreSteps {
@@ -14,19 +15,20 @@ bool confirmed(Services& services, QWidget* parent, const QString& shownTime) {
                         QStringLiteral("Yedek Onayı"), MessageButtons::YesNo, MessageIcon::None}) == MessageAnswer::Yes;
 }
 
-bool passwordKnown(Services& services, QWidget* parent, const QString& copy) {
+DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy) {
     // The restored diary opens only with the password of the copy's time.
     const std::optional<QString> password = services.messages.askPassword(
         parent, {QStringLiteral("Geri yüklenecek yedeğin şifresini yazın:"), QStringLiteral("Yedek Şifresi")});
     if (!password)
-        return false;
-    if (DiaryFiles::copyOpensWith(copy, *password))
-        return true;
+        return nullptr;
+    if (DiaryKeyPtr key = DiaryFiles::keyOfCopy(copy, *password))
+        return key;
     services.messages.show(parent, {QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."),
                                     QStringLiteral("Yedek Şifresi"), MessageButtons::Ok, MessageIcon::Critical});
-    return false;
+    return nullptr;
 }
 
+namespace {
 bool syncFolderSet(const QString& programFolder, const DiaryKeyPtr& key) {
     if (!key)
         return false;
@@ -36,6 +38,32 @@ bool syncFolderSet(const QString& programFolder, const DiaryKeyPtr& key) {
         // A diary whose settings cannot be read is not known to sync: the box says nothing of it.
         return false;
     }
+}
+
+std::vector<DiaryKeyPtr> syncKeysOf(const QString& diary, const DiaryKeyPtr& key) {
+    try {
+        return SyncRestore::keysOf(diary, key);
+    } catch (const Failure&) {
+        // A damaged diary is what a restore is for; it has no keys to give.
+        return {};
+    }
+}
+} // namespace
+
+bool replaceDiary(const QString& programFolder, const QString& copy, const DiaryKeyPtr& sessionKey,
+                  const DiaryKey& copyKey) {
+    const bool syncing = syncFolderSet(programFolder, sessionKey);
+    const QString diary = ProgramFolder(programFolder).diaryFile();
+    const std::vector<DiaryKeyPtr> keys = syncKeysOf(diary, sessionKey);
+    DiaryFiles::keepDiaryBeforeRestore(programFolder);
+    DiaryFiles::restoreFrom(programFolder, copy);
+    try {
+        SyncRestore::handOver(diary, copyKey, keys);
+    } catch (const Failure&) {
+        // The restore itself is done and stands; without the later keys the folder's files written under them wait
+        // until another computer names those keys.
+    }
+    return syncing;
 }
 
 void tellDone(Services& services, QWidget* parent, bool syncFolderSet) {

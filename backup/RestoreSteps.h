@@ -13,10 +13,14 @@ class QWidget;
 namespace RestoreSteps {
 // "<time> zamanlı yedeği yüklemek istediğinize eminmisiniz"; true for Yes.
 bool confirmed(Services& services, QWidget* parent, const QString& shownTime);
-// Asks for the password of the copy at `copy`; false, after saying so, when it does not open it or none was given.
-bool passwordKnown(Services& services, QWidget* parent, const QString& copy);
-// Whether the diary in `programFolder`, open with `key`, syncs through a folder: asked before a restore replaces it.
-bool syncFolderSet(const QString& programFolder, const DiaryKeyPtr& key);
+// Asks for the password of the copy at `copy` and returns the copy's key; null, after saying so, when the password
+// does not open it or none was given.
+DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy);
+// Puts the copy at `copy`, open with `copyKey`, in place of the diary in `programFolder`, open with `sessionKey`,
+// and keeps the replaced diary beside it. A diary that synced hands the restored one its keys, so that what it
+// wrote under a later password still opens. Returns whether the replaced diary synced through a folder.
+bool replaceDiary(const QString& programFolder, const QString& copy, const DiaryKeyPtr& sessionKey,
+                  const DiaryKey& copyKey);
 // The closing box; of a diary that synced through a folder it adds that the folder brings back what the other
 // computers have.
 void tellDone(Services& services, QWidget* parent, bool syncFolderSet);

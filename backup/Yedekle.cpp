@@ -65,8 +65,8 @@ void Yedekle::Command2_Click() {
     if (!RestoreSteps::confirmed(services_, this, shownStamp))
         return;
     runReportingFailures(services_, this, [this, &shownStamp] {
-        if (RestoreSteps::passwordKnown(services_, this, ProgramFolder(programFolder()).backupFile()))
-            restore(shownStamp);
+        if (const DiaryKeyPtr key = RestoreSteps::copyKey(services_, this, ProgramFolder(programFolder()).backupFile()))
+            restore(shownStamp, *key);
     });
 }
 
@@ -83,10 +83,9 @@ void Yedekle::backUp() {
     unload();
 }
 
-void Yedekle::restore(const QString& shownStamp) {
-    const bool syncing = RestoreSteps::syncFolderSet(programFolder(), session_.key());
-    DiaryFiles::keepDiaryBeforeRestore(programFolder());
-    DiaryFiles::restoreBackup(programFolder());
+void Yedekle::restore(const QString& shownStamp, const DiaryKey& copyKey) {
+    const bool syncing = RestoreSteps::replaceDiary(programFolder(), ProgramFolder(programFolder()).backupFile(),
+                                                    session_.key(), copyKey);
     DiaryDatabase::inFolder(programFolder()).addBackupStamp(shownStamp);
     RestoreSteps::tellDone(services_, this, syncing);
     unload();

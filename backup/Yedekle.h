@@ -30,7 +30,7 @@ public slots:
 private:
     void backUp();
     // Keeps the diary it replaces beside it, then restores the backup and goes back to the login.
-    void restore(const QString& shownStamp);
+    void restore(const QString& shownStamp, const DiaryKey& copyKey);
 
     Session& session_;
 };

@@ -384,13 +384,20 @@ void SyncPass::receive() {
     }
     // What the folder announces now counts, not what it once did: a damaged copy's head (its key id or generation
     // changed on the way) or a loser of two changes made apart is forgotten once the folder no longer shows it.
+    // A newer key that this diary holds is the exception: its announcement opened here, maybe in an earlier pass,
+    // and it stays asked for until it is taken up. A restore brings back an older diary with its newer keys.
     SqliteTransaction transaction(*connection_);
-    state_.foreignRecord = announced_ ? announced_->passwordRecord : QByteArray();
-    state_.foreignKeyId = announced_ ? announced_->keyId : QByteArray();
-    state_.foreignGeneration = announced_ ? qint64(announced_->generation) : 0;
+    const bool keepHeld =
+        ring_->find(state_.foreignKeyId) && (!announced_ || isNewer(state_.foreignGeneration, state_.foreignKeyId,
+                                                                    qint64(announced_->generation), announced_->keyId));
+    if (!keepHeld) {
+        state_.foreignRecord = announced_ ? announced_->passwordRecord : QByteArray();
+        state_.foreignKeyId = announced_ ? announced_->keyId : QByteArray();
+        state_.foreignGeneration = announced_ ? qint64(announced_->generation) : 0;
+    }
     saveState();
     transaction.commit();
-    outcome_.passwordChangedElsewhere = announced_.has_value();
+    outcome_.passwordChangedElsewhere = !state_.foreignKeyId.isEmpty();
 }
 
 void SyncPass::receiveFrom(const QByteArray& installation) {
@@ -447,6 +454,8 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
         }
         if (!canApply(file, installation, found->second))
             break;
+        if (file.head.type == SyncFileHead::Type::Keys)
+            noteForeignKey(file.head);
         batch.begin();
         retireIfFromHere(installation, file.records);
         const AppliedFile applied = SyncLedger::apply(*connection_, ring_->current(), file.records, installation,
@@ -516,10 +525,9 @@ void SyncPass::learnAnnouncedKeys() {
                 const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(name.path);
                 if (!head || head->type != SyncFileHead::Type::Keys || head->diary != state_.diary)
                     continue;
-                if (!ring_->find(head->keyId)) {
-                    noteForeignKey(*head);
+                noteForeignKey(*head);
+                if (!ring_->find(head->keyId))
                     continue;
-                }
                 const SyncFormat::ReadFile file = readFile(name, installation);
                 const std::size_t before = ring_->older().size();
                 SqliteTransaction transaction(*connection_);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyncTestBed.h"
 
+#include "SyncRestore.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -36,9 +38,13 @@ QByteArray SyncTestBed::diaryBytes(int index) const {
 }
 
 void SyncTestBed::restore(int index, const QByteArray& bytes, DiaryKeyPtr key) {
-    QFile file(diaryPath(index));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
+    const std::vector<DiaryKeyPtr> keys = SyncRestore::keysOf(diaryPath(index), installations_[index].key);
+    {
+        QFile file(diaryPath(index));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+    }
+    SyncRestore::handOver(diaryPath(index), *key, keys);
     installations_[index].key = std::move(key);
 }
 

@@ -2,10 +2,14 @@
 // Sync in the running program: the sync screen chooses a folder and a pass brings what another program folder wrote
 // into the main list; closing sync forgets the folder and deletes nothing; a folder of another diary is joined with
 // its password only; a lock lets the key go at once; a password changed elsewhere is asked for at the next login.
+#include "DiaryFiles.h"
 #include "DiarySync.h"
 #include "Esitleme.h"
+#include "OlderKeys.h"
 #include "ProgramFixture.h"
+#include "ProgramFolder.h"
 #include "RestoreSteps.h"
+#include "SqliteConnection.h"
 #include "SyncTestBed.h"
 
 #include <QLabel>
@@ -142,20 +146,41 @@ private slots:
         QVERIFY(held.expired());
     }
 
-    void restoreBox_ofASyncingDiary_saysTheFolderBringsTheRestBack_data() {
+    void restore_ofASyncingDiary_keepsItsKeys_andSaysTheFolderBringsTheRestBack_data() {
         QTest::addColumn<bool>("syncing");
         QTest::newRow("syncing") << true;
         QTest::newRow("not syncing") << false;
     }
 
-    void restoreBox_ofASyncingDiary_saysTheFolderBringsTheRestBack() {
+    // A backup taken before a password change is restored. A diary that synced hands its later key to the restored
+    // one, so that the folder's files under that key still open; the box says the folder brings the rest back.
+    void restore_ofASyncingDiary_keepsItsKeys_andSaysTheFolderBringsTheRestBack() {
         QFETCH(bool, syncing);
         Desk desk;
-        if (syncing)
+        const QString programFolder = desk.program.diary.folder();
+        if (syncing) {
             desk.syncThroughTheFolder();
-        const bool set = RestoreSteps::syncFolderSet(desk.program.diary.folder(), desk.program.key);
-        QCOMPARE(set, syncing);
-        RestoreSteps::tellDone(desk.program.fakes.services(), nullptr, set);
+            const std::atomic<bool> stop{false};
+            SyncPass({desk.program.diary.databasePath(), desk.folder(), "yer", QStringLiteral("Masaüstü"),
+                      desk.program.key, QDateTime::currentDateTimeUtc()},
+                     stop)
+                .run();
+        }
+        DiaryFiles::takeBackup(programFolder);
+        const QString backup = ProgramFolder(programFolder).backupFile();
+        const DiaryKeyPtr copyKey = DiaryFiles::keyOfCopy(backup, kPassword);
+        QVERIFY(copyKey);
+        const DiaryKeyPtr laterKey =
+            desk.program.diary.database().changePassword(*desk.program.key, QStringLiteral("Sonraki Şifre"));
+
+        QCOMPARE(RestoreSteps::replaceDiary(programFolder, backup, laterKey, *copyKey), syncing);
+        QVERIFY(desk.opensWith(kPassword));
+        const SqliteConnection restored(desk.program.diary.databasePath(), SqliteConnection::Mode::ReadOnly);
+        QByteArrayList kept;
+        for (const DiaryKeyPtr& key : OlderKeys::read(restored, *copyKey))
+            kept << Vault::keyId(*key);
+        QCOMPARE(kept.contains(Vault::keyId(*laterKey)), syncing);
+        RestoreSteps::tellDone(desk.program.fakes.services(), nullptr, syncing);
         QCOMPARE(desk.program.fakes.messages.texts().last().endsWith(QStringLiteral(
                      "Eşitleme klasörü, öteki bilgisayarlardaki yazıları bu günlüğe yeniden getirecek.")),
                  syncing);

@@ -293,6 +293,55 @@ private slots:
         QCOMPARE(bed.entries(1).size(), 3);
     }
 
+    // A backup from before a password change here is restored. Whichever password the folder ends with, the entry
+    // written under the replaced password is read everywhere, and the restored diary is asked for that password.
+    void restoreFromBeforeAPasswordChange_losesNoEntryOfTheNewerKey_data() {
+        QTest::addColumn<bool>("otherChangeWins");
+        QTest::newRow("no other change") << false;
+        QTest::newRow("another computer's later change wins") << true;
+    }
+
+    void restoreFromBeforeAPasswordChange_losesNoEntryOfTheNewerKey() {
+        QFETCH(bool, otherChangeWins);
+        SyncTestBed bed(2);
+        bed.pass(0);
+        bed.pass(1);
+        const QByteArray backup = bed.diaryBytes(0);
+        const DiaryKeyPtr backupKey = bed.keyOf(0);
+        if (otherChangeWins) {
+            // Two changes in a row stand after the one computer 0 makes next.
+            for (const QString& password : {QStringLiteral("ara"), QStringLiteral("ikinci")}) {
+                bed.setKey(1, bed.database(1).changePassword(*bed.keyOf(1), password));
+                bed.pass(1);
+            }
+        }
+        bed.setKey(0, bed.database(0).changePassword(*bed.keyOf(0), QStringLiteral("birinci")));
+        bed.save(0, QStringLiteral("birinci anahtarla"));
+        bed.pass(0);
+        bed.restore(0, backup, backupKey);
+        QVERIFY(bed.entries(0).isEmpty());
+
+        QVERIFY(bed.pass(0).passwordChangedElsewhere);
+        QVERIFY(bed.pass(0).passwordChangedElsewhere); // until it is taken up
+        const QString folderPassword = otherChangeWins ? QStringLiteral("ikinci") : QStringLiteral("birinci");
+        // Each computer takes up the folder's password once it is told of it, until nobody is told anything.
+        for (int round = 0, told = 1; told > 0; ++round) {
+            QVERIFY(round < 5);
+            told = 0;
+            for (const int index : {0, 1}) {
+                if (!bed.pass(index).passwordChangedElsewhere)
+                    continue;
+                ++told;
+                const DiaryKeyPtr key =
+                    SyncPasswordChange::adopt(bed.diaryPath(index), *bed.keyOf(index), folderPassword);
+                QVERIFY(key);
+                bed.setKey(index, key);
+            }
+        }
+        QCOMPARE(bed.entries(1).size(), 1);
+        QCOMPARE(bed.entries(0), bed.entries(1));
+    }
+
     void passwordChangedElsewhere_isTold_andTheNewKeyOpensEverything() {
         SyncTestBed bed(2);
         bed.save(0, QStringLiteral("eski anahtarla"));

@@ -152,6 +152,11 @@ QByteArray SqliteStatement::blob(int column) const {
     return QByteArray(data, sqlite3_column_bytes(statement_, column));
 }
 
+QByteArrayView SqliteStatement::blobView(int column) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    return QByteArrayView(data, sqlite3_column_bytes(statement_, column));
+}
+
 void SqliteStatement::readBlob(int column, QByteArray& out) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
     const int size = sqlite3_column_bytes(statement_, column);

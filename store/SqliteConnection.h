@@ -22,6 +22,7 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
     int changes() const;
     // Whether a transaction is open (BEGIN without its COMMIT or ROLLBACK yet).
     bool inTransaction() const;
@@ -76,6 +77,8 @@ public:
     // The bytes of a text column as SQLite holds them (UTF-8), valid until the next step.
     QByteArrayView utf8(int column) const;
     QByteArray blob(int column) const;
+    // The bytes of a blob column, valid until the next step.
+    QByteArrayView blobView(int column) const;
     // blob into `out`, whose buffer is reused when it is not shared.
     void readBlob(int column, QByteArray& out) const;
     qint64 integer(int column) const;

@@ -5,6 +5,7 @@
 #include "DiarySchema.h"
 #include "EntryShapes.h"
 #include "FailureNumbers.h"
+#include "HandOff.h"
 #include "OlderKeys.h"
 #include "SqliteConnection.h"
 
@@ -13,18 +14,19 @@
 #include <optional>
 #include <sodium.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 EntryPlace namePlace(const QByteArray& installation) {
     return {0, SyncFormat::folderName(installation), QString(), SealedKind::InstallationName};
 }
 
-// Rows whose sealed texts are hashed together for their ids.
-constexpr std::size_t kHashedTogether = 2048;
+// Entries whose ids are recorded together.
+constexpr std::size_t kIdsTogether = 2048;
 
 // The id of an entry written before sync was on: a digest of its sealed text, which holds a random nonce, so that
 // copies of one diary file made before sync give each entry the same id.
-QByteArray idOfSealed(const QByteArray& sealed) {
+QByteArray idOfSealed(QByteArrayView sealed) {
     QByteArray id(SyncFormat::kIdSize, Qt::Uninitialized);
     crypto_generichash(reinterpret_cast<unsigned char*>(id.data()), id.size(),
                        reinterpret_cast<const unsigned char*>(sealed.constData()), sealed.size(), nullptr, 0);
@@ -202,48 +204,53 @@ void keepName(const SqliteConnection& connection, const DiaryKey& key, const Syn
     write.bind(2, Vault::KodlaUtf8(key, record.text, place));
     write.run();
 }
+
+using EntryIds = std::vector<std::pair<qint64, QByteArray>>;
+
+// Reading the sealed texts and hashing them takes longer than recording the ids: another connection reads and
+// hashes them on another thread, and hands on each run of ids as it is done. The entries read are in the diary as
+// committed; only ids are being added to it.
+std::future<void> readIdsOfFreshEntries(HandOff<EntryIds>& runs, const QString& diaryPath, const char* fresh,
+                                        qint64 afterNumber) {
+    return std::async(std::launch::async, [&runs, diaryPath, fresh, afterNumber] {
+        const struct Closing {
+            HandOff<EntryIds>& runs;
+            ~Closing() { runs.close(); }
+        } closing{runs};
+        const SqliteConnection reader(diaryPath, SqliteConnection::Mode::ReadOnly);
+        SqliteStatement entries(reader, fresh);
+        entries.bind(1, afterNumber);
+        EntryIds run;
+        while (entries.step()) {
+            run.emplace_back(entries.integer(0), idOfSealed(entries.blobView(1)));
+            if (run.size() == kIdsTogether)
+                runs.push(std::exchange(run, {}));
+        }
+        if (!run.empty())
+            runs.push(std::move(run));
+    });
+}
 } // namespace
 
 namespace SyncLedger {
 qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
-    SqliteStatement fresh(connection,
-                          "SELECT SAY, VERI FROM HAYAT WHERE SAY > ? AND SAY NOT IN (SELECT SAY FROM KIMLIK)");
-    fresh.bind(1, afterNumber);
-    // Hashing the sealed texts takes about a third of what reading them takes: another thread hashes each run of
-    // rows while the next run is read.
-    using Ids = std::vector<std::pair<qint64, QByteArray>>;
-    Ids found;
-    std::future<Ids> hashing;
-    Ids run;
-    const auto collect = [&] {
-        if (hashing.valid())
-            for (auto& id : hashing.get())
-                found.push_back(std::move(id));
-    };
-    const auto handOn = [&] {
-        collect();
-        hashing = std::async(std::launch::async, [rows = std::move(run)]() mutable {
-            for (auto& [number, sealed] : rows)
-                sealed = idOfSealed(sealed);
-            return std::move(rows);
-        });
-        run = {};
-    };
-    while (fresh.step()) {
-        run.emplace_back(fresh.integer(0), fresh.blob(1));
-        if (run.size() == kHashedTogether)
-            handOn();
-    }
+    static const char* const kFresh =
+        "SELECT SAY, VERI FROM HAYAT WHERE SAY > ?1 AND SAY NOT IN (SELECT SAY FROM KIMLIK)";
+    SqliteStatement any(connection, (QByteArray("SELECT EXISTS (") + kFresh + ")").constData());
+    any.bind(1, afterNumber);
     // A pass that finds every entry with its id starts no thread.
-    if (!run.empty())
-        handOn();
-    collect();
-    SqliteStatement insert(connection, "INSERT OR IGNORE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, 0)");
-    for (const auto& [number, id] : found) {
-        insert.reset();
-        insert.bind(1, number);
-        insert.bind(2, id);
-        insert.run();
+    if (any.step() && any.integer(0) != 0) {
+        HandOff<EntryIds> runs;
+        std::future<void> reading = readIdsOfFreshEntries(runs, connection.path(), kFresh, afterNumber);
+        SqliteStatement insert(connection, "INSERT OR IGNORE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, 0)");
+        while (const std::optional<EntryIds> run = runs.take())
+            for (const auto& [number, id] : *run) {
+                insert.reset();
+                insert.bind(1, number);
+                insert.bind(2, id);
+                insert.run();
+            }
+        reading.get();
     }
     SqliteStatement highest(connection, "SELECT coalesce(max(SAY), 0) FROM HAYAT");
     highest.step();

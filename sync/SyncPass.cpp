@@ -57,11 +57,18 @@ bool isNewer(qint64 generation, const QByteArray& keyId, qint64 thanGeneration, 
 }
 } // namespace
 
+// A file's bytes as written, and their digest, by which a pass cut short knows the file.
+struct SyncPass::SealedFile {
+    QByteArray bytes;
+    QByteArray digest;
+};
+
 // A file of this installation, made and waiting to be written, with what recording it needs.
 struct SyncPass::OwnFile {
     SyncFileHead::Type type;
-    // Its records are sealed on another thread while the next file's entries are read from the diary.
-    std::future<QByteArray> sealing;
+    // Its records are sealed, and the file's digest taken, on another thread while the next file's entries are
+    // read from the diary.
+    std::future<SealedFile> sealing;
     // About as many bytes as it will take.
     qsizetype size = 0;
     // Its records without the texts of entries; where its entries were read in the diary.
@@ -291,8 +298,11 @@ void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, s
                         [](qsizetype sum, const SyncRecord& record) { return sum + record.text.size() + kRecordRoom; });
     // The sealing keeps its own copy of the records, the texts shared until it is done with them: the texts are not
     // needed to record the file.
-    std::future<QByteArray> sealing = std::async(
-        std::launch::async, [head, key = input_.key, records] { return SyncFormat::write(head, *key, records); });
+    std::future<SealedFile> sealing = std::async(std::launch::async, [head, key = input_.key, records] {
+        QByteArray bytes = SyncFormat::write(head, *key, records);
+        QByteArray sum = digest(bytes);
+        return SealedFile{std::move(bytes), std::move(sum)};
+    });
     OwnFile file{type, std::move(sealing), size, std::move(records), std::move(entries)};
     for (SyncRecord& record : file.records)
         if (record.type == SyncRecord::Type::EntryAdded)
@@ -310,8 +320,12 @@ void SyncPass::writeFiles(std::vector<OwnFile>& files) {
         return;
     }
     std::vector<QByteArray> bytes;
-    for (OwnFile& file : files)
-        bytes.push_back(file.sealing.get());
+    QByteArray digests;
+    for (OwnFile& file : files) {
+        SealedFile sealed = file.sealing.get();
+        bytes.push_back(std::move(sealed.bytes));
+        digests += sealed.digest;
+    }
     const bool wereWriting = waitForWriting();
     {
         // One commit records the files written before and names these by their digests, so that a pass cut short
@@ -319,9 +333,7 @@ void SyncPass::writeFiles(std::vector<OwnFile>& files) {
         SqliteTransaction transaction(*connection_);
         recordWrittenFiles();
         state_.pendingSequence = state_.nextSequence;
-        state_.pendingDigest.clear();
-        for (const QByteArray& file : bytes)
-            state_.pendingDigest += digest(file);
+        state_.pendingDigest = digests;
         saveState();
         transaction.commit();
     }

@@ -60,6 +60,7 @@ public:
 
 private:
     class ReceiveBatch;
+    struct SealedFile;
     struct OwnFile;
 
     void begin();

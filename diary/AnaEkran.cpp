@@ -482,6 +482,7 @@ QString AnaEkran::defaultPrinterName() const {
 void AnaEkran::clearLists() {
     ui_.List1->clear();
     ui_.List2->clear();
+    shown_.clear();
 }
 
 void AnaEkran::loadEntries() {
@@ -504,17 +505,24 @@ void AnaEkran::fillLists() {
         clearLists();
         throw;
     }
-    // One change per list, not one per entry: each change notifies the view and its selection model.
+    // Only the rows between the first and the last entry that changed since the lists were filled are made anew,
+    // one change per list: each change notifies the view and its selection model. The entries the lists show are
+    // kept beside them, which is cheaper to compare with than the lists' own rows.
+    const ListRows::Change change =
+        ListRows::changeBetween(int(shown_.size()), int(entries.size()), [&](int before, int after) {
+            return shown_[before].number == entries[after].number && shown_[before].date == entries[after].date;
+        });
     QStringList dates;
     QStringList numbers;
-    dates.reserve(qsizetype(entries.size()));
-    numbers.reserve(qsizetype(entries.size()));
-    for (const EntrySummary& entry : entries) {
-        dates.append(entry.date);
-        numbers.append(QString::number(entry.number));
+    dates.reserve(change.added);
+    numbers.reserve(change.added);
+    for (int row = change.first; row < change.first + change.added; ++row) {
+        dates.append(entries[row].date);
+        numbers.append(QString::number(entries[row].number));
     }
-    ListRows::replace(*ui_.List1, dates);
-    ListRows::replace(*ui_.List2, numbers);
+    ListRows::replace(*ui_.List1, change, dates);
+    ListRows::replace(*ui_.List2, change, numbers);
+    shown_ = std::move(entries);
     ui_.showEntryCount(ui_.List1->count());
 }
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "AnaEkranControls.h"
+#include "DiaryDatabase.h"
 #include "Screen.h"
 #include "Session.h"
 #include "Vault.h"
 
 class CommandTable;
-class DiaryDatabase;
 class DraftKeeper;
 class Failure;
 class QAction;
@@ -118,4 +118,6 @@ private:
     TextAreaSpelling* spelling_;
     // The row selected in List1 when the mouse went down on it, to tell a click on the entry already chosen.
     int rowSelectedAtPress_ = -1;
+    // What List1 and List2 show, row by row.
+    std::vector<EntrySummary> shown_;
 };

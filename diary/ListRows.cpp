@@ -12,21 +12,18 @@ bool rowShows(const QListWidget& list, int row, const QString& text) {
 } // namespace
 
 void ListRows::replace(QListWidget& list, const QStringList& texts) {
+    const Change change = changeBetween(list.count(), int(texts.size()),
+                                        [&](int before, int after) { return rowShows(list, before, texts[after]); });
+    replace(list, change, texts.mid(change.first, change.added));
+}
+
+void ListRows::replace(QListWidget& list, const Change& change, const QStringList& added) {
     // What QListWidget::clear() does first, with its signals.
     list.selectionModel()->clear();
-    const int held = list.count();
-    const int wanted = int(texts.size());
-    int same = 0;
-    while (same < held && same < wanted && rowShows(list, same, texts[same]))
-        ++same;
-    int sameAtEnd = 0;
-    while (sameAtEnd < held - same && sameAtEnd < wanted - same &&
-           rowShows(list, held - 1 - sameAtEnd, texts[wanted - 1 - sameAtEnd]))
-        ++sameAtEnd;
-    if (held - sameAtEnd > same)
-        list.model()->removeRows(same, held - sameAtEnd - same);
-    if (wanted - sameAtEnd > same)
-        list.insertItems(same, texts.mid(same, wanted - sameAtEnd - same));
+    if (change.removed > 0)
+        list.model()->removeRows(change.first, change.removed);
+    if (change.added > 0)
+        list.insertItems(change.first, added);
     // What the model's reset does to the view: no current row remembered (the focus then starts at the first row),
     // and the change told to screen readers as a new list.
     list.reset();

@@ -40,7 +40,7 @@ bool syncFolderSet(const QString& programFolder, const DiaryKeyPtr& key) {
     }
 }
 
-std::vector<DiaryKeyPtr> syncKeysOf(const QString& diary, const DiaryKeyPtr& key) {
+SyncRestore::HeldKeys syncKeysOf(const QString& diary, const DiaryKeyPtr& key) {
     try {
         return SyncRestore::keysOf(diary, key);
     } catch (const Failure&) {
@@ -54,7 +54,7 @@ bool replaceDiary(const QString& programFolder, const QString& copy, const Diary
                   const DiaryKey& copyKey) {
     const bool syncing = syncFolderSet(programFolder, sessionKey);
     const QString diary = ProgramFolder(programFolder).diaryFile();
-    const std::vector<DiaryKeyPtr> keys = syncKeysOf(diary, sessionKey);
+    const SyncRestore::HeldKeys keys = syncKeysOf(diary, sessionKey);
     DiaryFiles::keepDiaryBeforeRestore(programFolder);
     DiaryFiles::restoreFrom(programFolder, copy);
     try {

@@ -3,24 +3,27 @@
 
 #include "OlderKeys.h"
 #include "SqliteConnection.h"
+#include "SyncState.h"
 
 namespace SyncRestore {
-std::vector<DiaryKeyPtr> keysOf(const QString& diaryPath, const DiaryKeyPtr& key) {
+HeldKeys keysOf(const QString& diaryPath, const DiaryKeyPtr& key) {
     const SqliteConnection connection(diaryPath, SqliteConnection::Mode::ReadOnly);
-    if (!key || !OlderKeys::areKept(connection))
+    const std::optional<SyncState> state = SyncStateTable::load(connection);
+    if (!key || !state)
         return {};
-    std::vector<DiaryKeyPtr> keys = OlderKeys::read(connection, *key);
-    keys.push_back(key);
-    return keys;
+    HeldKeys held{state->diary, OlderKeys::read(connection, *key)};
+    held.keys.push_back(key);
+    return held;
 }
 
-void handOver(const QString& diaryPath, const DiaryKey& restoredKey, const std::vector<DiaryKeyPtr>& keys) {
+void handOver(const QString& diaryPath, const DiaryKey& restoredKey, const HeldKeys& held) {
     const SqliteConnection connection(diaryPath);
-    if (keys.empty() || !OlderKeys::areKept(connection))
+    const std::optional<SyncState> state = SyncStateTable::load(connection);
+    if (held.keys.empty() || !state || state->diary != held.diary)
         return;
     const QByteArray restoredId = Vault::keyId(restoredKey);
     SqliteTransaction transaction(connection);
-    for (const DiaryKeyPtr& key : keys)
+    for (const DiaryKeyPtr& key : held.keys)
         if (Vault::keyId(*key) != restoredId)
             OlderKeys::add(connection, restoredKey, *key);
     transaction.commit();

@@ -10,10 +10,16 @@
 #include <vector>
 
 namespace SyncRestore {
+// The keys a synced diary holds, and which diary of the sync folder it is.
+struct HeldKeys {
+    QByteArray diary;
+    std::vector<DiaryKeyPtr> keys;
+};
 // The keys of the diary at `diaryPath`, open with `key`: the key itself and the older keys sync keeps. None when
 // the diary never synced.
-std::vector<DiaryKeyPtr> keysOf(const QString& diaryPath, const DiaryKeyPtr& key);
-// Keeps `keys` as older keys of the restored diary at `diaryPath`, open with `restoredKey`, when that diary keeps
-// older keys (it synced when the copy was taken). A copy that never synced joins the folder afresh instead.
-void handOver(const QString& diaryPath, const DiaryKey& restoredKey, const std::vector<DiaryKeyPtr>& keys);
+HeldKeys keysOf(const QString& diaryPath, const DiaryKeyPtr& key);
+// Keeps `held` as older keys of the restored diary at `diaryPath`, open with `restoredKey`, when that diary is the
+// same diary of the folder (a copy taken here or on another of its computers, after it synced). The keys of one
+// diary never go into another: that one's password would open this one's files.
+void handOver(const QString& diaryPath, const DiaryKey& restoredKey, const HeldKeys& held);
 } // namespace SyncRestore

@@ -38,7 +38,7 @@ QByteArray SyncTestBed::diaryBytes(int index) const {
 }
 
 void SyncTestBed::restore(int index, const QByteArray& bytes, DiaryKeyPtr key) {
-    const std::vector<DiaryKeyPtr> keys = SyncRestore::keysOf(diaryPath(index), installations_[index].key);
+    const SyncRestore::HeldKeys keys = SyncRestore::keysOf(diaryPath(index), installations_[index].key);
     {
         QFile file(diaryPath(index));
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

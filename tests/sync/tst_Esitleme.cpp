@@ -148,14 +148,18 @@ private slots:
 
     void restore_ofASyncingDiary_keepsItsKeys_andSaysTheFolderBringsTheRestBack_data() {
         QTest::addColumn<bool>("syncing");
-        QTest::newRow("syncing") << true;
-        QTest::newRow("not syncing") << false;
+        QTest::addColumn<bool>("otherDiary");
+        QTest::newRow("syncing") << true << false;
+        QTest::newRow("not syncing") << false << false;
+        QTest::newRow("a synced copy of another diary") << true << true;
     }
 
     // A backup taken before a password change is restored. A diary that synced hands its later key to the restored
-    // one, so that the folder's files under that key still open; the box says the folder brings the rest back.
+    // one, so that the folder's files under that key still open; never to another diary, whose password would then
+    // open them. The box says the folder brings the rest back.
     void restore_ofASyncingDiary_keepsItsKeys_andSaysTheFolderBringsTheRestBack() {
         QFETCH(bool, syncing);
+        QFETCH(bool, otherDiary);
         Desk desk;
         const QString programFolder = desk.program.diary.folder();
         if (syncing) {
@@ -167,19 +171,26 @@ private slots:
                 .run();
         }
         DiaryFiles::takeBackup(programFolder);
-        const QString backup = ProgramFolder(programFolder).backupFile();
-        const DiaryKeyPtr copyKey = DiaryFiles::keyOfCopy(backup, kPassword);
+        QString copy = ProgramFolder(programFolder).backupFile();
+        QString copyPassword = kPassword;
+        SyncTestBed other(1, false, QStringLiteral("başka"));
+        if (otherDiary) {
+            other.pass(0);
+            copy = other.diaryPath(0);
+            copyPassword = QStringLiteral("başka");
+        }
+        const DiaryKeyPtr copyKey = DiaryFiles::keyOfCopy(copy, copyPassword);
         QVERIFY(copyKey);
         const DiaryKeyPtr laterKey =
             desk.program.diary.database().changePassword(*desk.program.key, QStringLiteral("Sonraki Şifre"));
 
-        QCOMPARE(RestoreSteps::replaceDiary(programFolder, backup, laterKey, *copyKey), syncing);
-        QVERIFY(desk.opensWith(kPassword));
+        QCOMPARE(RestoreSteps::replaceDiary(programFolder, copy, laterKey, *copyKey), syncing);
+        QVERIFY(desk.opensWith(copyPassword));
         const SqliteConnection restored(desk.program.diary.databasePath(), SqliteConnection::Mode::ReadOnly);
         QByteArrayList kept;
         for (const DiaryKeyPtr& key : OlderKeys::read(restored, *copyKey))
             kept << Vault::keyId(*key);
-        QCOMPARE(kept.contains(Vault::keyId(*laterKey)), syncing);
+        QCOMPARE(kept.contains(Vault::keyId(*laterKey)), syncing && !otherDiary);
         RestoreSteps::tellDone(desk.program.fakes.services(), nullptr, syncing);
         QCOMPARE(desk.program.fakes.messages.texts().last().endsWith(QStringLiteral(
                      "Eşitleme klasörü, öteki bilgisayarlardaki yazıları bu günlüğe yeniden getirecek.")),

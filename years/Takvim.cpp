@@ -198,13 +198,13 @@ void Takvim::addEntryItems(QListWidget* list, const std::vector<qint64>& numbers
     auto found = entries.begin();
     for (const qint64 number : numbers) {
         if (found != entries.end() && found->number == number)
-            entryItem(list, *found++, withDate);
+            addEntryItem(list, *found++, withDate);
         else
-            missingEntryItem(list, number, withDate);
+            addMissingEntryItem(list, number, withDate);
     }
 }
 
-QListWidgetItem* Takvim::entryItem(QListWidget* list, const Entry& entry, bool withDate) const {
+void Takvim::addEntryItem(QListWidget* list, const Entry& entry, bool withDate) const {
     auto* item = new QListWidgetItem(list);
     item->setData(kNumberRole, entry.number);
     QString text;
@@ -215,18 +215,16 @@ QListWidgetItem* Takvim::entryItem(QListWidget* list, const Entry& entry, bool w
     }
     item->setText((withDate ? entry.date + QStringLiteral(" ") : QString()) + entry.time + QStringLiteral(" — ") +
                   text);
-    return item;
 }
 
-QListWidgetItem* Takvim::missingEntryItem(QListWidget* list, qint64 number, bool withDate) const {
+void Takvim::addMissingEntryItem(QListWidget* list, qint64 number, bool withDate) const {
     try {
-        return entryItem(list, DiaryDatabase::inFolder(programFolder()).fetchEntry(number), withDate);
+        addEntryItem(list, DiaryDatabase::inFolder(programFolder()).fetchEntry(number), withDate);
     } catch (const Failure& failure) {
         // Deleted since the index was built: the next build drops it.
         auto* item = new QListWidgetItem(list);
         item->setData(kNumberRole, number);
         item->setText(QStringLiteral("%1 numaralı kayıt okunamadı: %2").arg(number).arg(failure.description()));
-        return item;
     }
 }
 

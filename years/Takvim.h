@@ -56,9 +56,9 @@ private:
     std::vector<qint64> shownEntriesOn(QDate day) const;
     // "time — first line" of each entry, read and opened now; the list of a day shows no more than that.
     void addEntryItems(QListWidget* list, const std::vector<qint64>& numbers, bool withDate) const;
-    QListWidgetItem* entryItem(QListWidget* list, const Entry& entry, bool withDate) const;
+    void addEntryItem(QListWidget* list, const Entry& entry, bool withDate) const;
     // An entry gone since the index was built, with why it cannot be read.
-    QListWidgetItem* missingEntryItem(QListWidget* list, qint64 number, bool withDate) const;
+    void addMissingEntryItem(QListWidget* list, qint64 number, bool withDate) const;
     void choose(QListWidgetItem* item);
     void keepShowingAtLogin(bool on);
 

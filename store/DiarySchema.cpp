@@ -40,6 +40,10 @@ constexpr const char* kSteps[] = {
     "CREATE TRIGGER HAYAT_SILINDI AFTER DELETE ON HAYAT BEGIN"
     " INSERT OR IGNORE INTO SILINEN (KIMLIK, YAYIN, DOSYA) SELECT KIMLIK, 0, DOSYA FROM KIMLIK WHERE SAY = old.SAY;"
     " DELETE FROM KIMLIK WHERE SAY = old.SAY; END;",
+    // Only the entries not yet in an own sync file are ever looked up by their file: an index of those alone is not
+    // touched by the entries that arrive from other installations, and marking an entry published only takes it out.
+    "DROP INDEX KIMLIK_DOSYA;"
+    "CREATE INDEX KIMLIK_YAYINSIZ ON KIMLIK (SAY) WHERE DOSYA = 0;",
 };
 static_assert(std::size(kSteps) == DiarySchema::kCurrentVersion);
 

@@ -39,7 +39,8 @@ namespace DiarySchema {
 //   1  TASLAK (the draft), SOZLUK (the personal words), AYAR (settings, in plain text)
 //   2  AYAR's values sealed under the diary key; the plain ones of version 1 are dropped, as nothing vouches for them
 //   3  the tables of sync: ESITLEME, KIMLIK, SILINEN, ESIT_KONUM, ESIT_AD, ESIT_ANAHTAR, ESIT_SOZLUK
-constexpr int kCurrentVersion = 3;
+//   4  KIMLIK's index by file kept only for the entries not yet published
+constexpr int kCurrentVersion = 4;
 
 // Every table that holds sealed texts; the password change walks them all. A table that a later version adds and
 // that holds sealed texts belongs here (a test fails otherwise).

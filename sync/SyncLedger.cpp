@@ -259,8 +259,8 @@ qint64 giveIds(const SqliteConnection& connection, qint64 afterNumber) {
 
 UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const DiaryKey& key, qint64 afterNumber,
                                       std::size_t count, qsizetype textBytes) {
-    // Ordered by KIMLIK's own SAY, the rows come in the order of the index on DOSYA (whose entries end in SAY) and
-    // stop after the first `count`; ordered by HAYAT's, SQLite would sort every entry left, texts and all, per file.
+    // Ordered by KIMLIK's own SAY, the rows come in the order of the index of unpublished entries and stop after the
+    // first `count`; ordered by HAYAT's, SQLite would sort every entry left, texts and all, per file.
     SqliteStatement entries(connection, "SELECT K.KIMLIK, H.SAY, H.TARIH, H.SAAT, H.VERI FROM KIMLIK K "
                                         "JOIN HAYAT H ON H.SAY = K.SAY WHERE K.DOSYA = 0 AND K.SAY > ? ORDER BY K.SAY");
     entries.bind(1, afterNumber);

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QUtf8StringView>
 #include <QtEndian>
+#include <numeric>
 #include <sodium.h>
 
 // File layout (integers little-endian):
@@ -109,8 +110,14 @@ private:
     Writer out_;
 };
 
+// The most bytes the plain form of `record` takes: a text of n UTF-16 units is at most 3n bytes of UTF-8.
+qsizetype mostPlainBytes(const SyncRecord& record) {
+    return 1 + SyncFormat::kIdSize + 3 * 4 + 3 * (record.date.size() + record.time.size()) + record.text.size();
+}
+
 QByteArray plainForm(const SyncRecord& record) {
     Writer out;
+    out.bytes.reserve(mostPlainBytes(record));
     out.u8(quint8(record.type));
     switch (record.type) {
     case SyncRecord::Type::EntryAdded:
@@ -234,7 +241,12 @@ QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncR
     head.keyId = Vault::keyId(key);
     const QByteArray headPart = headBytes(head, quint32(records.size()));
     Writer out;
-    out.bytes = headPart;
+    // Made once at its full size: grown record by record, a file of a few megabytes is copied over and over.
+    out.bytes.reserve(
+        std::accumulate(records.begin(), records.end(), headPart.size(), [](qsizetype sum, const SyncRecord& record) {
+            return sum + 4 + kSealOverhead + mostPlainBytes(record);
+        }));
+    out.bytes.append(headPart);
     AssociatedData associated(headPart);
     for (quint32 index = 0; index < records.size(); ++index) {
         QByteArray plain = plainForm(records[index]);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyncFormat.h"
 
+#include "EntryShapes.h"
+
 #include <QRegularExpression>
 #include <QUtf8StringView>
 #include <QtEndian>
@@ -155,7 +157,10 @@ std::optional<SyncRecord> parsePlain(const QByteArray& plain) {
         const std::optional<QString> date = in.text();
         const std::optional<QString> time = in.text();
         record.text = in.blob();
-        if (!date || !time || !isText(record.text))
+        // An entry no diary can hold makes its file as damaged as a record that does not open: the file is set
+        // aside whole, and no later file of its writer is applied before it.
+        if (!date || !time || !EntryShapes::isDateShape(*date) || !EntryShapes::isTimeShape(*time) ||
+            !isText(record.text))
             return std::nullopt;
         record.date = *date;
         record.time = *time;

@@ -8,6 +8,7 @@
 #include "SyncLedger.h"
 #include "SyncPasswordChange.h"
 #include "SyncTestBed.h"
+#include "Vault.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -33,6 +34,35 @@ QString firstFileOf(const SyncTestBed& bed, int index) {
     for (const QString& name : filesIn(bed.syncFolder(index)))
         if (name.endsWith(QLatin1String(".tvs")))
             return QDir(bed.syncFolder(index)).filePath(name);
+    return {};
+}
+// Writes again, under the diary key, the file in the shared folder that carries the entry with `text`, with `date`
+// and `time` for each of its entries; returns the file's name in the folder as a pass reports it.
+QString rewriteEntriesOf(const SyncTestBed& bed, const QByteArray& text, const QString& date, const QString& time) {
+    const DiaryKey& key = *bed.key();
+    const QByteArray keyId = Vault::keyId(key);
+    const SyncFormat::KeyLookup keys = [&](const QByteArray& id) { return id == keyId ? &key : nullptr; };
+    for (const QString& name : filesIn(bed.syncFolder(0))) {
+        QFile file(QDir(bed.syncFolder(0)).filePath(name));
+        if (!file.open(QIODevice::ReadWrite))
+            continue;
+        const QByteArray bytes = file.readAll();
+        const std::optional<SyncFileHead> head = SyncFormat::readHead(bytes);
+        if (!head || head->type != SyncFileHead::Type::Records)
+            continue;
+        SyncFormat::ReadFile read =
+            SyncFormat::read(bytes, {head->diary, head->installation, head->sequence, head->revision}, keys);
+        if (std::none_of(read.records.begin(), read.records.end(),
+                         [&](const SyncRecord& record) { return record.text == text; }))
+            continue;
+        for (SyncRecord& record : read.records) {
+            record.date = date;
+            record.time = time;
+        }
+        file.resize(0);
+        file.write(SyncFormat::write(*head, key, read.records));
+        return name;
+    }
     return {};
 }
 } // namespace
@@ -231,6 +261,32 @@ private slots:
         file.write(whole);
         file.close();
         QCOMPARE(bed.pass(1).received, 2);
+    }
+
+    // A file that opens under the diary key yet carries an entry no diary can hold (a faulty program wrote it, or
+    // someone who has the password) is set aside whole, as a damaged one; it stops no other installation's files.
+    void fileWithAnEntryOfNoShape_isSetAsideWhole_andHoldsUpNoOtherInstallation_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("date") << QStringLiteral("yarın") << QStringLiteral("14:05:09");
+        QTest::newRow("time") << QStringLiteral("07.05.2006") << QStringLiteral("öğlen");
+        QTest::newRow("line break") << QStringLiteral("07.05\n.2006") << QStringLiteral("14:05:09");
+    }
+    void fileWithAnEntryOfNoShape_isSetAsideWhole_andHoldsUpNoOtherInstallation() {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        SyncTestBed bed(3);
+        bed.save(1, QStringLiteral("üç"));
+        bed.pass(1);
+        bed.save(0, QStringLiteral("bir"));
+        bed.save(0, QStringLiteral("iki"));
+        bed.pass(0);
+        const QString forged = rewriteEntriesOf(bed, "bir", date, time);
+        QVERIFY(!forged.isEmpty());
+        const SyncOutcome outcome = bed.pass(2);
+        QCOMPARE(outcome.setAside, QStringList{forged});
+        QCOMPARE(bed.entries(2).size(), 1);
+        QVERIFY(bed.entries(2).constFirst().endsWith(QStringLiteral("üç")));
     }
 
     void strangersAndNewerFormats_areLeftAlone() {

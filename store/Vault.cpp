@@ -209,7 +209,7 @@ QByteArray Vault::createPasswordRecord(const QString& password, const DiaryKey& 
 }
 
 PasswordCost Vault::passwordRecordCost(const QByteArray& record) {
-    if (record.size() != kRecordSize || std::memcmp(record.constData(), kRecordMagic, 4) != 0)
+    if (record.size() != kRecordSize || !record.startsWith(QByteArrayView(kRecordMagic, 4)))
         damagedRecord();
     const unsigned char* in = bytes(record);
     const PasswordCost cost{getU64(in + 4), getU64(in + 12)};

@@ -3,10 +3,37 @@
 
 #include "Accessibility.h"
 
+#include <QEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 #include <cmath>
+
+namespace {
+// Shows a label's whole text as its tip while the text is wider than the label; a text that fits has no tip.
+class CutTextTip final : public QObject {
+public:
+    explicit CutTextTip(QLabel* label)
+        : QObject(label)
+        , label_(label) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != label_ || event->type() != QEvent::ToolTip)
+            return false;
+        const QString text = label_->text();
+        if (label_->fontMetrics().horizontalAdvance(text) > label_->contentsRect().width())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, label_);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    QLabel* label_;
+};
+} // namespace
 
 int Controls::pixels(int twips) {
     return int(std::lround(double(twips) / kTwipsPerPixel));
@@ -28,6 +55,10 @@ QLabel* Controls::label(QWidget* screen, const char* name, const QString& text, 
     QLabel* coloured = label(screen, name, text, place);
     setColour(coloured, QPalette::WindowText, textColour);
     return coloured;
+}
+
+void Controls::showCutTextOnHover(QLabel* label) {
+    label->installEventFilter(new CutTextTip(label));
 }
 
 QPushButton* Controls::button(QWidget* screen, const char* name, const QString& caption, const QRect& place) {

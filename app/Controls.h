@@ -30,6 +30,8 @@ template <class W> W* place(QWidget* screen, const char* name, const QRect& plac
 QLabel* label(QWidget* screen, const char* name, const QString& text, const QRect& place);
 // The same in `textColour`.
 QLabel* label(QWidget* screen, const char* name, const QString& text, const QRect& place, const QColor& textColour);
+// Lets a one-line label that cuts a long text at its right edge show the whole text when the pointer rests on it.
+void showCutTextOnHover(QLabel* label);
 // A command button with its caption ("&" before a letter makes that letter its access key), named for screen readers
 // as the caption is said. Enter presses it while it has the focus; it is no default button.
 QPushButton* button(QWidget* screen, const char* name, const QString& caption, const QRect& place);

@@ -109,6 +109,7 @@ void AnaEkranControls::build(QWidget* window) {
     Image2->setToolTip(QStringLiteral("Korvanis Türvük V.1.0 Powered by Yelkovan_Tim"));
 
     LblDurum = label(window, "LblDurum", QString(), fromTwips(8760, 7680, 5535, 255), kStatusColour);
+    Controls::showCutTextOnHover(LblDurum);
 
     Accessibility::nameAfterLabel(TxtTarih, Label1);
     Accessibility::nameAfterLabel(TxtSaat, Label2);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main screen's controls: the record count keeps its place and shows every digit of any count.
+// The main screen's controls: the record count keeps its place and shows every digit of any count; a status line too
+// long for its place is shown whole when the pointer rests on it.
 #include "AnaEkranControls.h"
 
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QtTest>
 
 class TestAnaEkranControls final : public QObject {
@@ -37,6 +40,34 @@ private slots:
             if (other != label && !other->isHidden())
                 QVERIFY2(!other->geometry().intersects(label->geometry()), qPrintable(other->objectName()));
         }
+    }
+
+    void statusLine_showsACutTextWholeOnHover_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tipShown");
+        QTest::newRow("fits") << QStringLiteral("Kayıt Başarıyla Eklendi") << false;
+        QTest::newRow("cut") << QStringLiteral("Eşitleme: 1 kayıt geldi. Günlüğün şifresi başka bir bilgisayarda "
+                                               "değiştirildi: bir sonraki girişte yeni şifre sorulacak.")
+                             << true;
+    }
+
+    void statusLine_showsACutTextWholeOnHover() {
+        QFETCH(QString, text);
+        QFETCH(bool, tipShown);
+        QWidget window;
+        window.resize(1016, 547);
+        AnaEkranControls controls;
+        controls.build(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLabel* status = controls.LblDurum;
+        status->setText(text);
+        const QPoint middle = status->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, middle, status->mapToGlobal(middle));
+        QApplication::sendEvent(status, &hover);
+        QCOMPARE(QToolTip::isVisible(), tipShown);
+        QCOMPARE(QToolTip::text(), tipShown ? text : QString());
+        QToolTip::hideText();
     }
 };
 

@@ -29,14 +29,13 @@ DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy) {
 }
 
 namespace {
-bool syncFolderSet(const QString& programFolder, const DiaryKeyPtr& key) {
-    if (!key)
-        return false;
+// The sync settings of the diary in `programFolder`, open with `key`; none when they cannot be read.
+std::optional<SyncSettings> syncSettingsOf(const QString& programFolder, const DiaryKey& key) {
     try {
-        return SyncSettings::read(DiaryDatabase::inFolder(programFolder), *key).isOn();
+        return SyncSettings::read(DiaryDatabase::inFolder(programFolder), key);
     } catch (const Failure&) {
-        // A diary whose settings cannot be read is not known to sync: the box says nothing of it.
-        return false;
+        // A diary whose settings cannot be read is not known to sync.
+        return std::nullopt;
     }
 }
 
@@ -48,22 +47,42 @@ SyncRestore::HeldKeys syncKeysOf(const QString& diary, const DiaryKeyPtr& key) {
         return {};
     }
 }
+
+// The restored copy of the diary goes on syncing through the replaced one's folder when it does not know one
+// itself: it was taken before sync was turned on, or while it was off.
+void keepSyncing(const QString& programFolder, const DiaryKey& copyKey, const std::optional<SyncSettings>& replaced) {
+    if (!replaced || !replaced->isOn())
+        return;
+    const std::optional<SyncSettings> restored = syncSettingsOf(programFolder, copyKey);
+    if (restored && restored->isOn())
+        return;
+    try {
+        replaced->write(DiaryDatabase::inFolder(programFolder), copyKey);
+    } catch (const Failure&) {
+        // The restore stands; sync can be turned on again on its screen.
+    }
+}
 } // namespace
 
 bool replaceDiary(const QString& programFolder, const QString& copy, const DiaryKeyPtr& sessionKey,
                   const DiaryKey& copyKey) {
-    const bool syncing = syncFolderSet(programFolder, sessionKey);
+    const std::optional<SyncSettings> replacedSettings =
+        sessionKey ? syncSettingsOf(programFolder, *sessionKey) : std::nullopt;
     const QString diary = ProgramFolder(programFolder).diaryFile();
     const SyncRestore::HeldKeys keys = syncKeysOf(diary, sessionKey);
     DiaryFiles::keepDiaryBeforeRestore(programFolder);
     DiaryFiles::restoreFrom(programFolder, copy);
+    bool sameDiary = false;
     try {
-        SyncRestore::handOver(diary, copyKey, keys);
+        sameDiary = SyncRestore::handOver(diary, copyKey, keys);
     } catch (const Failure&) {
         // The restore itself is done and stands; without the later keys the folder's files written under them wait
         // until another computer names those keys.
     }
-    return syncing;
+    if (sameDiary)
+        keepSyncing(programFolder, copyKey, replacedSettings);
+    const std::optional<SyncSettings> restored = syncSettingsOf(programFolder, copyKey);
+    return restored && restored->isOn();
 }
 
 void tellDone(Services& services, QWidget* parent, bool syncFolderSet) {

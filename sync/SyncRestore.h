@@ -19,7 +19,8 @@ struct HeldKeys {
 // the diary never synced.
 HeldKeys keysOf(const QString& diaryPath, const DiaryKeyPtr& key);
 // Keeps `held` as older keys of the restored diary at `diaryPath`, open with `restoredKey`, when that diary is the
-// same diary of the folder (a copy taken here or on another of its computers, after it synced). The keys of one
-// diary never go into another: that one's password would open this one's files.
-void handOver(const QString& diaryPath, const DiaryKey& restoredKey, const HeldKeys& held);
+// same diary of the folder: a copy taken here or on another of its computers after it synced, or one taken before
+// sync was first turned on, when the diary still had the key that names it in the folder. The keys of one diary
+// never go into another: that one's password would open this one's files. Returns whether they went.
+bool handOver(const QString& diaryPath, const DiaryKey& restoredKey, const HeldKeys& held);
 } // namespace SyncRestore

@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "RestoreSteps.h"
 #include "SqliteConnection.h"
+#include "SyncSettings.h"
 #include "SyncTestBed.h"
 
 #include <QLabel>
@@ -148,20 +149,27 @@ private slots:
 
     void restore_ofASyncingDiary_keepsItsKeys_andSaysTheFolderBringsTheRestBack_data() {
         QTest::addColumn<bool>("syncing");
-        QTest::addColumn<bool>("otherDiary");
-        QTest::newRow("syncing") << true << false;
-        QTest::newRow("not syncing") << false << false;
-        QTest::newRow("a synced copy of another diary") << true << true;
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<bool>("sameDiary");
+        QTest::newRow("syncing") << true << QStringLiteral("synced") << true;
+        QTest::newRow("not syncing") << false << QStringLiteral("synced") << false;
+        QTest::newRow("syncing, a backup from before sync") << true << QStringLiteral("before sync") << true;
+        QTest::newRow("a synced copy of another diary") << true << QStringLiteral("other, synced") << false;
+        QTest::newRow("a copy of another diary that never synced") << true << QStringLiteral("other") << false;
     }
 
-    // A backup taken before a password change is restored. A diary that synced hands its later key to the restored
-    // one, so that the folder's files under that key still open; never to another diary, whose password would then
-    // open them. The box says the folder brings the rest back.
+    // A backup taken before a password change is restored. A diary that synced hands its later key to a restored
+    // copy of itself, so that the folder's files under that key still open, and its folder to one taken before sync
+    // was on; never to another diary, whose password would then open them. The box says the folder brings the rest
+    // back when the restored diary syncs.
     void restore_ofASyncingDiary_keepsItsKeys_andSaysTheFolderBringsTheRestBack() {
         QFETCH(bool, syncing);
-        QFETCH(bool, otherDiary);
+        QFETCH(QString, copy);
+        QFETCH(bool, sameDiary);
         Desk desk;
         const QString programFolder = desk.program.diary.folder();
+        if (copy == QLatin1String("before sync"))
+            DiaryFiles::takeBackup(programFolder);
         if (syncing) {
             desk.syncThroughTheFolder();
             const std::atomic<bool> stop{false};
@@ -170,31 +178,36 @@ private slots:
                      stop)
                 .run();
         }
-        DiaryFiles::takeBackup(programFolder);
-        QString copy = ProgramFolder(programFolder).backupFile();
+        if (copy == QLatin1String("synced"))
+            DiaryFiles::takeBackup(programFolder);
+        QString copyPath = ProgramFolder(programFolder).backupFile();
         QString copyPassword = kPassword;
         SyncTestBed other(1, false, QStringLiteral("başka"));
-        if (otherDiary) {
-            other.pass(0);
-            copy = other.diaryPath(0);
+        if (copy.startsWith(QLatin1String("other"))) {
+            if (copy.endsWith(QLatin1String("synced")))
+                other.pass(0);
+            copyPath = other.diaryPath(0);
             copyPassword = QStringLiteral("başka");
         }
-        const DiaryKeyPtr copyKey = DiaryFiles::keyOfCopy(copy, copyPassword);
+        const DiaryKeyPtr copyKey = DiaryFiles::keyOfCopy(copyPath, copyPassword);
         QVERIFY(copyKey);
         const DiaryKeyPtr laterKey =
             desk.program.diary.database().changePassword(*desk.program.key, QStringLiteral("Sonraki Şifre"));
 
-        QCOMPARE(RestoreSteps::replaceDiary(programFolder, copy, laterKey, *copyKey), syncing);
+        const bool restoredSyncs = RestoreSteps::replaceDiary(programFolder, copyPath, laterKey, *copyKey);
+        QCOMPARE(restoredSyncs, sameDiary);
         QVERIFY(desk.opensWith(copyPassword));
+        const QString restoredFolder = SyncSettings::read(DiaryDatabase::inFolder(programFolder), *copyKey).folder;
+        QCOMPARE(restoredFolder, sameDiary ? desk.folder() : QString());
         const SqliteConnection restored(desk.program.diary.databasePath(), SqliteConnection::Mode::ReadOnly);
         QByteArrayList kept;
         for (const DiaryKeyPtr& key : OlderKeys::read(restored, *copyKey))
             kept << Vault::keyId(*key);
-        QCOMPARE(kept.contains(Vault::keyId(*laterKey)), syncing && !otherDiary);
-        RestoreSteps::tellDone(desk.program.fakes.services(), nullptr, syncing);
+        QCOMPARE(kept.contains(Vault::keyId(*laterKey)), sameDiary);
+        RestoreSteps::tellDone(desk.program.fakes.services(), nullptr, restoredSyncs);
         QCOMPARE(desk.program.fakes.messages.texts().last().endsWith(QStringLiteral(
                      "Eşitleme klasörü, öteki bilgisayarlardaki yazıları bu günlüğe yeniden getirecek.")),
-                 syncing);
+                 sameDiary);
     }
 
     void passwordChangedElsewhere_isAskedForAtTheNextLogin_data() {

@@ -353,16 +353,20 @@ private slots:
     // written under the replaced password is read everywhere, and the restored diary is asked for that password.
     void restoreFromBeforeAPasswordChange_losesNoEntryOfTheNewerKey_data() {
         QTest::addColumn<bool>("otherChangeWins");
-        QTest::newRow("no other change") << false;
-        QTest::newRow("another computer's later change wins") << true;
+        QTest::addColumn<bool>("backupBeforeSync");
+        QTest::newRow("no other change") << false << false;
+        QTest::newRow("another computer's later change wins") << true << false;
+        QTest::newRow("the same, a backup from before sync") << true << true;
     }
 
     void restoreFromBeforeAPasswordChange_losesNoEntryOfTheNewerKey() {
         QFETCH(bool, otherChangeWins);
+        QFETCH(bool, backupBeforeSync);
         SyncTestBed bed(2);
+        const QByteArray backupBefore = bed.diaryBytes(0);
         bed.pass(0);
         bed.pass(1);
-        const QByteArray backup = bed.diaryBytes(0);
+        const QByteArray backup = backupBeforeSync ? backupBefore : bed.diaryBytes(0);
         const DiaryKeyPtr backupKey = bed.keyOf(0);
         if (otherChangeWins) {
             // Two changes in a row stand after the one computer 0 makes next.

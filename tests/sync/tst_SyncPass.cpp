@@ -36,6 +36,7 @@ QString firstFileOf(const SyncTestBed& bed, int index) {
             return QDir(bed.syncFolder(index)).filePath(name);
     return {};
 }
+
 // Writes again, under the diary key, the file in the shared folder that carries the entry with `text`, with `date`
 // and `time` for each of its entries; returns the file's name in the folder as a pass reports it.
 QString rewriteEntriesOf(const SyncTestBed& bed, const QByteArray& text, const QString& date, const QString& time) {

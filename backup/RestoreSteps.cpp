@@ -48,13 +48,11 @@ SyncRestore::HeldKeys syncKeysOf(const QString& diary, const DiaryKeyPtr& key) {
     }
 }
 
-// The restored copy of the diary goes on syncing through the replaced one's folder when it does not know one
-// itself: it was taken before sync was turned on, or while it was off.
+// The restored copy of the diary goes on syncing as the replaced one did on this computer, through its folder and
+// under its name. The copy may know no folder (taken before sync was turned on, or while it was off), an older one,
+// or another computer's folder and name (taken there).
 void keepSyncing(const QString& programFolder, const DiaryKey& copyKey, const std::optional<SyncSettings>& replaced) {
     if (!replaced || !replaced->isOn())
-        return;
-    const std::optional<SyncSettings> restored = syncSettingsOf(programFolder, copyKey);
-    if (restored && restored->isOn())
         return;
     try {
         replaced->write(DiaryDatabase::inFolder(programFolder), copyKey);

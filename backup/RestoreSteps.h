@@ -18,8 +18,8 @@ bool confirmed(Services& services, QWidget* parent, const QString& shownTime);
 DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy);
 // Puts the copy at `copy`, open with `copyKey`, in place of the diary in `programFolder`, open with `sessionKey`,
 // and keeps the replaced diary beside it. A diary that synced hands a restored copy of itself its keys, so that what
-// it wrote under a later password still opens, and its sync folder when the copy knows none. Returns whether the
-// restored diary syncs through a folder.
+// it wrote under a later password still opens, and its sync folder and computer name. Returns whether the restored
+// diary syncs through a folder.
 bool replaceDiary(const QString& programFolder, const QString& copy, const DiaryKeyPtr& sessionKey,
                   const DiaryKey& copyKey);
 // The closing box; of a diary that synced through a folder it adds that the folder brings back what the other

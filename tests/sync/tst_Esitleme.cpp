@@ -154,14 +154,15 @@ private slots:
         QTest::newRow("syncing") << true << QStringLiteral("synced") << true;
         QTest::newRow("not syncing") << false << QStringLiteral("synced") << false;
         QTest::newRow("syncing, a backup from before sync") << true << QStringLiteral("before sync") << true;
+        QTest::newRow("syncing, the folder moved since the backup") << true << QStringLiteral("moved") << true;
         QTest::newRow("a synced copy of another diary") << true << QStringLiteral("other, synced") << false;
         QTest::newRow("a copy of another diary that never synced") << true << QStringLiteral("other") << false;
     }
 
     // A backup taken before a password change is restored. A diary that synced hands its later key to a restored
-    // copy of itself, so that the folder's files under that key still open, and its folder to one taken before sync
-    // was on; never to another diary, whose password would then open them. The box says the folder brings the rest
-    // back when the restored diary syncs.
+    // copy of itself, so that the folder's files under that key still open, and the folder it syncs through now;
+    // never to another diary, whose password would then open them. The box says the folder brings the rest back when
+    // the restored diary syncs.
     void restore_ofASyncingDiary_keepsItsKeys_andSaysTheFolderBringsTheRestBack() {
         QFETCH(bool, syncing);
         QFETCH(QString, copy);
@@ -178,8 +179,14 @@ private slots:
                      stop)
                 .run();
         }
-        if (copy == QLatin1String("synced"))
+        if (copy == QLatin1String("synced") || copy == QLatin1String("moved"))
             DiaryFiles::takeBackup(programFolder);
+        // What the diary syncs through on this computer at the restore.
+        const SyncSettings settings{copy == QLatin1String("moved") ? desk.folder() + QStringLiteral("-yeni")
+                                                                   : desk.folder(),
+                                    QStringLiteral("Dizüstü")};
+        if (syncing)
+            settings.write(desk.program.diary.database(), *desk.program.key);
         QString copyPath = ProgramFolder(programFolder).backupFile();
         QString copyPassword = kPassword;
         SyncTestBed other(1, false, QStringLiteral("başka"));
@@ -198,7 +205,7 @@ private slots:
         QCOMPARE(restoredSyncs, sameDiary);
         QVERIFY(desk.opensWith(copyPassword));
         const QString restoredFolder = SyncSettings::read(DiaryDatabase::inFolder(programFolder), *copyKey).folder;
-        QCOMPARE(restoredFolder, sameDiary ? desk.folder() : QString());
+        QCOMPARE(restoredFolder, sameDiary ? settings.folder : QString());
         const SqliteConnection restored(desk.program.diary.databasePath(), SqliteConnection::Mode::ReadOnly);
         QByteArrayList kept;
         for (const DiaryKeyPtr& key : OlderKeys::read(restored, *copyKey))

@@ -29,7 +29,8 @@ public:
         , bed_(installations, false)
         , engine_(random)
         , passwordChanges_(passwordChanges) {
-        keys_[Vault::keyId(*bed_.key())] = {bed_.key(), QStringLiteral("parola")};
+        keys_[Vault::keyId(*bed_.key())] = {bed_.key(), QStringLiteral("parola"),
+                                            bed_.database(0).firstPasswordRecord()};
         // Sync is turned on everywhere first: entries deleted in a diary before then leave no deletion behind, and a
         // copy made before then is another diary's file that a sync joins to this one.
         for (int index = 0; index < installations; ++index) {
@@ -55,7 +56,7 @@ public:
                 moved = engine_.deliverAll(index) || moved;
             for (int index = 0; index < bed_.count(); ++index) {
                 const SyncOutcome outcome = pass(index, false);
-                takeUpPasswordChange(index, outcome, true);
+                takeUpPasswordChange(index, outcome, true, true);
                 moved = moved || outcome.sent || outcome.received || outcome.deleted || outcome.tookNewId ||
                         outcome.passwordChangedElsewhere;
             }
@@ -101,7 +102,7 @@ private:
         else if (roll < 33)
             removeOne(index);
         else if (roll < 55)
-            takeUpPasswordChange(index, pass(index, random_.below(8) == 0), random_.below(2) == 0);
+            takeUpPasswordChange(index, pass(index, random_.below(8) == 0), random_.below(2) == 0, false);
         else if (roll < 70)
             engine_.upload(index);
         else if (roll < 85)
@@ -162,18 +163,30 @@ private:
         return outcome;
     }
 
-    void takeUpPasswordChange(int index, const SyncOutcome& outcome, bool now) {
+    // With `carriedWhole` every file in the folder is as its writer wrote it.
+    void takeUpPasswordChange(int index, const SyncOutcome& outcome, bool now, bool carriedWhole) {
         if (!outcome.passwordChangedElsewhere || !now)
             return;
         const SqliteConnection connection(bed_.diaryPath(index), SqliteConnection::Mode::ReadOnly);
         const std::optional<SyncState> state = SyncStateTable::load(connection);
-        // A damaged copy of an announcement names a key nobody made: no password opens it, and a pass that sees
-        // the whole copy forgets it.
+        // A damaged copy of an announcement names a key nobody made, or the key with a password record damaged on
+        // the way: the head is not sealed, and a diary that lacks the key cannot tell. No password opens such a
+        // record, and nothing changes; a pass that sees the whole copy holds the whole record instead.
         const auto known = keys_.find(state->foreignKeyId);
+        if (carriedWhole) {
+            QVERIFY(known != keys_.end());
+            QCOMPARE(state->foreignRecord, known->second.record);
+        }
         if (known == keys_.end())
             return;
+        const QByteArray before = bed_.diaryBytes(index);
         const DiaryKeyPtr key =
             SyncPasswordChange::adopt(bed_.diaryPath(index), *bed_.keyOf(index), known->second.password);
+        if (state->foreignRecord != known->second.record) {
+            QVERIFY(!key);
+            QCOMPARE(bed_.diaryBytes(index), before);
+            return;
+        }
         QVERIFY(key);
         bed_.setKey(index, key);
     }
@@ -194,7 +207,7 @@ private:
             return;
         const QString password = QStringLiteral("parola %1").arg(++counter_);
         const DiaryKeyPtr key = bed_.database(index).changePassword(*bed_.keyOf(index), password);
-        keys_[Vault::keyId(*key)] = {key, password};
+        keys_[Vault::keyId(*key)] = {key, password, bed_.database(index).firstPasswordRecord()};
         bed_.setKey(index, key);
     }
 
@@ -253,6 +266,8 @@ private:
     struct KnownKey {
         DiaryKeyPtr key;
         QString password;
+        // The one record made for the key: every announcement of it carries these bytes unless damaged on the way.
+        QByteArray record;
     };
     struct Backup {
         int index;
@@ -282,7 +297,7 @@ int runCount() {
     return ok && runs > 0 ? runs : 150;
 }
 
-// Runs go in batches, each a test function's row, so that no row comes near Qt Test's time limit for one.
+// Runs go in batches, each a test function's row, so that a run that fails ends only the runs of its own batch.
 constexpr int kRunsPerBatch = 15;
 } // namespace
 

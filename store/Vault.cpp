@@ -209,14 +209,19 @@ QByteArray Vault::createPasswordRecord(const QString& password, const DiaryKey& 
 }
 
 PasswordCost Vault::passwordRecordCost(const QByteArray& record) {
-    if (record.size() != kRecordSize || !record.startsWith(QByteArrayView(kRecordMagic, 4)))
+    if (!isPasswordRecord(record))
         damagedRecord();
     const unsigned char* in = bytes(record);
+    return {getU64(in + 4), getU64(in + 12)};
+}
+
+bool Vault::isPasswordRecord(const QByteArray& record) {
+    if (record.size() != kRecordSize || !record.startsWith(QByteArrayView(kRecordMagic, 4)))
+        return false;
+    const unsigned char* in = bytes(record);
     const PasswordCost cost{getU64(in + 4), getU64(in + 12)};
-    if (cost.passes < PasswordCost::kMinimumPasses || cost.passes > kMaximumPasses ||
-        cost.memoryBytes < PasswordCost::kMinimumMemory || cost.memoryBytes > kMaximumMemory)
-        damagedRecord();
-    return cost;
+    return cost.passes >= PasswordCost::kMinimumPasses && cost.passes <= kMaximumPasses &&
+           cost.memoryBytes >= PasswordCost::kMinimumMemory && cost.memoryBytes <= kMaximumMemory;
 }
 
 DiaryKeyPtr Vault::openPasswordRecord(const QByteArray& record, const QString& password) {

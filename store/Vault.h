@@ -84,6 +84,9 @@ using FailureNumber::kOutOfMemory;
 QByteArray createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost = {});
 // The Argon2id cost a record asks for; a record that is not a well-formed password record throws a Failure.
 PasswordCost passwordRecordCost(const QByteArray& record);
+// Whether `record` is a well-formed password record, which passwordRecordCost and openPasswordRecord take. It may
+// still open with no password.
+bool isPasswordRecord(const QByteArray& record);
 // The diary key when `password` opens the record, nothing when it is the wrong password.
 // A record that is not a well-formed password record throws a Failure.
 DiaryKeyPtr openPasswordRecord(const QByteArray& record, const QString& password);

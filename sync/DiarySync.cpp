@@ -277,8 +277,9 @@ void DiarySync::askForChangedPassword() {
             const LockHold hold(host_.session);
             const KeyChange change(host_.session);
             const DiaryKeyPtr key = host_.session.key();
-            runWhileWaiting(parent, kResealing,
-                            [&] { adopted = SyncPasswordChange::adopt(diaryPath(), *key, *password); });
+            runWhileWaiting(parent, kResealing, [&] {
+                adopted = SyncPasswordChange::adopt(diaryPath(), settings_.folder, *key, *password);
+            });
             if (adopted)
                 host_.session.replaceKey(adopted);
         }

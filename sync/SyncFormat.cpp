@@ -281,6 +281,13 @@ std::optional<SyncFileHead> readHead(const QByteArray& bytes) {
     return head;
 }
 
+DiaryKeyPtr openAnnouncedKey(const QByteArray& passwordRecord, const QByteArray& keyId, const QString& password) {
+    if (!Vault::isPasswordRecord(passwordRecord))
+        return nullptr;
+    DiaryKeyPtr key = Vault::openPasswordRecord(passwordRecord, password);
+    return key && Vault::keyId(*key) == keyId ? key : nullptr;
+}
+
 ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& keys) {
     ReadFile file;
     const std::optional<SyncFileHead> head = readHead(bytes);

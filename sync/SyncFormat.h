@@ -101,6 +101,10 @@ using KeyLookup = std::function<const DiaryKey*(const QByteArray& keyId)>;
 
 // Reads the head alone, without opening anything; nothing when the bytes are no sync file.
 std::optional<SyncFileHead> readHead(const QByteArray& bytes);
+// The key `keyId` that a key announcement names, opened from its password record with `password`. Null when the
+// password does not open the record, when the record was damaged on the way (a diary that lacks the key cannot check
+// the head), or when it opens another key than the one named.
+DiaryKeyPtr openAnnouncedKey(const QByteArray& passwordRecord, const QByteArray& keyId, const QString& password);
 // Where a file was found: the diary it is read for, the folder of its installation, and its name.
 struct Address {
     QByteArray diary;

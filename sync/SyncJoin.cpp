@@ -44,8 +44,8 @@ std::optional<SyncFolderDiary> otherDiaryIn(const QString& folder, const QString
 
 DiaryKeyPtr join(const SyncFolderDiary& folderDiary, const QString& diaryPath, const DiaryKey& key,
                  const QString& password, const QByteArray& place) {
-    DiaryKeyPtr folderKey = Vault::openPasswordRecord(folderDiary.passwordRecord, password);
-    if (!folderKey || Vault::keyId(*folderKey) != folderDiary.keyId)
+    DiaryKeyPtr folderKey = SyncFormat::openAnnouncedKey(folderDiary.passwordRecord, folderDiary.keyId, password);
+    if (!folderKey)
         return nullptr;
     DiaryDatabase(diaryPath).replaceDiaryKey(key, *folderKey, folderDiary.passwordRecord);
     const SqliteConnection connection(diaryPath);

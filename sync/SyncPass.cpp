@@ -552,6 +552,9 @@ void SyncPass::learnAnnouncedKeys() {
 }
 
 void SyncPass::noteForeignKey(const SyncFileHead& head) {
+    // A record damaged on the way so that no password could open it is not asked for: the whole copy is waited for.
+    if (!Vault::isPasswordRecord(head.passwordRecord))
+        return;
     if (isNewer(qint64(head.generation), head.keyId, state_.generation, state_.keyId) &&
         (!announced_ ||
          isNewer(qint64(head.generation), head.keyId, qint64(announced_->generation), announced_->keyId)))

@@ -9,6 +9,10 @@ namespace SyncPasswordChange {
 // Whether another installation announced a key that this diary cannot open yet.
 bool isPending(const QString& diaryPath);
 // Opens the announced key with `password` and seals the diary again under it (DiaryDatabase::replaceDiaryKey), so
-// that `password` opens the diary from now on. Null, and nothing changed, when the password does not open it.
-DiaryKeyPtr adopt(const QString& diaryPath, const DiaryKey& currentKey, const QString& password);
+// that `password` opens the diary from now on. The password record the last pass found is tried first, then every
+// other record that the announcements in `syncFolder` give for that key: the one found may be a copy damaged on the
+// way, while a whole copy, or another computer's announcement of the same key, lies in the folder. Null, and nothing
+// changed, when the password opens none of them.
+DiaryKeyPtr adopt(const QString& diaryPath, const QString& syncFolder, const DiaryKey& currentKey,
+                  const QString& password);
 } // namespace SyncPasswordChange

@@ -62,4 +62,15 @@ QStringList unreadableFiles(const QString& folder, const QByteArray& diary, cons
     });
     return unreadable;
 }
+bool announces(const QString& folder, const QByteArray& keyId, const QByteArray& passwordRecord) {
+    for (const QByteArray& installation : SyncFolderFiles::installations(folder))
+        for (const SyncFileName& file :
+             SyncFolderFiles::list(QDir(folder).filePath(SyncFormat::folderName(installation))).files) {
+            const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(file.path);
+            if (head && head->type == SyncFileHead::Type::Keys && head->keyId == keyId &&
+                head->passwordRecord == passwordRecord)
+                return true;
+        }
+    return false;
+}
 } // namespace SyncFolderChecks

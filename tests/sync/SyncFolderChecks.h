@@ -15,6 +15,8 @@ QString readableText(const QString& folder, const QStringList& texts);
 // name; the files are read as `diary`'s with `keys`. Empty when none does.
 QString deletedTextLeft(const QString& folder, const QByteArray& diary, const SyncFormat::KeyLookup& keys,
                         const QSet<QString>& deleted);
+// Whether a key announcement under `folder` names the key `keyId` with `passwordRecord`, as its writer wrote it.
+bool announces(const QString& folder, const QByteArray& keyId, const QByteArray& passwordRecord);
 // The files under `folder` that are no sync file of `diary` opening with `keys`, temporary files aside.
 QStringList unreadableFiles(const QString& folder, const QByteArray& diary, const SyncFormat::KeyLookup& keys);
 } // namespace SyncFolderChecks

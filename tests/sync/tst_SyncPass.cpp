@@ -7,6 +7,7 @@
 #include "SyncJoin.h"
 #include "SyncLedger.h"
 #include "SyncPasswordChange.h"
+#include "SyncState.h"
 #include "SyncTestBed.h"
 #include "Vault.h"
 
@@ -63,6 +64,40 @@ QString rewriteEntriesOf(const SyncTestBed& bed, const QByteArray& text, const Q
         file.resize(0);
         file.write(SyncFormat::write(*head, key, read.records));
         return name;
+    }
+    return {};
+}
+// A key announcement of installation `index` as it was written, to put back once a test has damaged it.
+struct AnnouncementCopy {
+    QString path;
+    QByteArray bytes;
+
+    void putBack() const {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+};
+
+// Changes the byte at `at` of the password record in the newest key announcement of installation `index` (from the
+// record's end when negative), as a copy damaged on the way would be.
+AnnouncementCopy damageAnnouncement(const SyncTestBed& bed, int index, int at) {
+    const SqliteConnection connection(bed.diaryPath(index), SqliteConnection::Mode::ReadOnly);
+    const QString folder =
+        QDir(bed.syncFolder(index)).filePath(SyncFormat::folderName(SyncStateTable::load(connection)->installation));
+    const std::vector<SyncFileName> files = SyncFolderFiles::list(folder).files;
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(file->path);
+        if (!head || head->type != SyncFileHead::Type::Keys)
+            continue;
+        AnnouncementCopy whole{file->path, *SyncFolderFiles::read(file->path)};
+        QByteArray bytes = whole.bytes;
+        const qsizetype record = bytes.indexOf(head->passwordRecord);
+        bytes[record + (at < 0 ? head->passwordRecord.size() + at : at)] ^= 0x20;
+        QFile damaged(file->path);
+        if (damaged.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            damaged.write(bytes);
+        return whole;
     }
     return {};
 }
@@ -393,8 +428,8 @@ private slots:
                 if (!bed.pass(index).passwordChangedElsewhere)
                     continue;
                 ++told;
-                const DiaryKeyPtr key =
-                    SyncPasswordChange::adopt(bed.diaryPath(index), *bed.keyOf(index), folderPassword);
+                const DiaryKeyPtr key = SyncPasswordChange::adopt(bed.diaryPath(index), bed.syncFolder(index),
+                                                                  *bed.keyOf(index), folderPassword);
                 QVERIFY(key);
                 bed.setKey(index, key);
             }
@@ -416,9 +451,10 @@ private slots:
         QCOMPARE(told.received, 0);
         QVERIFY(!bed.folderBytes(0).contains("yeni anahtarla"));
 
-        QVERIFY(!SyncPasswordChange::adopt(bed.diaryPath(1), *bed.keyOf(1), QStringLiteral("parola")));
-        const DiaryKeyPtr adopted =
-            SyncPasswordChange::adopt(bed.diaryPath(1), *bed.keyOf(1), QStringLiteral("yeni parola"));
+        QVERIFY(
+            !SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1), QStringLiteral("parola")));
+        const DiaryKeyPtr adopted = SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1),
+                                                              QStringLiteral("yeni parola"));
         QVERIFY(adopted);
         bed.setKey(1, adopted);
         const SyncOutcome after = bed.pass(1);
@@ -431,6 +467,91 @@ private slots:
         const int third = bed.addCopyOf(1);
         QCOMPARE(bed.pass(third).received, 0); // its copy holds every entry already
         QCOMPARE(bed.entries(third), bed.entries(0));
+    }
+
+    // A byte of an announcement's password record changed on the way, in its magic or in its cost: no password could
+    // open the record, so nobody is asked for one, and nothing ends or changes until the whole copy is carried in.
+    void announcementWithAMalformedPasswordRecord_asksNothing_untilItIsWhole_data() {
+        QTest::addColumn<int>("at");
+        QTest::newRow("magic") << 0;
+        QTest::newRow("cost") << 5;
+    }
+
+    void announcementWithAMalformedPasswordRecord_asksNothing_untilItIsWhole() {
+        QFETCH(int, at);
+        SyncTestBed bed(2);
+        bed.pass(0);
+        bed.pass(1);
+        bed.setKey(0, bed.database(0).changePassword(*bed.keyOf(0), QStringLiteral("yeni parola")));
+        bed.save(0, QStringLiteral("yeni anahtarla"));
+        bed.pass(0);
+        const AnnouncementCopy damaged = damageAnnouncement(bed, 0, at);
+        QVERIFY(!bed.pass(1).passwordChangedElsewhere);
+        const QByteArray before = bed.diaryBytes(1);
+        QVERIFY(!SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1),
+                                           QStringLiteral("yeni parola")));
+        QCOMPARE(bed.diaryBytes(1), before);
+        // Joining the folder from another diary is refused with that record too, and changes nothing there.
+        SyncTestBed other(1, true, QStringLiteral("başka"));
+        const std::optional<SyncFolderDiary> found =
+            SyncJoin::otherDiaryIn(bed.syncFolder(0), other.diaryPath(0), *other.key());
+        QVERIFY(found);
+        QVERIFY(!SyncJoin::join(*found, other.diaryPath(0), *other.key(), QStringLiteral("yeni parola"), "yer"));
+        QVERIFY(Vault::openPasswordRecord(other.database(0).firstPasswordRecord(), QStringLiteral("başka")));
+
+        damaged.putBack();
+        QVERIFY(bed.pass(1).passwordChangedElsewhere);
+        const DiaryKeyPtr adopted = SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1),
+                                                              QStringLiteral("yeni parola"));
+        QVERIFY(adopted);
+        bed.setKey(1, adopted);
+        bed.pass(1);
+        QCOMPARE(bed.entries(1), bed.entries(0));
+    }
+
+    // The sealed key in an announcement's password record changed on the way: the computer told of the change cannot
+    // tell it from a wrong password. A whole announcement of that key in the folder opens with the password at once,
+    // before any pass reads it: the whole copy carried in, or another computer's announcement after it took the key up.
+    void announcementDamagedInItsSealedKey_givesWayToAWholeOne_data() {
+        QTest::addColumn<bool>("wholeCopyCarriedIn");
+        QTest::newRow("the whole copy carried in") << true;
+        QTest::newRow("another computer's announcement") << false;
+    }
+
+    void announcementDamagedInItsSealedKey_givesWayToAWholeOne() {
+        QFETCH(bool, wholeCopyCarriedIn);
+        SyncTestBed bed(3);
+        for (const int index : {0, 1, 2})
+            bed.pass(index);
+        bed.setKey(0, bed.database(0).changePassword(*bed.keyOf(0), QStringLiteral("yeni parola")));
+        bed.save(0, QStringLiteral("yeni anahtarla"));
+        bed.pass(0);
+        QVERIFY(bed.pass(2).passwordChangedElsewhere); // computer 2 holds the whole record
+        const AnnouncementCopy damaged = damageAnnouncement(bed, 0, -1);
+        QVERIFY(bed.pass(1).passwordChangedElsewhere);
+        const QByteArray before = bed.diaryBytes(1);
+        QVERIFY(!SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1),
+                                           QStringLiteral("yeni parola")));
+        QCOMPARE(bed.diaryBytes(1), before);
+
+        if (wholeCopyCarriedIn) {
+            damaged.putBack();
+        } else {
+            const DiaryKeyPtr second = SyncPasswordChange::adopt(bed.diaryPath(2), bed.syncFolder(2), *bed.keyOf(2),
+                                                                 QStringLiteral("yeni parola"));
+            QVERIFY(second);
+            bed.setKey(2, second);
+            bed.pass(2);
+        }
+        const DiaryKeyPtr adopted = SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1),
+                                                              QStringLiteral("yeni parola"));
+        QVERIFY(adopted);
+        bed.setKey(1, adopted);
+        QVERIFY(!bed.pass(1).passwordChangedElsewhere);
+        damaged.putBack(); // until then it holds up the files computer 0 wrote after it
+        bed.pass(1);
+        QCOMPARE(bed.entries(1), bed.entries(0));
+        QVERIFY(Vault::openPasswordRecord(bed.database(1).firstPasswordRecord(), QStringLiteral("yeni parola")));
     }
 
     void anotherDiary_joinsTheFolderWithItsPassword_andKeepsItsEntries() {
@@ -486,7 +607,8 @@ private slots:
         QVERIFY(bed.pass(1).passwordChangedElsewhere);
         const QString winner = firstWins ? QStringLiteral("birinci") : QStringLiteral("üçüncü");
         for (const int index : {firstWins ? 2 : 0, 1}) {
-            const DiaryKeyPtr key = SyncPasswordChange::adopt(bed.diaryPath(index), *bed.keyOf(index), winner);
+            const DiaryKeyPtr key =
+                SyncPasswordChange::adopt(bed.diaryPath(index), bed.syncFolder(index), *bed.keyOf(index), winner);
             QVERIFY(key);
             bed.setKey(index, key);
         }

@@ -171,7 +171,8 @@ private:
         const std::optional<SyncState> state = SyncStateTable::load(connection);
         // A damaged copy of an announcement names a key nobody made, or the key with a password record damaged on
         // the way: the head is not sealed, and a diary that lacks the key cannot tell. No password opens such a
-        // record, and nothing changes; a pass that sees the whole copy holds the whole record instead.
+        // record; the password opens the key at once only where a whole announcement of it lies in the folder, and
+        // otherwise nothing changes until a pass sees a whole one.
         const auto known = keys_.find(state->foreignKeyId);
         if (carriedWhole) {
             QVERIFY(known != keys_.end());
@@ -180,9 +181,10 @@ private:
         if (known == keys_.end())
             return;
         const QByteArray before = bed_.diaryBytes(index);
-        const DiaryKeyPtr key =
-            SyncPasswordChange::adopt(bed_.diaryPath(index), *bed_.keyOf(index), known->second.password);
-        if (state->foreignRecord != known->second.record) {
+        const DiaryKeyPtr key = SyncPasswordChange::adopt(bed_.diaryPath(index), bed_.syncFolder(index),
+                                                          *bed_.keyOf(index), known->second.password);
+        if (state->foreignRecord != known->second.record &&
+            !SyncFolderChecks::announces(bed_.syncFolder(index), known->first, known->second.record)) {
             QVERIFY(!key);
             QCOMPARE(bed_.diaryBytes(index), before);
             return;

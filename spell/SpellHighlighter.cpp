@@ -69,6 +69,9 @@ void SpellHighlighter::highlightBlock(const QString& text) {
         return;
     }
     static const QTextCharFormat mark = markFormat();
+    if (!resuming_)
+        beginTurn();
+    const SpellingTurn::Check checking(turn_);
     // A paragraph left over goes on where it stopped, so that a long one costs each turn only its new words.
     auto leftOver = std::make_unique<LeftOver>();
     if (auto* before = resuming_ ? dynamic_cast<LeftOver*>(currentBlockUserData()) : nullptr) {
@@ -85,7 +88,7 @@ void SpellHighlighter::highlightBlock(const QString& text) {
         word.start += from;
         // Words judged before cost no look-up and are marked even when the turn is over. Every turn judges a few new
         // words at least, so that a paragraph whose known words alone fill a turn still gets on.
-        const bool mayJudge = !turnIsOver() || checker_->judgements() - judgedAtTurnStart_ < kLeastPerTurn;
+        const bool mayJudge = !turn_.isOver() || checker_->judgements() - judgedAtTurnStart_ < kLeastPerTurn;
         SpellDictionary::Access* lookUp = access && mayJudge ? &*access : nullptr;
         switch (checker_->verdict(QStringView(text).sliced(word.start, word.length), lookUp)) {
         case SpellChecker::Verdict::Wrong:
@@ -121,8 +124,9 @@ void SpellHighlighter::checkLater() {
 void SpellHighlighter::checkLeftOver() {
     if (!document() || !checker_)
         return;
+    beginTurn();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (turnIsOver()) {
+        if (turn_.isOver()) {
             checkLater();
             return;
         }
@@ -135,14 +139,7 @@ void SpellHighlighter::checkLeftOver() {
     }
 }
 
-bool SpellHighlighter::turnIsOver() {
-    // A turn ends when control is back in the event loop, or when nothing was checked for a while (the time went
-    // elsewhere).
-    if (!turn_.isValid() || lastLook_.elapsed() > kTurnMs) {
-        turn_.start();
+void SpellHighlighter::beginTurn() {
+    if (turn_.begin())
         judgedAtTurnStart_ = checker_ ? checker_->judgements() : 0;
-        QTimer::singleShot(0, this, [this] { turn_.invalidate(); });
-    }
-    lastLook_.start();
-    return turn_.elapsed() >= kTurnMs;
 }

@@ -3,7 +3,8 @@
 // the text or its formats, so what is saved, printed or kept as a draft carries no trace of them.
 #pragma once
 
-#include <QElapsedTimer>
+#include "SpellingTurn.h"
+
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
@@ -11,12 +12,11 @@ class QTimer;
 class SpellChecker;
 
 // Qt calls highlightBlock for the paragraphs that changed only, so typing checks one paragraph. A whole new text
-// (an entry shown, a word added to the dictionary) is checked in turns of kTurnMs between which the event loop runs,
-// so that typing never waits for the check of a long entry.
+// (an entry shown, a word added to the dictionary) is checked in turns (SpellingTurn) between which the event loop
+// runs, so that typing never waits for the check of a long entry.
 class SpellHighlighter final : public QSyntaxHighlighter {
     Q_OBJECT
 public:
-    static constexpr int kTurnMs = 15;
     static constexpr int kBusyRetryMs = 50;
     static constexpr int kLeastPerTurn = 32;
 
@@ -41,12 +41,11 @@ protected:
 private:
     // Checks the paragraphs left for later, for one turn.
     void checkLeftOver();
-    bool turnIsOver();
+    void beginTurn();
     void checkLater();
 
     SpellChecker* checker_ = nullptr;
-    QElapsedTimer turn_;
-    QElapsedTimer lastLook_;
+    SpellingTurn turn_;
     qint64 judgedAtTurnStart_ = 0;
     // A left-over paragraph is being checked on, not changed.
     bool resuming_ = false;

@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QtTest>
 #include <random>
+#include <memory>
 
 namespace {
 const QString kText = QStringLiteral("Bugün günes açtı, İstanbul'da ılık bir gün.\n"
@@ -39,6 +40,16 @@ QString madeUpText(qsizetype utf16Units, int perParagraph) {
     }
     return text;
 }
+// A text area whose wrong words are marked.
+struct MarkedArea {
+    explicit MarkedArea(SpellChecker& checker) {
+        highlighter.setDocument(area.document());
+        highlighter.setChecker(&checker);
+    }
+
+    QPlainTextEdit area;
+    SpellHighlighter highlighter;
+};
 } // namespace
 
 class TestSpellHighlighter final : public QObject {
@@ -92,40 +103,58 @@ private slots:
     // A whole long entry is checked in turns between which the event loop runs, not in one go that would hold up
     // typing; a long paragraph goes on where it stopped.
     void longText_isCheckedInTurns_data() {
-        QTest::addColumn<int>("size");
         QTest::addColumn<int>("perParagraph");
-        QTest::newRow("a mebibyte in paragraphs") << 1024 * 1024 << 40;
-        QTest::newRow("one paragraph of 200 KiB") << 200 * 1024 << 1000000;
+        // At least this many turns' worth of words. Among short paragraphs the typed word may wait for the next
+        // turns, each of which checks more of the rest; one long paragraph is laid out anew when it changes, which
+        // starts a new turn for the typed word at once, but every turn costs that layout.
+        QTest::addColumn<int>("turns");
+        QTest::newRow("in paragraphs") << 40 << 8;
+        QTest::newRow("in one paragraph") << 1000000 << 4;
     }
 
     void longText_isCheckedInTurns() {
-        QFETCH(int, size);
         QFETCH(int, perParagraph);
-        QPlainTextEdit area;
+        QFETCH(int, turns);
         SpellChecker checker(turkishDictionary());
-        SpellHighlighter highlighter;
-        highlighter.setDocument(area.document());
-        highlighter.setChecker(&checker);
-        area.setPlainText(madeUpText(size, perParagraph));
-        QVERIFY(!highlighter.isComplete());
-        QVERIFY(!markedWords(*area.document()).isEmpty());
+        // A turn checks more words on a faster machine: the text is made long enough for many turns of this one, as
+        // its first turn shows.
+        std::unique_ptr<MarkedArea> marked;
+        qsizetype size = 0;
+        for (qint64 firstTurn = 0, words = 0; words < turns * firstTurn || firstTurn == 0;) {
+            size = size == 0 ? 128 * 1024 : size * 2;
+            QVERIFY(size <= 16 * 1024 * 1024);
+            const QString text = madeUpText(size, perParagraph);
+            words = qint64(SpellingWords::find(text).size());
+            checker.forgetVerdicts();
+            marked = std::make_unique<MarkedArea>(checker);
+            const qint64 before = checker.judgements();
+            marked->area.setPlainText(text);
+            firstTurn = checker.judgements() - before;
+        }
+        QTextDocument& document = *marked->area.document();
+        QVERIFY(!marked->highlighter.isComplete());
+        QVERIFY(!markedWords(document).isEmpty());
 
         // The user types at the start while the rest waits for its turn; the typed word is checked at once or in
         // the next turn, before the rest of the text.
-        QTextCursor start(area.document());
+        QTextCursor start(&document);
         start.insertText(QStringLiteral("günes "));
-        QTRY_COMPARE(markedWords(*area.document()).value(0), QStringLiteral("günes"));
-        QVERIFY(!highlighter.isComplete());
+        QTRY_COMPARE(markedWords(document).value(0), QStringLiteral("günes"));
+        QVERIFY(!marked->highlighter.isComplete());
 
-        // A mebibyte takes seconds as shipped and minutes under the sanitizers; the bound only ends a hang.
-        QTRY_VERIFY_WITH_TIMEOUT(highlighter.isComplete(), 450000);
+        // The whole text takes seconds as shipped and minutes under the sanitizers; the bound only ends a hang.
+        QTRY_VERIFY_WITH_TIMEOUT(marked->highlighter.isComplete(), 450000);
+        // Judged again where needed: a text this long can hold more words than the checker keeps verdicts for.
         qsizetype wrong = 0;
-        for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
-            for (const SpellingWords::Span& word : SpellingWords::find(block.text()))
-                wrong += checker.verdict(QStringView(block.text()).sliced(word.start, word.length), nullptr) ==
+        SpellDictionary::Access access = checker.dictionary().access();
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            for (const SpellingWords::Span& word : SpellingWords::find(text))
+                wrong += checker.verdict(QStringView(text).sliced(word.start, word.length), &access) ==
                          SpellChecker::Verdict::Wrong;
+        }
         QVERIFY(wrong > size / 10);
-        QCOMPARE(markedWords(*area.document()).size(), wrong);
+        QCOMPARE(markedWords(document).size(), wrong);
     }
 
     // While a search for suggestions holds the dictionary, the check waits for it rather than marking nothing.

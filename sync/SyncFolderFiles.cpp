@@ -49,6 +49,10 @@ std::vector<QByteArray> installations(const QString& syncFolder) {
     return ids;
 }
 
+QString installationFolder(const QString& syncFolder, const QByteArray& installation) {
+    return QDir(syncFolder).filePath(SyncFormat::folderName(installation));
+}
+
 SyncFolderListing list(const QString& installationFolder) {
     SyncFolderListing listing;
     const QDir folder(installationFolder);
@@ -100,6 +104,15 @@ std::optional<SyncFileHead> readHead(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return SyncFormat::readHead(file.read(kHeadBytes));
+}
+
+std::vector<SyncFoundHead> heads(const QString& syncFolder) {
+    std::vector<SyncFoundHead> found;
+    for (const QByteArray& installation : installations(syncFolder))
+        for (SyncFileName& name : list(installationFolder(syncFolder, installation)).files)
+            if (std::optional<SyncFileHead> head = readHead(name.path))
+                found.push_back({installation, std::move(name), std::move(*head)});
+    return found;
 }
 
 void remove(const QString& path) {

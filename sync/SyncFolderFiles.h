@@ -16,6 +16,13 @@ struct SyncFileName {
     QString path;
 };
 
+// The head of a sync file, with where it lies.
+struct SyncFoundHead {
+    QByteArray installation;
+    SyncFileName name;
+    SyncFileHead head;
+};
+
 // What an installation's folder holds.
 struct SyncFolderListing {
     // Files by sequence number, then revision.
@@ -27,7 +34,12 @@ struct SyncFolderListing {
 namespace SyncFolderFiles {
 // The installations' folders in `syncFolder`, by id.
 std::vector<QByteArray> installations(const QString& syncFolder);
+// The folder of `installation` in `syncFolder`.
+QString installationFolder(const QString& syncFolder, const QByteArray& installation);
 SyncFolderListing list(const QString& installationFolder);
+// The heads of the files in every installation's folder in `syncFolder`, by installation, then sequence; a file
+// whose head does not read (damaged, still being carried) is left out.
+std::vector<SyncFoundHead> heads(const QString& syncFolder);
 // Writes `bytes` as the file `name` in `folder` (created when missing): a temporary file, flushed, renamed, the
 // folder flushed, so that a sync tool never carries half a file that this program wrote. Throws a Failure.
 void writeOnce(const QString& folder, const QString& name, const QByteArray& bytes);

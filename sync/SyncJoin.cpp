@@ -9,8 +9,6 @@
 #include "SyncLedger.h"
 #include "SyncState.h"
 
-#include <QDir>
-
 namespace {
 // The id this diary has, or would take when sync is turned on.
 QByteArray diaryIdOf(const QString& diaryPath, const DiaryKey& key) {
@@ -24,20 +22,15 @@ namespace SyncJoin {
 std::optional<SyncFolderDiary> otherDiaryIn(const QString& folder, const QString& diaryPath, const DiaryKey& key) {
     const QByteArray ours = diaryIdOf(diaryPath, key);
     std::optional<SyncFolderDiary> newest;
-    for (const QByteArray& installation : SyncFolderFiles::installations(folder)) {
-        const QString installationFolder = QDir(folder).filePath(SyncFormat::folderName(installation));
-        for (const SyncFileName& name : SyncFolderFiles::list(installationFolder).files) {
-            const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(name.path);
-            if (!head)
-                continue; // damaged or still being carried: it tells nothing
-            if (head->diary == ours)
-                return std::nullopt; // the folder holds this diary
-            if (head->type != SyncFileHead::Type::Keys || head->installation != installation)
-                continue;
-            if (!newest ||
-                std::pair(qint64(head->generation), head->keyId) > std::pair(newest->generation, newest->keyId))
-                newest = SyncFolderDiary{head->diary, head->keyId, qint64(head->generation), head->passwordRecord};
-        }
+    // A file damaged or still being carried has no head to read, and tells nothing.
+    for (const SyncFoundHead& found : SyncFolderFiles::heads(folder)) {
+        const SyncFileHead& head = found.head;
+        if (head.diary == ours)
+            return std::nullopt; // the folder holds this diary
+        if (head.type != SyncFileHead::Type::Keys || head.installation != found.installation)
+            continue;
+        if (!newest || std::pair(qint64(head.generation), head.keyId) > std::pair(newest->generation, newest->keyId))
+            newest = SyncFolderDiary{head.diary, head.keyId, qint64(head.generation), head.passwordRecord};
     }
     return newest;
 }

@@ -531,22 +531,19 @@ void SyncPass::learnAnnouncedKeys() {
     // teach it keys that open further announcements, until none teaches anything new.
     for (bool learnt = true; learnt && !stop_;) {
         learnt = false;
-        for (const QByteArray& installation : SyncFolderFiles::installations(input_.folder)) {
-            for (const SyncFileName& name : SyncFolderFiles::list(folderOf(installation)).files) {
-                // Only announcements are read whole; of every other file its head is enough.
-                const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(name.path);
-                if (!head || head->type != SyncFileHead::Type::Keys || head->diary != state_.diary)
-                    continue;
-                noteForeignKey(*head);
-                if (!ring_->find(head->keyId))
-                    continue;
-                const SyncFormat::ReadFile file = readFile(name, installation);
-                const std::size_t before = ring_->older().size();
-                SqliteTransaction transaction(*connection_);
-                learn(file.records);
-                transaction.commit();
-                learnt = learnt || ring_->older().size() != before;
-            }
+        // Only announcements are read whole; of every other file its head is enough.
+        for (const SyncFoundHead& found : SyncFolderFiles::heads(input_.folder)) {
+            if (found.head.type != SyncFileHead::Type::Keys || found.head.diary != state_.diary)
+                continue;
+            noteForeignKey(found.head);
+            if (!ring_->find(found.head.keyId))
+                continue;
+            const SyncFormat::ReadFile file = readFile(found.name, found.installation);
+            const std::size_t before = ring_->older().size();
+            SqliteTransaction transaction(*connection_);
+            learn(file.records);
+            transaction.commit();
+            learnt = learnt || ring_->older().size() != before;
         }
     }
 }
@@ -634,7 +631,7 @@ QString SyncPass::ownFolder() const {
 }
 
 QString SyncPass::folderOf(const QByteArray& installation) const {
-    return QDir(input_.folder).filePath(SyncFormat::folderName(installation));
+    return SyncFolderFiles::installationFolder(input_.folder, installation);
 }
 
 void SyncPass::saveState() {

@@ -7,7 +7,6 @@
 #include "SyncFormat.h"
 #include "SyncState.h"
 
-#include <QDir>
 #include <algorithm>
 
 namespace {
@@ -21,15 +20,11 @@ std::optional<SyncState> stateOf(const QString& diaryPath) {
 // The password records, each once, that the key announcements in `syncFolder` give for the key `state` is told of.
 std::vector<QByteArray> announcedRecords(const QString& syncFolder, const SyncState& state) {
     std::vector<QByteArray> records;
-    for (const QByteArray& installation : SyncFolderFiles::installations(syncFolder)) {
-        const QString folder = QDir(syncFolder).filePath(SyncFormat::folderName(installation));
-        for (const SyncFileName& name : SyncFolderFiles::list(folder).files) {
-            const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(name.path);
-            if (head && head->type == SyncFileHead::Type::Keys && head->diary == state.diary &&
-                head->keyId == state.foreignKeyId &&
-                std::find(records.begin(), records.end(), head->passwordRecord) == records.end())
-                records.push_back(head->passwordRecord);
-        }
+    for (const SyncFoundHead& found : SyncFolderFiles::heads(syncFolder)) {
+        const SyncFileHead& head = found.head;
+        if (head.type == SyncFileHead::Type::Keys && head.diary == state.diary && head.keyId == state.foreignKeyId &&
+            std::find(records.begin(), records.end(), head.passwordRecord) == records.end())
+            records.push_back(head.passwordRecord);
     }
     return records;
 }

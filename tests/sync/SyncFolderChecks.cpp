@@ -14,7 +14,8 @@ template <typename Visit>
 void forEachSyncFile(const QString& folder, const QByteArray& diary, const SyncFormat::KeyLookup& keys, Visit visit) {
     for (const QByteArray& installation : SyncFolderFiles::installations(folder)) {
         const QString name = SyncFormat::folderName(installation);
-        for (const SyncFileName& file : SyncFolderFiles::list(QDir(folder).filePath(name)).files) {
+        for (const SyncFileName& file :
+             SyncFolderFiles::list(SyncFolderFiles::installationFolder(folder, installation)).files) {
             const std::optional<QByteArray> bytes = SyncFolderFiles::read(file.path);
             const SyncFormat::ReadFile read =
                 bytes ? SyncFormat::read(*bytes, {diary, installation, file.sequence, file.revision}, keys)
@@ -54,7 +55,7 @@ QStringList unreadableFiles(const QString& folder, const QByteArray& diary, cons
     QStringList unreadable;
     for (const QByteArray& installation : SyncFolderFiles::installations(folder))
         for (const QString& stranger :
-             SyncFolderFiles::list(QDir(folder).filePath(SyncFormat::folderName(installation))).strangers)
+             SyncFolderFiles::list(SyncFolderFiles::installationFolder(folder, installation)).strangers)
             unreadable << SyncFormat::folderName(installation) + QLatin1Char('/') + stranger;
     forEachSyncFile(folder, diary, keys, [&](const QString& name, const SyncFormat::ReadFile& file) {
         if (file.problem != SyncFormat::Problem::None)
@@ -62,15 +63,12 @@ QStringList unreadableFiles(const QString& folder, const QByteArray& diary, cons
     });
     return unreadable;
 }
+
 bool announces(const QString& folder, const QByteArray& keyId, const QByteArray& passwordRecord) {
-    for (const QByteArray& installation : SyncFolderFiles::installations(folder))
-        for (const SyncFileName& file :
-             SyncFolderFiles::list(QDir(folder).filePath(SyncFormat::folderName(installation))).files) {
-            const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(file.path);
-            if (head && head->type == SyncFileHead::Type::Keys && head->keyId == keyId &&
-                head->passwordRecord == passwordRecord)
-                return true;
-        }
-    return false;
+    const std::vector<SyncFoundHead> heads = SyncFolderFiles::heads(folder);
+    return std::any_of(heads.begin(), heads.end(), [&](const SyncFoundHead& found) {
+        return found.head.type == SyncFileHead::Type::Keys && found.head.keyId == keyId &&
+               found.head.passwordRecord == passwordRecord;
+    });
 }
 } // namespace SyncFolderChecks

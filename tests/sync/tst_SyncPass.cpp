@@ -84,7 +84,7 @@ struct AnnouncementCopy {
 AnnouncementCopy damageAnnouncement(const SyncTestBed& bed, int index, int at) {
     const SqliteConnection connection(bed.diaryPath(index), SqliteConnection::Mode::ReadOnly);
     const QString folder =
-        QDir(bed.syncFolder(index)).filePath(SyncFormat::folderName(SyncStateTable::load(connection)->installation));
+        SyncFolderFiles::installationFolder(bed.syncFolder(index), SyncStateTable::load(connection)->installation);
     const std::vector<SyncFileName> files = SyncFolderFiles::list(folder).files;
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
         const std::optional<SyncFileHead> head = SyncFolderFiles::readHead(file->path);

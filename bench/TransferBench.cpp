@@ -160,7 +160,7 @@ void importOurs(benchmark::State& state, BenchData& data) {
         state.PauseTiming();
         const DiaryDatabase into(files.emptyDiary(QStringLiteral("ours.mdb")));
         state.ResumeTiming();
-        const ImportedEntries imported = DiaryImport::read(files.exported());
+        const ImportedEntries imported = DiaryImport::read(files.exported(), QDateTime::currentDateTime());
         added = into.addEntries(*data.key(), imported.entries())->added;
     }
     if (added != kEntries)
@@ -179,7 +179,7 @@ void importLimit(benchmark::State& state, BenchData& data) {
     // The texts as the file holds them, already apart: the limit neither reads nor checks the file.
     std::vector<RawEntry> entries;
     {
-        const ImportedEntries imported = DiaryImport::read(files.exported());
+        const ImportedEntries imported = DiaryImport::read(files.exported(), QDateTime::currentDateTime());
         for (const NewEntry& entry : imported.entries())
             entries.push_back(
                 {entry.date.toUtf8(), entry.time.toUtf8(), QByteArray(entry.text.constData(), entry.text.size())});

@@ -7,9 +7,116 @@
 #include "SyncFolderFiles.h"
 #include "SyncFormat.h"
 #include "SyncLedger.h"
+#include "SyncKeyRing.h"
 #include "SyncState.h"
 
+#include <QCryptographicHash>
+#include <QtEndian>
+#include <map>
+#include <set>
+
 namespace {
+using EntryDigest = QByteArray;
+
+// Each part with its length, so that no two entries run together into the same bytes.
+EntryDigest digestOf(const QString& date, const QString& time, const QByteArray& text) {
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    for (const QByteArray& part : {date.toUtf8(), time.toUtf8(), text}) {
+        const quint64 size = qToLittleEndian(quint64(part.size()));
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        hash.addData(part);
+    }
+    return hash.result();
+}
+
+// The keys the folder's files are sealed under: its diary's key, and the older keys its announcements hand on,
+// which may open further announcements.
+SyncKeyRing folderKeys(const std::vector<SyncFoundHead>& heads, const SyncFolderDiary& folderDiary,
+                       const DiaryKeyPtr& key) {
+    SyncKeyRing ring(key, {});
+    for (bool learnt = true; learnt;) {
+        learnt = false;
+        for (const SyncFoundHead& found : heads) {
+            if (found.head.type != SyncFileHead::Type::Keys || !ring.find(found.head.keyId))
+                continue;
+            const std::optional<QByteArray> bytes = SyncFolderFiles::read(found.name.path);
+            if (!bytes)
+                continue;
+            const SyncFormat::Address address{folderDiary.diary, found.installation, found.name.sequence,
+                                              found.name.revision};
+            for (const SyncRecord& record : SyncFormat::read(*bytes, address, ring.lookup()).records)
+                if (record.type == SyncRecord::Type::OlderKey)
+                    learnt = ring.learn(record.text) != nullptr || learnt;
+        }
+    }
+    return ring;
+}
+
+// The ids of the entries the folder's diary holds, by their date, time and text: those its files add and none
+// deletes. One date, time and text written twice there has two ids.
+std::map<EntryDigest, std::vector<QByteArray>> folderEntries(const SyncFolderDiary& folderDiary,
+                                                             const DiaryKeyPtr& key) {
+    const std::vector<SyncFoundHead> heads = SyncFolderFiles::heads(folderDiary.folder);
+    const SyncKeyRing ring = folderKeys(heads, folderDiary, key);
+    std::map<QByteArray, EntryDigest> added;
+    std::set<QByteArray> deleted;
+    for (const SyncFoundHead& found : heads) {
+        if (found.head.type != SyncFileHead::Type::Records)
+            continue;
+        const std::optional<QByteArray> bytes = SyncFolderFiles::read(found.name.path);
+        if (!bytes)
+            continue;
+        const SyncFormat::Address address{folderDiary.diary, found.installation, found.name.sequence,
+                                          found.name.revision};
+        for (const SyncRecord& record : SyncFormat::read(*bytes, address, ring.lookup()).records) {
+            if (record.type == SyncRecord::Type::EntryAdded)
+                added.emplace(record.id, digestOf(record.date, record.time, record.text));
+            else if (record.type == SyncRecord::Type::EntryDeleted)
+                deleted.insert(record.id);
+        }
+    }
+    std::map<EntryDigest, std::vector<QByteArray>> ids;
+    for (const auto& [id, digest] : added)
+        if (!deleted.contains(id))
+            ids[digest].push_back(id);
+    return ids;
+}
+
+// Gives each entry here that equals one of the folder's diary that entry's id, as one another installation
+// published: the folder's file brings nothing new when it is applied, and this one is not published again.
+void becomeFolderEntries(const SqliteConnection& connection, const SyncFolderDiary& folderDiary,
+                         const DiaryKeyPtr& key) {
+    std::map<EntryDigest, std::vector<QByteArray>> ids = folderEntries(folderDiary, key);
+    if (ids.empty())
+        return;
+    std::vector<std::pair<qint64, QByteArray>> matched;
+    {
+        SqliteStatement entries(connection, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY");
+        QByteArray text;
+        while (entries.step()) {
+            const Entry entry{entries.integer(0), entries.text(1), entries.text(2), entries.blob(3)};
+            try {
+                Vault::cozUtf8(*key, entry.sealedText, entry.place(), text);
+            } catch (const Failure&) {
+                continue; // damaged here: no text to compare
+            }
+            const auto found = ids.find(digestOf(entry.date, entry.time, text));
+            Vault::wipe(text.data(), std::size_t(text.size()));
+            if (found == ids.end() || found->second.empty())
+                continue;
+            matched.emplace_back(entry.number, found->second.back());
+            found->second.pop_back();
+        }
+    }
+    SqliteStatement claim(connection, "INSERT OR REPLACE INTO KIMLIK (SAY, KIMLIK, DOSYA) VALUES (?, ?, -1)");
+    for (const auto& [number, id] : matched) {
+        claim.reset();
+        claim.bind(1, number);
+        claim.bind(2, id);
+        claim.run();
+    }
+}
+
 // The id this diary has, or would take when sync is turned on.
 QByteArray diaryIdOf(const QString& diaryPath, const DiaryKey& key) {
     const SqliteConnection connection(diaryPath, SqliteConnection::Mode::ReadOnly);
@@ -30,7 +137,7 @@ std::optional<SyncFolderDiary> otherDiaryIn(const QString& folder, const QString
         if (head.type != SyncFileHead::Type::Keys || head.installation != found.installation)
             continue;
         if (!newest || std::pair(qint64(head.generation), head.keyId) > std::pair(newest->generation, newest->keyId))
-            newest = SyncFolderDiary{head.diary, head.keyId, qint64(head.generation), head.passwordRecord};
+            newest = SyncFolderDiary{head.diary, head.keyId, qint64(head.generation), head.passwordRecord, folder};
     }
     return newest;
 }
@@ -55,6 +162,7 @@ DiaryKeyPtr join(const SyncFolderDiary& folderDiary, const QString& diaryPath, c
     state.keyId = folderDiary.keyId;
     state.generation = folderDiary.generation;
     SyncStateTable::save(connection, state);
+    becomeFolderEntries(connection, folderDiary, folderKey);
     transaction.commit();
     return folderKey;
 }

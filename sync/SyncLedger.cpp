@@ -21,6 +21,9 @@ EntryPlace namePlace(const QByteArray& installation) {
     return {0, SyncFormat::folderName(installation), QString(), SealedKind::InstallationName};
 }
 
+// KIMLIK.DOSYA of an entry that stays in this diary only: its date or time is of a shape no receiver takes.
+constexpr qint64 kKeptHere = -2;
+
 // Entries whose ids are recorded together.
 constexpr std::size_t kIdsTogether = 2048;
 
@@ -264,7 +267,7 @@ UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const 
     SqliteStatement entries(connection, "SELECT K.KIMLIK, H.SAY, H.TARIH, H.SAAT, H.VERI FROM KIMLIK K "
                                         "JOIN HAYAT H ON H.SAY = K.SAY WHERE K.DOSYA = 0 AND K.SAY > ? ORDER BY K.SAY");
     entries.bind(1, afterNumber);
-    UnpublishedEntries found{{}, {0, afterNumber, {}}, true};
+    UnpublishedEntries found{{}, {0, afterNumber, {}}, true, {}};
     qsizetype text = 0;
     QByteArray sealed;
     while (entries.step()) {
@@ -276,6 +279,11 @@ UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const 
         found.numbers.first = found.numbers.first ? found.numbers.first : number;
         found.numbers.last = number;
         SyncRecord record(SyncRecord::Type::EntryAdded, entries.blob(0), entries.text(2), entries.text(3), {});
+        if (!EntryShapes::isDateShape(record.date) || !EntryShapes::isTimeShape(record.time)) {
+            found.numbers.unopened.push_back(number);
+            found.unshaped.push_back(number);
+            continue;
+        }
         entries.readBlob(4, sealed);
         try {
             Vault::cozUtf8(key, sealed, {number, record.date, record.time}, record.text);
@@ -287,6 +295,26 @@ UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const 
         found.records.push_back(std::move(record));
     }
     return found;
+}
+
+void keepHere(const SqliteConnection& connection, const std::vector<qint64>& numbers) {
+    SqliteStatement keep(connection, "UPDATE KIMLIK SET DOSYA = ? WHERE SAY = ? AND DOSYA = 0");
+    for (const qint64 number : numbers) {
+        keep.reset();
+        keep.bind(1, kKeptHere);
+        keep.bind(2, number);
+        keep.run();
+    }
+}
+
+QStringList keptHere(const SqliteConnection& connection) {
+    SqliteStatement query(connection, "SELECT H.TARIH, H.SAAT FROM KIMLIK K JOIN HAYAT H ON H.SAY = K.SAY "
+                                      "WHERE K.DOSYA = ? ORDER BY K.SAY");
+    query.bind(1, kKeptHere);
+    QStringList kept;
+    while (query.step())
+        kept << query.text(0) + QStringLiteral(" - ") + query.text(1);
+    return kept;
 }
 
 std::vector<SyncRecord> unpublishedDeletions(const SqliteConnection& connection) {

@@ -6,6 +6,7 @@
 #include "SyncFormat.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -43,12 +44,19 @@ struct UnpublishedEntries {
     // The entries looked at; `last` is the number to go on after, the one given when none was looked at.
     EntryNumbers numbers;
     bool complete = false; // no further entry waits
+    // Numbers of entries whose date or time is not of the shape a save gives (an old import made them): every
+    // receiver would refuse the whole file that carried one, so they are to be kept here (keepHere).
+    std::vector<qint64> unshaped;
 };
 // The entries numbered above `afterNumber` that this installation has yet to publish, in order, until `count` of
 // them or `textBytes` of their texts; each text opened with `key`. An entry that does not open is damaged here and
-// is not published.
+// is not published, nor is one of another shape.
 UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const DiaryKey& key, qint64 afterNumber,
                                       std::size_t count, qsizetype textBytes);
+// Keeps the entries numbered `numbers` in this diary only: they are never published, and no longer wait to be.
+void keepHere(const SqliteConnection& connection, const std::vector<qint64>& numbers);
+// The entries kept here, as "date - time", oldest first.
+QStringList keptHere(const SqliteConnection& connection);
 // The deletions made here that this installation has yet to publish.
 std::vector<SyncRecord> unpublishedDeletions(const SqliteConnection& connection);
 // The words of the personal dictionary that no file of the folder has carried yet, as far as this diary knows.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <algorithm>
 #include <future>
 #include <map>
@@ -52,8 +53,30 @@ std::map<quint64, std::vector<SyncFileName>> bySequence(const SyncFolderListing&
     return files;
 }
 
+// A disk unmounted from under its mount point leaves the bare folder, as if every installation's folder and file had
+// vanished together; an unplugged one leaves no folder at all. Only a folder that this installation wrote into
+// before can be taken for one: a folder newly chosen is empty too. One that holds anything (a sync tool's marker such
+// as Syncthing's .stfolder, a disk's lost+found, any file), or that is a mount point itself, is there.
+bool looksUnmounted(const QString& folder, qint64 nextSequence) {
+    if (nextSequence <= 1 ||
+        !QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return false;
+    return QStorageInfo(folder).rootPath() != QFileInfo(folder).canonicalFilePath();
+}
+
 bool isNewer(qint64 generation, const QByteArray& keyId, qint64 thanGeneration, const QByteArray& thanKeyId) {
     return std::pair(generation, keyId) > std::pair(thanGeneration, thanKeyId);
+}
+
+// Keeps what an own file carries that is told once: the key it announced and the name it gave. Written by this pass
+// or found in place from a pass cut short, a file counts the same, so neither is told twice.
+void notePublished(SyncState& state, const SyncKeyRing& ring, SyncFileHead::Type type, const QByteArray& keyId,
+                   const std::vector<SyncRecord>& records) {
+    if (type == SyncFileHead::Type::Keys)
+        state.keyAnnounced = keyId;
+    for (const SyncRecord& record : records)
+        if (record.type == SyncRecord::Type::Name)
+            state.nameDigest = digest(record.text, &ring.current());
 }
 } // namespace
 
@@ -133,6 +156,10 @@ SyncOutcome SyncPass::run() {
     // them spares reading them again from the file for every record.
     SqliteStatement(*connection_, "PRAGMA cache_size = -16384").run();
     begin();
+    if (looksUnmounted(input_.folder, state_.nextSequence)) {
+        outcome_.folderMissing = true;
+        return outcome_;
+    }
     settleOwnFolder();
     giveIds();
     receive();
@@ -154,6 +181,7 @@ void SyncPass::begin() {
         state_.installation = SyncFormat::randomId();
         state_.place = input_.place;
         state_.keyId = ring_->currentId();
+        mayRetireByPlace_ = true;
     }
     if (state_.keyId != ring_->currentId()) {
         // The password was changed here since the last pass: to a key announced elsewhere, or to a new one that
@@ -170,8 +198,10 @@ void SyncPass::begin() {
         state_.foreignGeneration = 0;
     }
     saveState();
-    if (state_.place != input_.place)
+    if (state_.place != input_.place) {
         takeNewId(false, false);
+        mayRetireByPlace_ = true;
+    }
     transaction.commit();
     outcome_.passwordChangedElsewhere = !state_.foreignKeyId.isEmpty();
 }
@@ -195,6 +225,8 @@ void SyncPass::settleOwnFolder() {
             const SyncFormat::ReadFile file =
                 SyncFormat::read(*bytes, {state_.diary, state_.installation, found->first, 0}, ring_->lookup());
             SyncLedger::markPublished(*connection_, ring_->current(), sequence, file.records);
+            if (file.problem == SyncFormat::Problem::None)
+                notePublished(state_, *ring_, file.head.type, file.head.keyId, file.records);
             state_.nextSequence = sequence + 1;
         }
         state_.pendingSequence.reset();
@@ -214,6 +246,10 @@ void SyncPass::settleOwnFolder() {
         SqliteTransaction transaction(*connection_);
         takeNewId(true, written);
         transaction.commit();
+        // With only its own files gone, this diary cannot tell a later id of its own (it is an older backup) from a
+        // twin's (a cloned disk) that took up those files: retiring a twin would make the twin take a new id in
+        // turn, without end. The installations from here are then taken as any other installation.
+        mayRetireByPlace_ = written;
     }
 }
 
@@ -256,6 +292,11 @@ void SyncPass::publish() {
         SyncLedger::UnpublishedEntries entries =
             SyncLedger::unpublishedEntries(*connection_, ring_->current(), after, kRecordsPerFile, kTextPerFile);
         after = entries.numbers.last;
+        if (!entries.unshaped.empty()) {
+            SqliteTransaction transaction(*connection_);
+            SyncLedger::keepHere(*connection_, entries.unshaped);
+            transaction.commit();
+        }
         if (!entries.records.empty())
             queueFile(files, SyncFileHead::Type::Records, std::move(entries.records), std::move(entries.numbers));
         if (entries.complete)
@@ -273,6 +314,7 @@ void SyncPass::publish() {
     }
     writeFiles(files);
     recordWriting();
+    outcome_.keptHere = SyncLedger::keptHere(*connection_);
 }
 
 std::vector<SyncRecord> SyncPass::takeName() {
@@ -378,13 +420,9 @@ void SyncPass::recordWriting() {
 void SyncPass::recordWritten(const OwnFile& file) {
     SyncLedger::markPublished(*connection_, ring_->current(), state_.nextSequence, file.records, file.entries);
     ++state_.nextSequence;
-    if (file.type == SyncFileHead::Type::Keys)
-        state_.keyAnnounced = ring_->currentId();
-    for (const SyncRecord& record : file.records) {
-        if (record.type == SyncRecord::Type::Name)
-            state_.nameDigest = digest(input_.name.toUtf8(), &ring_->current());
+    notePublished(state_, *ring_, file.type, ring_->currentId(), file.records);
+    for (const SyncRecord& record : file.records)
         outcome_.sent += record.type == SyncRecord::Type::EntryAdded ? 1 : 0;
-    }
 }
 
 void SyncPass::receive() {
@@ -598,7 +636,8 @@ bool SyncPass::isRetired(const QByteArray& installation) const {
 
 void SyncPass::retireIfFromHere(const QByteArray& installation, const std::vector<SyncRecord>& records) {
     for (const SyncRecord& record : records)
-        if (record.type == SyncRecord::Type::Place && record.text == input_.place && !isRetired(installation)) {
+        if (record.type == SyncRecord::Type::Place && record.text == input_.place && mayRetireByPlace_ &&
+            !isRetired(installation)) {
             state_.retired += installation;
             saveState();
         }

@@ -37,6 +37,8 @@ struct SyncOutcome {
     qint64 deleted = 0;  // entries removed by a deletion made elsewhere
     // Files that did not open and wait to be tried again, as `<installation>/<name>`.
     QStringList setAside;
+    // Entries of this diary that stay here, as "date - time": their date or time is of a shape no receiver takes.
+    QStringList keptHere;
     bool newerFormat = false;
     // Another installation announced a key this diary cannot open: the password was changed there.
     bool passwordChangedElsewhere = false;
@@ -116,6 +118,10 @@ private:
     SyncOutcome outcome_;
     // The newest key announced in the folder that this diary cannot open, found in this pass.
     std::optional<SyncFileHead> announced_;
+    // Whether an installation that wrote from this very place is taken for an earlier id of this one: only in a pass
+    // that took the id this diary writes under because it had none, came to another place, or found its files
+    // written on by another copy of itself.
+    bool mayRetireByPlace_ = false;
     // The files being written, and their writing.
     std::vector<OwnFile> writing_;
     std::future<void> written_;

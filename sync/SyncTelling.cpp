@@ -37,6 +37,11 @@ std::optional<QString> SyncTelling::after(const SyncOutcome& outcome, const QStr
     if (setAside != std::exchange(setAside_, setAside) && !setAside.isEmpty())
         lines << QStringLiteral("Eşitleme: %1 dosya açılamadı, sonraki eşitlemede yeniden denenecek.")
                      .arg(setAside.size());
+    if (outcome.keptHere != std::exchange(keptHere_, outcome.keptHere) && !outcome.keptHere.isEmpty())
+        lines << QStringLiteral("Eşitleme: tarihi ya da saati kaydedilen biçimde olmayan %1 yazı yalnızca bu "
+                                "bilgisayarda kalıyor, öteki bilgisayarlara gönderilmedi: %2.")
+                     .arg(outcome.keptHere.size())
+                     .arg(outcome.keptHere.join(QStringLiteral(", ")));
     if (begins(newerFormat_, outcome.newerFormat))
         lines << QStringLiteral("Eşitleme klasöründe bu sürümün okuyamadığı yeni biçimde dosyalar var: programın yeni "
                                 "sürümü onları okur.");

@@ -20,6 +20,7 @@ public:
 private:
     bool folderMissing_ = false;
     QStringList setAside_;
+    QStringList keptHere_;
     bool newerFormat_ = false;
     bool passwordChanged_ = false;
     QString failure_;

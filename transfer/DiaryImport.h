@@ -6,6 +6,7 @@
 #include "ExportFormat.h"
 #include "FileBytes.h"
 
+#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -33,7 +34,12 @@ private:
 namespace DiaryImport {
 // Reads the file at `path`. A file that starts as an export must be a whole, undamaged one. Any other file is taken
 // as one entry whose text is the file's exactly (a UTF-8 byte order mark at its start aside), dated by its last
-// change in the diary's shapes; it must be UTF-8 text without NUL characters and not empty. A file that is none of
-// these throws RefusedFile with the line where it stops making sense; one that cannot be read throws Failure.
-ImportedEntries read(const QString& path);
+// change (see plainTextMoment) in the diary's shapes; it must be UTF-8 text without NUL characters and not empty. A
+// file that is none of these throws RefusedFile with the line where it stops making sense; one that cannot be read
+// throws Failure.
+ImportedEntries read(const QString& path, const QDateTime& now);
+// The moment a plain text file's entry is dated by: its last change, when that lies in the years 1900 to 2100; else
+// `now`. A file time outside them is a clock or a copying tool gone wrong, and a year of five digits is no date of
+// the saved shape.
+QDateTime plainTextMoment(const QDateTime& changed, const QDateTime& now);
 } // namespace DiaryImport

@@ -75,9 +75,11 @@ void IceAktar::Command1_Click() {
     const DiaryDatabase database = DiaryDatabase::inFolder(programFolder());
     std::optional<ImportedEntries> read;
     qint64 stored = 0;
+    // A plain text file with no likely file time is dated now.
+    const QDateTime now = services_.clock.now();
     try {
         const bool done = runWithProgress(this, QStringLiteral("Dosya okunuyor..."), [&](WorkProgress& progress) {
-            read = DiaryImport::read(*path);
+            read = DiaryImport::read(*path, now);
             if (progress.cancelled())
                 return false;
             const std::vector<bool> found = database.findStoredEntries(*key, read->entries());

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = folder.path(QStringLiteral("girdi.txt"));
     folder.write(QStringLiteral("girdi.txt"), file);
     try {
-        checkEntries(DiaryImport::read(path), file);
+        checkEntries(DiaryImport::read(path, QDateTime::currentDateTime()), file);
     } catch (const RefusedFile& refused) {
         require(refused.line() >= 1 && refused.line() <= 1 + file.count('\n'), "a refusal at a line the file lacks");
         require(!refused.reason().isEmpty(), "a refusal without a reason");

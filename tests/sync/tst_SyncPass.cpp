@@ -265,8 +265,13 @@ private slots:
         QDir(bed.syncFolder(0)).removeRecursively();
         QVERIFY(bed.pass(1).folderMissing);
         QCOMPARE(bed.entries(1).size(), 1);
-        // An emptied folder: the installation that wrote there publishes its entries again under a new id.
+        // A bare folder where files were written is a disk unmounted from under its mount point: missing too.
         QDir().mkpath(bed.syncFolder(0));
+        QVERIFY(bed.pass(0).folderMissing);
+        QVERIFY(QDir(bed.syncFolder(0)).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        // An emptied folder that shows it is there (a sync tool's marker): the installation that wrote there
+        // publishes its entries again under a new id.
+        QVERIFY(QDir(bed.syncFolder(0)).mkdir(QStringLiteral(".stfolder")));
         const SyncOutcome again = bed.pass(0);
         QVERIFY(again.tookNewId);
         QCOMPARE(again.sent, 1);

@@ -92,7 +92,7 @@ private slots:
 
         TestDiary into;
         const DiaryKeyPtr intoKey = DiaryKey::random();
-        const ImportedEntries imported = DiaryImport::read(file);
+        const ImportedEntries imported = DiaryImport::read(file, QDateTime::currentDateTime());
         QCOMPARE(imported.kind(), ImportedEntries::Kind::Export);
         const std::optional<AddedEntries> added = into.database().addEntries(*intoKey, imported.entries());
         QVERIFY(added);
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(tally->written, qint64(texts.size()));
         QCOMPARE(tally->undated, undated);
         QStringList read;
-        const ImportedEntries imported = DiaryImport::read(file);
+        const ImportedEntries imported = DiaryImport::read(file, QDateTime::currentDateTime());
         for (const NewEntry& entry : imported.entries())
             read << QString::fromUtf8(entry.text);
         QCOMPARE(read, texts);
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(touched.setFileTime(QDateTime(QDate(2006, 5, 7), QTime(14, 5, 9)), QFileDevice::FileModificationTime));
         touched.close();
 
-        const ImportedEntries imported = DiaryImport::read(file);
+        const ImportedEntries imported = DiaryImport::read(file, QDateTime::currentDateTime());
         QCOMPARE(imported.kind(), ImportedEntries::Kind::PlainText);
         QCOMPARE(imported.entries().size(), std::size_t(1));
         const NewEntry& entry = imported.entries().front();

@@ -129,7 +129,7 @@ private slots:
         desk.fixture.services.messages.answerNext(MessageAnswer::Yes);
         desk.fixture.services.files.answerNext(target);
         desk.fixture.click("Command1");
-        const ImportedEntries read = DiaryImport::read(target);
+        const ImportedEntries read = DiaryImport::read(target, QDateTime::currentDateTime());
         QCOMPARE(read.entries().size(), std::size_t(1));
         QCOMPARE(read.entries().front().text, QByteArray("yeni yıl"));
 

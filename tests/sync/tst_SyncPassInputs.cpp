@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Passes given what a real diary and a real folder hand them: a pass cut after its files are in place, an entry of
+// another shape, a cloned installation, a disk unmounted from under its mount point, a diary that took in another's
+// export before joining its folder. None of them stops the others, and nothing is told twice.
+#include "DiaryExport.h"
+#include "DiaryImport.h"
+#include "DiaryTags.h"
+#include "SqliteConnection.h"
+#include "SyncFolderFiles.h"
+#include "SyncJoin.h"
+#include "SyncState.h"
+#include "SyncTelling.h"
+#include "SyncTestBed.h"
+#include "YearsReader.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QtTest>
+
+namespace {
+struct Crash {};
+
+using TypedRecords = std::vector<std::pair<SyncFileHead::Type, SyncRecord>>;
+
+// Every record of the sync files in `folder`, each of which must open with `key`, with the type of its file.
+void readRecords(const QString& folder, const DiaryKey& key, TypedRecords& records) {
+    const QByteArray keyId = Vault::keyId(key);
+    const SyncFormat::KeyLookup keys = [&](const QByteArray& id) { return id == keyId ? &key : nullptr; };
+    for (const SyncFoundHead& found : SyncFolderFiles::heads(folder)) {
+        const std::optional<QByteArray> bytes = SyncFolderFiles::read(found.name.path);
+        QVERIFY2(bytes, qPrintable(found.name.path));
+        const SyncFormat::ReadFile file = SyncFormat::read(
+            *bytes, {found.head.diary, found.installation, found.name.sequence, found.name.revision}, keys);
+        QCOMPARE(file.problem, SyncFormat::Problem::None);
+        for (const SyncRecord& record : file.records)
+            records.emplace_back(found.head.type, record);
+    }
+}
+
+qsizetype countOf(const TypedRecords& records, SyncRecord::Type type) {
+    return std::count_if(records.begin(), records.end(),
+                         [type](const auto& typed) { return typed.second.type == type; });
+}
+
+qsizetype filesIn(const QString& folder) {
+    qsizetype count = 0;
+    for (QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); files.hasNext();
+         files.next())
+        ++count;
+    return count;
+}
+
+QByteArray installationOf(const SyncTestBed& bed, int index) {
+    const SqliteConnection connection(bed.diaryPath(index), SqliteConnection::Mode::ReadOnly);
+    return SyncStateTable::load(connection)->installation;
+}
+
+// One pass of installation `index` of `bed` as if it were at `place`.
+SyncOutcome passAt(const SyncTestBed& bed, int index, const QByteArray& place, const DiaryKeyPtr& key) {
+    const std::atomic<bool> stop{false};
+    return SyncPass({bed.diaryPath(index), bed.syncFolder(index), place, QStringLiteral("Bilgisayar %1").arg(index),
+                     key, QDateTime::currentDateTimeUtc()},
+                    stop)
+        .run();
+}
+
+qint64 tagCount(const SyncTestBed& bed, int index, const DiaryKeyPtr& key, const QString& tag) {
+    const std::atomic<bool> cancel{false};
+    const std::optional<YearsBuild> build = YearsReader::read(bed.database(index), *key, cancel);
+    const std::optional<TagSummary> summary = build ? build->index->tag(tag) : std::nullopt;
+    return summary ? summary->entries : 0;
+}
+} // namespace
+
+class SyncPassInputsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The pass ends once its files are in place, before it records them, as when a folder's flush fails after the
+    // rename: the next pass finds them in place and counts them as written, announcement and name included.
+    void passCutOnceItsFilesAreInPlace_announcesTheKeyAndTellsTheNameOnce() {
+        SyncTestBed bed(1);
+        bed.save(0, QStringLiteral("bir"));
+        bool cut = false;
+        try {
+            bed.pass(0, [](SyncStep step) {
+                if (step == SyncStep::FileWritten)
+                    throw Crash{};
+            });
+        } catch (const Crash&) {
+            cut = true;
+        }
+        QVERIFY(cut);
+        const qsizetype filesAfterCut = filesIn(bed.syncFolder(0));
+        QVERIFY(filesAfterCut > 0);
+        for (int pass = 0; pass < 3; ++pass) {
+            const SyncOutcome outcome = bed.pass(0);
+            QVERIFY(!outcome.tookNewId);
+            QCOMPARE(outcome.sent, 0);
+        }
+        QCOMPARE(filesIn(bed.syncFolder(0)), filesAfterCut);
+        TypedRecords records;
+        readRecords(bed.syncFolder(0), *bed.key(), records);
+        QCOMPARE(std::count_if(records.begin(), records.end(),
+                               [](const auto& typed) { return typed.first == SyncFileHead::Type::Keys; }),
+                 1);
+        QCOMPARE(countOf(records, SyncRecord::Type::Place), 1);
+        QCOMPARE(countOf(records, SyncRecord::Type::Name), 1);
+        QCOMPARE(countOf(records, SyncRecord::Type::EntryAdded), 1);
+    }
+
+    // An entry whose date or time a save would refuse, written into the diary as an old import could: every
+    // receiver refuses a file that carries one, so it stays in this diary, unchanged, and the status line names it.
+    // The entries around it travel.
+    void entryOfAnotherShape_staysHere_namedOnTheStatusLine_andHoldsUpNoOther_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("year 10000") << QStringLiteral("01.01.10000") << QStringLiteral("12:00:00");
+        QTest::newRow("short date") << QStringLiteral("7.5.2006") << QStringLiteral("14:05:09");
+        QTest::newRow("time") << QStringLiteral("07.05.2006") << QStringLiteral("öğlen");
+    }
+    void entryOfAnotherShape_staysHere_namedOnTheStatusLine_andHoldsUpNoOther() {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        SyncTestBed bed(2);
+        bed.save(0, QStringLiteral("önce"));
+        bed.save(0, QStringLiteral("biçimsiz"), date, time);
+        bed.save(0, QStringLiteral("sonra"));
+        const SyncOutcome published = bed.pass(0);
+        const QString shown = date + QStringLiteral(" - ") + time;
+        QCOMPARE(published.sent, 2);
+        QCOMPARE(published.keptHere, QStringList{shown});
+        const std::optional<QString> line = SyncTelling().after(published, bed.syncFolder(0));
+        QVERIFY(line && line->contains(shown));
+
+        const SyncOutcome received = bed.pass(1);
+        QCOMPARE(received.received, 2);
+        QVERIFY(received.setAside.isEmpty());
+        bed.save(0, QStringLiteral("daha sonra"));
+        QCOMPARE(bed.pass(0).keptHere, QStringList{shown});
+        QCOMPARE(bed.pass(1).received, 1);
+        QCOMPARE(bed.entries(1).size(), 3);
+        QVERIFY(bed.entries(0).contains(date + u' ' + time + QStringLiteral(" biçimsiz")));
+        QCOMPARE(bed.entries(0).size(), 4);
+        TypedRecords records;
+        readRecords(bed.syncFolder(0), *bed.key(), records);
+        QCOMPARE(countOf(records, SyncRecord::Type::EntryAdded), 3);
+    }
+
+    // Two program folders of a cloned disk: one DATA.MDB with its sync state, at the same place. They pass in turn,
+    // each saving between its passes, then without saving: each settles on an id of its own, holds every entry
+    // once, and the folder stops growing.
+    void clonedInstallations_settleOnAnIdEach_andTheFolderStopsGrowing() {
+        SyncTestBed bed(1);
+        bed.save(0, QStringLiteral("kopyalanmadan önce"));
+        const QByteArray place = bed.place(0);
+        passAt(bed, 0, place, bed.key());
+        const int clone = bed.addCopyOf(0);
+        QCOMPARE(bed.syncFolder(clone), bed.syncFolder(0));
+        QStringList saved{QStringLiteral("kopyalanmadan önce")};
+        constexpr int kSavingRounds = 4;
+        constexpr int kQuietRounds = 3;
+        QList<QByteArray> lastIds;
+        qsizetype lastFiles = -1;
+        for (int round = 0; round < kSavingRounds + kQuietRounds; ++round) {
+            const bool saving = round < kSavingRounds;
+            for (const int index : {0, clone}) {
+                if (saving) {
+                    saved << QStringLiteral("kurulum %1, tur %2").arg(index).arg(round);
+                    bed.save(index, saved.last());
+                }
+                const SyncOutcome outcome = passAt(bed, index, place, bed.key());
+                if (!saving)
+                    QVERIFY2(!outcome.tookNewId, qPrintable(QStringLiteral("tur %1").arg(round)));
+            }
+            const QList<QByteArray> ids{installationOf(bed, 0), installationOf(bed, clone)};
+            const qsizetype files = filesIn(bed.syncFolder(0));
+            if (!saving && round > kSavingRounds) {
+                QCOMPARE(ids, lastIds);
+                QCOMPARE(files, lastFiles);
+            }
+            lastIds = ids;
+            lastFiles = files;
+        }
+        QVERIFY(lastIds[0] != lastIds[1]);
+        saved.sort();
+        for (const int index : {0, clone}) {
+            QStringList texts;
+            for (const QString& entry : bed.entries(index))
+                texts << entry.section(u' ', 2);
+            texts.sort();
+            QCOMPARE(texts, saved);
+        }
+        QCOMPARE(bed.database(0).countEntries(), qint64(saved.size()));
+    }
+
+    // A disk unmounted from under its mount point leaves the bare folder: it counts as missing, nothing is written
+    // onto it, and once the disk is back the pass goes on as before. A folder newly chosen is empty too, and works.
+    void bareMountPoint_isMissing_whileANewEmptyFolderWorks() {
+        SyncTestBed bed(1);
+        bed.save(0, QStringLiteral("bir"));
+        bed.pass(0);
+        const QString folder = bed.syncFolder(0);
+        const QString disk = folder + QStringLiteral(".disk");
+        QVERIFY(QDir().rename(folder, disk));
+        QVERIFY(QDir().mkdir(folder));
+        bed.save(0, QStringLiteral("iki"));
+        for (int pass = 0; pass < 2; ++pass) {
+            const SyncOutcome unmounted = bed.pass(0);
+            QVERIFY(unmounted.folderMissing);
+            QCOMPARE(unmounted.sent, 0);
+            QCOMPARE(filesIn(folder), 0);
+        }
+        QVERIFY(SyncTelling().after(bed.pass(0), folder)->contains(QStringLiteral("bulunamadı")));
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().rename(disk, folder));
+        const SyncOutcome mounted = bed.pass(0);
+        QVERIFY(!mounted.folderMissing);
+        QVERIFY(!mounted.tookNewId);
+        QCOMPARE(mounted.sent, 1);
+
+        // A diary that never synced chooses an empty folder.
+        SyncTestBed fresh(2);
+        fresh.save(0, QStringLiteral("ilk"));
+        QVERIFY(QDir(fresh.syncFolder(0)).isEmpty());
+        const SyncOutcome first = fresh.pass(0);
+        QVERIFY(!first.folderMissing);
+        QCOMPARE(first.sent, 1);
+        QCOMPARE(fresh.pass(1).received, 1);
+    }
+
+    // Diary B took in diary A's export, then joins A's folder: each of A's entries is there once, on both
+    // computers, and its tags are counted once.
+    void exportImportThenJoin_keepsOneOfEachEntry() {
+        SyncTestBed a(1);
+        a.save(0, QStringLiteral("#yaz birinci gün"));
+        a.save(0, QStringLiteral("#yaz ikinci gün"), QStringLiteral("08.05.2006"));
+        a.save(0, QStringLiteral("aynı yazı"), QStringLiteral("09.05.2006"));
+        a.save(0, QStringLiteral("aynı yazı"), QStringLiteral("09.05.2006"));
+        a.pass(0);
+        const QString exported = QDir::cleanPath(a.syncFolder(0) + QStringLiteral("/../disa.txt"));
+        QVERIFY(DiaryExport::run(a.database(0), *a.key(), {ExportRequest::Kind::Text, exported, {}, {}}));
+
+        SyncTestBed b(1, true, QStringLiteral("başka"));
+        b.save(0, QStringLiteral("#yaz bu bilgisayarın"), QStringLiteral("10.05.2006"));
+        const ImportedEntries imported = DiaryImport::read(exported, QDateTime::currentDateTime());
+        QCOMPARE(b.database(0).addEntries(*b.key(), imported.entries())->added, 4);
+        QCOMPARE(b.entries(0).size(), 5);
+
+        const std::optional<SyncFolderDiary> found = SyncJoin::otherDiaryIn(a.syncFolder(0), b.diaryPath(0), *b.key());
+        QVERIFY(found);
+        const DiaryKeyPtr joined = SyncJoin::join(*found, b.diaryPath(0), *b.key(), QStringLiteral("parola"), "yer");
+        QVERIFY(joined);
+        const std::atomic<bool> stop{false};
+        const SyncOutcome outcome = SyncPass({b.diaryPath(0), a.syncFolder(0), "yer", QStringLiteral("öteki"), joined,
+                                              QDateTime::currentDateTimeUtc()},
+                                             stop)
+                                        .run();
+        QCOMPARE(outcome.received, 0);
+        QCOMPARE(outcome.sent, 1);
+        QCOMPARE(a.pass(0).received, 1);
+        QCOMPARE(a.entries(0).size(), 5);
+        QCOMPARE(SyncTestBed::entriesOf(b.diaryPath(0), *joined), a.entries(0));
+        QCOMPARE(tagCount(a, 0, a.key(), DiaryTags().keyOf(u"yaz")), 3);
+        QCOMPARE(tagCount(b, 0, joined, DiaryTags().keyOf(u"yaz")), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(SyncPassInputsTest)
+#include "tst_SyncPassInputs.moc"

@@ -148,8 +148,8 @@ private slots:
     }
 
     // Two program folders of a cloned disk: one DATA.MDB with its sync state, at the same place. They pass in turn,
-    // each saving between its passes, then without saving: each settles on an id of its own, holds every entry
-    // once, and the folder stops growing.
+    // each saving between its passes, then without saving. After the first rounds each keeps an id of its own, a
+    // pass writes one file for its one new entry and nothing more, and every entry is once in each diary.
     void clonedInstallations_settleOnAnIdEach_andTheFolderStopsGrowing() {
         SyncTestBed bed(1);
         bed.save(0, QStringLiteral("kopyalanmadan önce"));
@@ -158,26 +158,25 @@ private slots:
         const int clone = bed.addCopyOf(0);
         QCOMPARE(bed.syncFolder(clone), bed.syncFolder(0));
         QStringList saved{QStringLiteral("kopyalanmadan önce")};
-        constexpr int kSavingRounds = 4;
-        constexpr int kQuietRounds = 3;
+        constexpr int kSettlingRounds = 2;
+        constexpr int kSavingRounds = 5;
+        constexpr int kRounds = 8;
         QList<QByteArray> lastIds;
-        qsizetype lastFiles = -1;
-        for (int round = 0; round < kSavingRounds + kQuietRounds; ++round) {
+        qsizetype lastFiles = 0;
+        for (int round = 0; round < kRounds; ++round) {
             const bool saving = round < kSavingRounds;
             for (const int index : {0, clone}) {
                 if (saving) {
                     saved << QStringLiteral("kurulum %1, tur %2").arg(index).arg(round);
                     bed.save(index, saved.last());
                 }
-                const SyncOutcome outcome = passAt(bed, index, place, bed.key());
-                if (!saving)
-                    QVERIFY2(!outcome.tookNewId, qPrintable(QStringLiteral("tur %1").arg(round)));
+                passAt(bed, index, place, bed.key());
             }
             const QList<QByteArray> ids{installationOf(bed, 0), installationOf(bed, clone)};
             const qsizetype files = filesIn(bed.syncFolder(0));
-            if (!saving && round > kSavingRounds) {
+            if (round >= kSettlingRounds) {
                 QCOMPARE(ids, lastIds);
-                QCOMPARE(files, lastFiles);
+                QCOMPARE(files - lastFiles, saving ? 2 : 0);
             }
             lastIds = ids;
             lastFiles = files;

@@ -218,6 +218,19 @@ private slots:
         QVERIFY(!mounted.tookNewId);
         QCOMPARE(mounted.sent, 1);
 
+        // The same diary moves to another folder, new and empty: it is another place, and the diary writes there.
+        const QString moved = folder + QStringLiteral(".yeni");
+        QVERIFY(QDir().mkdir(moved));
+        const std::atomic<bool> stop{false};
+        bed.save(0, QStringLiteral("üç"));
+        const SyncOutcome elsewhere = SyncPass({bed.diaryPath(0), moved, "başka yer", QStringLiteral("Bilgisayar 0"),
+                                                bed.key(), QDateTime::currentDateTimeUtc()},
+                                               stop)
+                                          .run();
+        QVERIFY(!elsewhere.folderMissing);
+        QVERIFY(elsewhere.tookNewId);
+        QCOMPARE(elsewhere.sent, 1);
+
         // A diary that never synced chooses an empty folder.
         SyncTestBed fresh(2);
         fresh.save(0, QStringLiteral("ilk"));

@@ -36,6 +36,7 @@ public:
     // Starts a copy when one is due, and tells what is worth telling once a day.
     void check();
     // Why `folder` cannot take the copies (it lies in the sync folder or in the program folder); nothing when it can.
+    // A failure to read the sync setting is thrown as a Failure.
     std::optional<QString> refusalOf(const QString& folder) const;
     // Waits for a running copy to end; then takes one that is due, before the program ends.
     void copyBeforeQuit();

@@ -178,10 +178,8 @@ void OtomatikYedekleme::CmdKlasor_Click() {
         services_.files.askFolder(this, {QStringLiteral("Yedek klasörü"), start, {}, {}});
     if (!folder)
         return;
-    if (const std::optional<QString> refusal = backups_.refusalOf(*folder)) {
-        LblDurum->setText(*refusal);
+    if (isRefused(*folder))
         return;
-    }
     // A folder chosen is a wish for copies: it turns them on.
     if (change([&](AutoBackupSettings& settings) {
             settings.folder = *folder;
@@ -191,6 +189,18 @@ void OtomatikYedekleme::CmdKlasor_Click() {
         backups_.check();
     showSettings();
     listCopies();
+}
+
+bool OtomatikYedekleme::isRefused(const QString& folder) {
+    try {
+        const std::optional<QString> refusal = backups_.refusalOf(folder);
+        if (refusal)
+            LblDurum->setText(*refusal);
+        return refusal.has_value();
+    } catch (const Failure& failure) {
+        LblDurum->setText(QStringLiteral("Ayar kaydedilemedi: ") + failure.description());
+        return true;
+    }
 }
 
 void OtomatikYedekleme::Spn_Change() {

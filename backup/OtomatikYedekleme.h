@@ -49,6 +49,8 @@ private:
     void showCheck(qsizetype row, const InspectedCopy& inspected);
     void enableRestore();
     void copyEnded(const QString& path, const QString& failure);
+    // Says why `folder` cannot take the copies, when it cannot.
+    bool isRefused(const QString& folder);
     // Keeps a change of the settings; says so when it cannot.
     bool change(const std::function<void(struct AutoBackupSettings&)>& change);
     void restore(const QString& copy, const DiaryKey& copyKey);

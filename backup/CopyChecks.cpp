@@ -11,7 +11,7 @@
 // lets go of it under the mutex before it is destroyed; the mutex is never held across a check.
 struct CopyChecks::Run {
     std::mutex mutex;
-    QObject* receiver;
+    QObject* receiver = nullptr;
     std::atomic<bool> cancelled = false;
 };
 

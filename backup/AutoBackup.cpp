@@ -3,9 +3,13 @@
 
 #include "BackupWarnings.h"
 #include "CapabilityHost.h"
+#include "ClockJumps.h"
 #include "DiaryDatabase.h"
+#include "DiaryText.h"
 #include "Failure.h"
+#include "FolderRefusals.h"
 #include "OtomatikYedekleme.h"
+#include "SyncSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,9 +91,12 @@ bool AutoBackup::isDue() const {
     const QDateTime now = host_.services.clock.now();
     if (!settings_.on || settings_.folder.isEmpty())
         return false;
-    if (lastFailure_.isValid() && lastFailure_.secsTo(now) < kRetryMinutes * 60)
+    // A failure noted before the clock was set back does not hold the next try off until the clock is there again.
+    const qint64 sinceFailure = lastFailure_.isValid() ? lastFailure_.secsTo(now) : -1;
+    if (sinceFailure >= 0 && sinceFailure < kRetryMinutes * 60)
         return false;
-    return !settings_.lastGoodCopy || settings_.lastGoodCopy->date() < now.date();
+    const std::optional<QDateTime> last = settings_.lastCopyNotAhead(now);
+    return !last || last->date() < now.date();
 }
 
 bool AutoBackup::canCopyNow() const {
@@ -100,7 +107,9 @@ bool AutoBackup::canCopyNow() const {
 void AutoBackup::check() {
     if (!host_.session.isOpen())
         return;
-    const QDate today = host_.services.clock.now().date();
+    const QDateTime now = host_.services.clock.now();
+    forgetMomentsAhead(now);
+    const QDate today = now.date();
     const bool missing = settings_.on && !settings_.folder.isEmpty() && !QFileInfo(settings_.folder).isDir();
     if (missing != settings_.missingSince.has_value()) {
         settings_.missingSince = missing ? std::optional(today) : std::nullopt;
@@ -109,6 +118,28 @@ void AutoBackup::check() {
     tellOncePerDay();
     if (isDue() && canCopyNow())
         startCopy();
+}
+
+void AutoBackup::forgetMomentsAhead(const QDateTime& now) {
+    if (settings_.missingSince && ClockJumps::isAhead(*settings_.missingSince, now.date())) {
+        settings_.missingSince = now.date();
+        keepSettings();
+    }
+    if (!settings_.lastGoodCopy || !ClockJumps::isAhead(*settings_.lastGoodCopy, now))
+        return;
+    // Said once: the moment is forgotten for good, and it is the word about the copies for today.
+    host_.session.tell(QStringLiteral("Son otomatik yedek %1 tarihli görünüyor: bilgisayarın saati o sırada ileri "
+                                      "alınmıştı. Yeni bir yedek alınacak.")
+                           .arg(DiaryText::date(*settings_.lastGoodCopy)));
+    settings_.lastGoodCopy = settings_.lastCopyNotAhead(now);
+    settings_.lastWarned = now.date();
+    keepSettings();
+}
+
+std::optional<QString> AutoBackup::refusalOf(const QString& folder) const {
+    const QString sync =
+        SyncSettings::read(DiaryDatabase::inFolder(host_.services.programFolder), *host_.session.key()).folder;
+    return FolderRefusals::ofCopiesFolder(folder, host_.services.programFolder, sync);
 }
 
 bool AutoBackup::copyNow() {

@@ -35,6 +35,9 @@ public:
     bool isCopying() const { return thread_ != nullptr; }
     // Starts a copy when one is due, and tells what is worth telling once a day.
     void check();
+    // Why `folder` cannot take the copies (it lies in the sync folder or in the program folder); nothing when it can.
+    // A failure to read the sync setting is thrown as a Failure.
+    std::optional<QString> refusalOf(const QString& folder) const;
     // Waits for a running copy to end; then takes one that is due, before the program ends.
     void copyBeforeQuit();
 
@@ -52,6 +55,8 @@ private:
     void sessionBegun();
     void sessionEnding();
     bool isDue() const;
+    // Forgets moments noted while the clock was set ahead, which later days would never reach.
+    void forgetMomentsAhead(const QDateTime& now);
     bool canCopyNow() const;
     CopyRequest copyRequest() const;
     void startCopy();

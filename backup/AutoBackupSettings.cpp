@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoBackupSettings.h"
 
+#include "BackupCopies.h"
+#include "ClockJumps.h"
 #include "DiarySettings.h"
 
 namespace {
@@ -32,6 +34,18 @@ QString textOf(const std::optional<QDate>& date) {
     return date ? date->toString(Qt::ISODate) : QString();
 }
 } // namespace
+
+std::optional<QDateTime> AutoBackupSettings::lastCopyNotAhead(const QDateTime& now) const {
+    if (lastGoodCopy && !ClockJumps::isAhead(*lastGoodCopy, now))
+        return lastGoodCopy;
+    std::optional<QDateTime> newest;
+    for (const QString& name : written) {
+        const std::optional<QDateTime> moment = BackupCopies::momentOf(name);
+        if (moment && !ClockJumps::isAhead(*moment, now) && (!newest || *moment > *newest))
+            newest = moment;
+    }
+    return newest;
+}
 
 AutoBackupSettings AutoBackupSettings::read(const DiaryDatabase& database, const DiaryKey& key, QStringList* unopened) {
     AutoBackupSettings settings;

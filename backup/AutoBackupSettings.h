@@ -23,6 +23,10 @@ struct AutoBackupSettings {
     // The names of the copies this diary wrote that are still kept: the only ones the keeping rules let go.
     QStringList written;
 
+    // The last good copy, unless the clock was set ahead when it was taken: then the newest copy this diary wrote
+    // whose name is not dated ahead of `now`, or nothing.
+    std::optional<QDateTime> lastCopyNotAhead(const QDateTime& now) const;
+
     // The settings kept in the diary; a setting that does not open with `key` keeps its default and is named in
     // `unopened`.
     static AutoBackupSettings read(const DiaryDatabase& database, const DiaryKey& key, QStringList* unopened = nullptr);

@@ -18,8 +18,8 @@ std::optional<QString> warning(const AutoBackupSettings& settings, const BackupP
                                        .arg(settings.missingSince->daysTo(now.date()))
                                        .arg(settings.folder))
                    : std::nullopt;
-    if (settings.lastGoodCopy && settings.lastGoodCopy->daysTo(now) >= kOldDays)
-        return QStringLiteral("Son iyi yedek %1 gün önce alındı.").arg(settings.lastGoodCopy->daysTo(now));
+    if (const std::optional<QDateTime> last = settings.lastCopyNotAhead(now); last && last->daysTo(now) >= kOldDays)
+        return QStringLiteral("Son iyi yedek %1 gün önce alındı.").arg(last->daysTo(now));
     if (place.sameDisk)
         return QStringLiteral("Yedekleriniz günlükle aynı diskte: disk bozulursa ikisi birden gider");
     return std::nullopt;

@@ -24,6 +24,7 @@ namespace {
 const QString kTitle = QStringLiteral("Otomatik Yedekleme");
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kGoodRole = Qt::UserRole + 1;
+constexpr int kWhenRole = Qt::UserRole + 2;
 
 QSpinBox* countBox(QWidget* parent, const char* name, int minimum) {
     auto* box = Controls::place<QSpinBox>(parent, name, {});
@@ -53,10 +54,7 @@ OtomatikYedekleme::OtomatikYedekleme(Services& services, Session& session, AutoB
     connect(CmdSimdi, &QPushButton::clicked, this, &OtomatikYedekleme::CmdSimdi_Click);
     connect(CmdGeriYukle, &QPushButton::clicked, this, &OtomatikYedekleme::CmdGeriYukle_Click);
     connect(CmdKapat, &QPushButton::clicked, this, &Screen::unload);
-    connect(LstKopyalar, &QListWidget::itemSelectionChanged, this, [this] {
-        const QListWidgetItem* item = LstKopyalar->currentItem();
-        CmdGeriYukle->setEnabled(item && item->isSelected() && item->data(kGoodRole).toBool());
-    });
+    connect(LstKopyalar, &QListWidget::itemSelectionChanged, this, &OtomatikYedekleme::enableRestore);
     connect(&backups_, &AutoBackup::copyEnded, this, &OtomatikYedekleme::copyEnded);
     setCancelButton(CmdKapat);
     Controls::centreOver(this, owner);
@@ -122,6 +120,7 @@ void OtomatikYedekleme::showSettings() {
 }
 
 void OtomatikYedekleme::listCopies() {
+    checks_.cancel();
     LstKopyalar->clear();
     const QString folder = backups_.settings().folder;
     if (folder.isEmpty())
@@ -130,16 +129,30 @@ void OtomatikYedekleme::listCopies() {
         LblDurum->setText(QStringLiteral("Yedek klasörü bulunamadı (takılı değil mi?): ") + folder);
         return;
     }
+    QStringList paths;
     for (const BackupCopy& copy : BackupCopies::list(folder)) {
-        const InspectedCopy inspected = AutoBackupCopy::inspect(copy.path);
-        const bool good = inspected.damage.isEmpty();
-        auto* item =
-            new QListWidgetItem(good ? QStringLiteral("%1 — %2 kayıt").arg(shown(copy.moment)).arg(inspected.entries)
-                                     : QStringLiteral("%1 — bozuk: %2").arg(shown(copy.moment), inspected.damage),
-                                LstKopyalar);
+        auto* item = new QListWidgetItem(shown(copy.moment) + QStringLiteral(" — denetleniyor…"), LstKopyalar);
         item->setData(kPathRole, copy.path);
-        item->setData(kGoodRole, good);
+        item->setData(kWhenRole, shown(copy.moment));
+        item->setData(kGoodRole, false);
+        paths << copy.path;
     }
+    checks_.start(paths, [this](qsizetype row, const InspectedCopy& inspected) { showCheck(row, inspected); });
+}
+
+void OtomatikYedekleme::showCheck(qsizetype row, const InspectedCopy& inspected) {
+    QListWidgetItem* item = LstKopyalar->item(int(row));
+    const QString when = item->data(kWhenRole).toString();
+    const bool good = inspected.damage.isEmpty();
+    item->setText(good ? QStringLiteral("%1 — %2 kayıt").arg(when).arg(inspected.entries)
+                       : QStringLiteral("%1 — bozuk: %2").arg(when, inspected.damage));
+    item->setData(kGoodRole, good);
+    enableRestore();
+}
+
+void OtomatikYedekleme::enableRestore() {
+    const QListWidgetItem* item = LstKopyalar->currentItem();
+    CmdGeriYukle->setEnabled(item && item->isSelected() && item->data(kGoodRole).toBool());
 }
 
 bool OtomatikYedekleme::change(const std::function<void(AutoBackupSettings&)>& change) {
@@ -165,6 +178,8 @@ void OtomatikYedekleme::CmdKlasor_Click() {
         services_.files.askFolder(this, {QStringLiteral("Yedek klasörü"), start, {}, {}});
     if (!folder)
         return;
+    if (isRefused(*folder))
+        return;
     // A folder chosen is a wish for copies: it turns them on.
     if (change([&](AutoBackupSettings& settings) {
             settings.folder = *folder;
@@ -174,6 +189,18 @@ void OtomatikYedekleme::CmdKlasor_Click() {
         backups_.check();
     showSettings();
     listCopies();
+}
+
+bool OtomatikYedekleme::isRefused(const QString& folder) {
+    try {
+        const std::optional<QString> refusal = backups_.refusalOf(folder);
+        if (refusal)
+            LblDurum->setText(*refusal);
+        return refusal.has_value();
+    } catch (const Failure& failure) {
+        LblDurum->setText(QStringLiteral("Ayar kaydedilemedi: ") + failure.description());
+        return true;
+    }
 }
 
 void OtomatikYedekleme::Spn_Change() {
@@ -203,7 +230,7 @@ void OtomatikYedekleme::CmdGeriYukle_Click() {
         return;
     const QString copy = item->data(kPathRole).toString();
     const LockHold hold(session_);
-    const QString when = item->text().section(QStringLiteral(" — "), 0, 0);
+    const QString when = item->data(kWhenRole).toString();
     if (!RestoreSteps::confirmed(services_, this, when))
         return;
     runReportingFailures(services_, this, [this, &copy] {

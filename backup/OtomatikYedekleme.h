@@ -3,6 +3,7 @@
 // the copies in the folder with a restore from any good one.
 #pragma once
 
+#include "CopyChecks.h"
 #include "Screen.h"
 #include "Session.h"
 
@@ -43,12 +44,18 @@ public slots:
 private:
     void buildLayout();
     void showSettings();
+    // Lists the copies in the folder at once; their checks follow off the window's thread, each shown as it comes.
     void listCopies();
+    void showCheck(qsizetype row, const InspectedCopy& inspected);
+    void enableRestore();
     void copyEnded(const QString& path, const QString& failure);
+    // Says why `folder` cannot take the copies, when it cannot.
+    bool isRefused(const QString& folder);
     // Keeps a change of the settings; says so when it cannot.
     bool change(const std::function<void(struct AutoBackupSettings&)>& change);
     void restore(const QString& copy, const DiaryKey& copyKey);
 
     Session& session_;
     AutoBackup& backups_;
+    CopyChecks checks_{this};
 };

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DiarySync.h"
 
+#include "AutoBackupSettings.h"
 #include "CapabilityHost.h"
 #include "DiaryDatabase.h"
 #include "Esitleme.h"
 #include "Failure.h"
+#include "FolderRefusals.h"
 #include "SqliteConnection.h"
 #include "SyncPasswordChange.h"
 #include "SyncPlace.h"
@@ -209,6 +211,11 @@ void DiarySync::keep(const SyncSettings& settings) {
 }
 
 DiarySync::FolderChoice DiarySync::chooseFolder(QWidget* parent, const QString& folder) {
+    const DiaryDatabase diary = DiaryDatabase::inFolder(host_.services.programFolder);
+    const QString copies = AutoBackupSettings::read(diary, *host_.session.key()).folder;
+    refusal_ = FolderRefusals::ofSyncFolder(folder, host_.services.programFolder, copies).value_or(QString());
+    if (!refusal_.isEmpty())
+        return FolderChoice::Refused;
     stopPasses();
     if (const std::optional<SyncFolderDiary> other =
             SyncJoin::otherDiaryIn(folder, diaryPath(), *host_.session.key())) {

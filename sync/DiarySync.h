@@ -24,7 +24,7 @@ public:
     // Changes in the folder come in bursts as a sync tool writes files: one pass after they settle.
     static constexpr int kSettleMs = 2000;
 
-    enum class FolderChoice { Taken, Cancelled, WrongPassword };
+    enum class FolderChoice { Taken, Cancelled, WrongPassword, Refused };
 
     // What this session's passes did, for the sync screen.
     struct Totals {
@@ -47,9 +47,11 @@ public:
     std::vector<SyncPeer> peers() const;
 
     // Syncs through `folder` from now on. A folder that holds another diary asks for that diary's password first
-    // (under `parent`): this diary takes its key, so the folder's password opens it afterwards. A failure to keep
-    // the setting is thrown as a Failure.
+    // (under `parent`): this diary takes its key, so the folder's password opens it afterwards. A folder that must
+    // stay apart from the program folder or the automatic copies is refused, and refusal() says why. A failure to
+    // keep the setting is thrown as a Failure.
     FolderChoice chooseFolder(QWidget* parent, const QString& folder);
+    const QString& refusal() const { return refusal_; }
     // Forgets the folder; nothing is deleted, here or in it.
     void closeSync();
     // Keeps the name this computer goes by; an empty one is the host name.
@@ -87,6 +89,7 @@ private:
     SyncTelling telling_;
     Totals totals_;
     QString lastFailure_;
+    QString refusal_;
     bool lastFolderMissing_ = false;
     QTimer* passes_;
     QTimer* settling_;

@@ -2,6 +2,7 @@
 #include "Esitleme.h"
 
 #include "Accessibility.h"
+#include "ClockJumps.h"
 #include "Controls.h"
 #include "DiarySync.h"
 #include "Failure.h"
@@ -14,12 +15,17 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 const QString kTitle = QStringLiteral("Eşitleme");
 
-QString shownPeer(const SyncPeer& peer) {
+QString shownPeer(const SyncPeer& peer, const QDateTime& now) {
     const QString name = peer.name.isEmpty() ? QStringLiteral("Adını söylemeyen bir bilgisayar") : peer.name;
-    return QStringLiteral("%1 — son haber: %2").arg(name, peer.heard.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    const QString heard = peer.heard.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (ClockJumps::isAhead(peer.heard, now))
+        return QStringLiteral("%1 — son haber: bilinmiyor (saat ileriyken %2 diye kaydedildi)").arg(name, heard);
+    return QStringLiteral("%1 — son haber: %2").arg(name, heard);
 }
 } // namespace
 
@@ -98,8 +104,13 @@ void Esitleme::showPasses() {
                             .arg(totals.received)
                             .arg(totals.setAside.size()));
     LstBilgisayarlar->clear();
-    for (const SyncPeer& peer : sync_.peers())
-        LstBilgisayarlar->addItem(shownPeer(peer));
+    const QDateTime now = services_.clock.now();
+    std::vector<SyncPeer> peers = sync_.peers();
+    // One heard from while the clock was set ahead would stay first for years: it goes after those heard since.
+    std::stable_partition(peers.begin(), peers.end(),
+                          [&](const SyncPeer& peer) { return !ClockJumps::isAhead(peer.heard, now); });
+    for (const SyncPeer& peer : peers)
+        LstBilgisayarlar->addItem(shownPeer(peer, now));
 }
 
 void Esitleme::passEnded() {
@@ -137,6 +148,9 @@ void Esitleme::CmdKlasor_Click() {
             break;
         case DiarySync::FolderChoice::WrongPassword:
             LblDurum->setText(QStringLiteral("Şifre yanlış: klasör seçilmedi, hiçbir şey değişmedi."));
+            break;
+        case DiarySync::FolderChoice::Refused:
+            LblDurum->setText(sync_.refusal());
             break;
         }
     });

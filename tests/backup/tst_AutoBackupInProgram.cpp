@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic backups in the running program: a copy a day, off the user-interface thread and never while work
-// holds the lock; a word once a day when something is amiss; the screen that sets them up and restores a copy.
+// holds the lock; a word once a day when something is amiss; a clock once set ahead holds none of it off; the screen
+// that sets them up, refuses a folder that must stay apart, checks the copies off its thread and restores one.
 #include "AutoBackup.h"
 #include "BackupCopies.h"
 #include "BackupTestFiles.h"
 #include "OtomatikYedekleme.h"
 #include "ProgramFixture.h"
 #include "ProgramFolder.h"
+#include "SyncSettings.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,6 +18,13 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 const QString kPassword = ProgramFixture::kPassword;
@@ -49,6 +58,55 @@ OtomatikYedekleme* openScreen(Desk& desk) {
     desk.program.runCommand(QStringLiteral("OtomatikYedeklemeAction"));
     return qobject_cast<OtomatikYedekleme*>(ProgramFixture::screen(QStringLiteral("OtomatikYedekleme")));
 }
+
+const QDateTime kAhead(QDate(2036, 5, 7), QTime(14, 5, 9));
+
+// A copy's name on a named pipe: opening it to read waits until someone opens it to write, as a read from a stuck
+// disk waits. release() lets every reader through, at the latest after a deadline, so that code that waits for the
+// check fails the test instead of hanging it.
+class StuckCopy final {
+public:
+    explicit StuckCopy(const QString& path)
+        : path_(path) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        deadline_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!woken_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; })) {
+                late_ = true;
+                openForWriting();
+            }
+        });
+    }
+    ~StuckCopy() {
+        release();
+        deadline_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    void release() {
+        const std::lock_guard lock(mutex_);
+        if (!std::exchange(released_, true))
+            openForWriting();
+        woken_.notify_all();
+    }
+    // The deadline let the readers through: something waited for the check.
+    bool late() {
+        const std::lock_guard lock(mutex_);
+        return late_;
+    }
+
+private:
+    // Read and write at once: never waits, and lets every reader through from now on.
+    void openForWriting() { fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR); }
+
+    QString path_;
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool released_ = false;
+    bool late_ = false;
+    int fd_ = -1;
+    std::thread deadline_;
+};
 } // namespace
 
 class TestAutoBackupInProgram final : public QObject {
@@ -148,7 +206,7 @@ private slots:
         QVERIFY(screen->ChkAcik->isChecked());
         QVERIFY(desk.copied(1));
         QTRY_COMPARE(screen->LstKopyalar->count(), 1);
-        QCOMPARE(screen->LstKopyalar->item(0)->text(), QStringLiteral("07.05.2006 14:05 — 3 kayıt"));
+        QTRY_COMPARE(screen->LstKopyalar->item(0)->text(), QStringLiteral("07.05.2006 14:05 — 3 kayıt"));
         QCOMPARE(screen->LblSonYedek->text(), QStringLiteral("Son iyi yedek: 07.05.2006 14:05"));
 
         desk.program.addEntry(QStringLiteral("08.05.2006"), QStringLiteral("09:00:00"), QStringLiteral("sonradan"));
@@ -178,10 +236,156 @@ private slots:
         OtomatikYedekleme* screen = openScreen(desk);
         QVERIFY(screen);
         QCOMPARE(screen->LstKopyalar->count(), 1);
-        QVERIFY2(screen->LstKopyalar->item(0)->text().startsWith(QStringLiteral("07.05.2006 14:05 — bozuk: ")),
-                 qPrintable(screen->LstKopyalar->item(0)->text()));
+        QTRY_VERIFY2(screen->LstKopyalar->item(0)->text().startsWith(QStringLiteral("07.05.2006 14:05 — bozuk: ")),
+                     qPrintable(screen->LstKopyalar->item(0)->text()));
         screen->LstKopyalar->setCurrentRow(0);
         QVERIFY(!screen->CmdGeriYukle->isEnabled());
+    }
+
+    // The screen lists the copies at once; each check's result follows as it ends, a slow one last.
+    void screen_listsTheCopiesAtOnce_andEachCheckArrivesAsItEnds() {
+        Desk desk;
+        QVERIFY(desk.program.logIn(kPassword));
+        QVERIFY(desk.copied(1));
+        StuckCopy stuck(QDir(desk.backups.path()).filePath(QStringLiteral("Türvük-2006-05-01-1000.zrv")));
+        OtomatikYedekleme* screen = openScreen(desk);
+        QVERIFY(screen);
+        QVERIFY(!stuck.late());
+        QCOMPARE(screen->LstKopyalar->count(), 2);
+        QTRY_COMPARE(screen->LstKopyalar->item(0)->text(), QStringLiteral("07.05.2006 14:05 — 3 kayıt"));
+        QCOMPARE(screen->LstKopyalar->item(1)->text(), QStringLiteral("01.05.2006 10:00 — denetleniyor…"));
+        screen->LstKopyalar->setCurrentRow(1);
+        QVERIFY(!screen->CmdGeriYukle->isEnabled());
+        screen->LstKopyalar->setCurrentRow(0);
+        QVERIFY(screen->CmdGeriYukle->isEnabled());
+        stuck.release();
+        QTRY_VERIFY2(screen->LstKopyalar->item(1)->text().startsWith(QStringLiteral("01.05.2006 10:00 — bozuk: ")),
+                     qPrintable(screen->LstKopyalar->item(1)->text()));
+        QVERIFY(!stuck.late());
+    }
+
+    void closingOrLocking_duringTheChecks_waitsForNothing_data() {
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("the screen closed") << false;
+        QTest::newRow("the diary locked") << true;
+    }
+
+    // The checks hold no key, and their thread is left to end on its own.
+    void closingOrLocking_duringTheChecks_waitsForNothing() {
+        QFETCH(bool, lock);
+        Desk desk;
+        QVERIFY(desk.program.logIn(kPassword));
+        QVERIFY(desk.copied(1));
+        StuckCopy stuck(QDir(desk.backups.path()).filePath(QStringLiteral("Türvük-2006-05-08-1000.zrv")));
+        const std::weak_ptr<const DiaryKey> held = desk.program.sessionKey();
+        desk.program.key.reset();
+        OtomatikYedekleme* screen = openScreen(desk);
+        QVERIFY(screen);
+        QCOMPARE(screen->LstKopyalar->item(0)->text(), QStringLiteral("08.05.2006 10:00 — denetleniyor…"));
+        if (lock) {
+            desk.program.lock();
+            QVERIFY(desk.program.isLocked());
+            QVERIFY(held.expired());
+        } else {
+            screen->CmdKapat->click();
+        }
+        QTRY_VERIFY(!ProgramFixture::screen(QStringLiteral("OtomatikYedekleme")));
+        QVERIFY(!stuck.late());
+        stuck.release();
+    }
+
+    void unsafeFolder_isRefused_andNothingChanges_data() {
+        QTest::addColumn<QString>("inside");
+        QTest::newRow("inside the sync folder") << QStringLiteral("sync");
+        QTest::newRow("inside the program folder") << QStringLiteral("program");
+    }
+
+    void unsafeFolder_isRefused_andNothingChanges() {
+        QFETCH(QString, inside);
+        Desk desk(3, false);
+        QVERIFY(desk.program.logIn(kPassword));
+        QTemporaryDir sync;
+        SyncSettings{sync.path(), QStringLiteral("Masaüstü")}.write(desk.program.diary.database(), *desk.program.key);
+        OtomatikYedekleme* screen = openScreen(desk);
+        QVERIFY(screen);
+        const QString programFolder = desk.program.diary.folder();
+        const QString chosen = (inside == QLatin1String("sync") ? sync.path() : programFolder) + "/yedekler";
+        desk.program.fakes.files.answerNext(chosen);
+        screen->CmdKlasor->click();
+        QCOMPARE(screen->LblDurum->text(),
+                 inside == QLatin1String("sync")
+                     ? QStringLiteral("Bu klasör yedek klasörü olamaz: eşitleme klasörünün (%1) içinde, kopyalardaki "
+                                      "tarihler ve saatler orada şifresiz dururdu. Hiçbir şey değişmedi.")
+                           .arg(sync.path())
+                     : QStringLiteral("Bu klasör yedek klasörü olamaz: günlüğün kendi klasörünün (%1) içinde; bir "
+                                      "disk arızası ya da silinen bir klasör günlüğü de kopyaları da götürürdü. "
+                                      "Hiçbir şey değişmedi.")
+                           .arg(programFolder));
+        QCOMPARE(screen->LblKlasor->text(), QStringLiteral("Klasör seçilmedi"));
+        QVERIFY(!screen->ChkAcik->isChecked());
+        const AutoBackupSettings kept = AutoBackupSettings::read(desk.program.diary.database(), *desk.program.key);
+        QCOMPARE(kept.folder, QString());
+        QVERIFY(!QFileInfo::exists(chosen));
+    }
+
+    // One login with the clock set far ahead leaves a copy dated then; with the clock right again, a copy is taken
+    // at once and the user is told once why.
+    void lastCopyDatedAhead_takesACopyNow_andSaysSoOnce() {
+        Desk desk;
+        desk.program.fakes.clock.moment = kAhead;
+        QVERIFY(desk.program.logIn(kPassword));
+        QVERIFY(desk.copied(1));
+        desk.program.fakes.clock.moment = QDateTime(QDate(2006, 5, 8), QTime(9, 0));
+        desk.backup().check();
+        QCOMPARE(desk.status(), QStringLiteral("Son otomatik yedek 07.05.2036 tarihli görünüyor: bilgisayarın saati o "
+                                               "sırada ileri alınmıştı. Yeni bir yedek alınacak."));
+        QVERIFY(desk.copied(2));
+        QVERIFY(desk.copies().contains(QStringLiteral("Türvük-2006-05-08-0900.zrv")));
+        const AutoBackupSettings kept = AutoBackupSettings::read(desk.program.diary.database(), *desk.program.key);
+        QCOMPARE(kept.lastGoodCopy, std::optional(desk.program.fakes.clock.moment));
+
+        desk.program.lock();
+        QVERIFY(desk.program.logIn(kPassword));
+        QTest::qWait(50);
+        QCOMPARE(desk.status(), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+        QCOMPARE(desk.copies().size(), 2);
+        desk.nextDay();
+        desk.backup().check();
+        QVERIFY(desk.copied(3));
+    }
+
+    // A drive unplugged while the clock was ahead is counted missing from the day the clock is right again.
+    void folderMissingSinceADayAhead_isCountedFromToday() {
+        Desk desk;
+        const QString folder = desk.backups.path();
+        QVERIFY(QDir(folder).removeRecursively());
+        desk.program.fakes.clock.moment = kAhead;
+        QVERIFY(desk.program.logIn(kPassword));
+        QTest::qWait(50);
+        desk.program.fakes.clock.moment = QDateTime(QDate(2006, 5, 8), QTime(9, 0));
+        desk.backup().check();
+        for (int day = 1; day <= 6; ++day) {
+            desk.nextDay();
+            desk.backup().check();
+        }
+        QCOMPARE(desk.status(), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+        desk.nextDay();
+        desk.backup().check();
+        QCOMPARE(desk.status(), QStringLiteral("Yedek klasörü 7 gündür bulunamıyor: ") + folder);
+    }
+
+    // A copy that failed while the clock was ahead is tried again once the clock is right, not years later.
+    void copyFailedWhileTheClockWasAhead_isTriedAgain() {
+        Desk desk;
+        // A folder under the copy's name: the copy cannot be renamed into place.
+        QVERIFY(QDir(desk.backups.path()).mkpath(QStringLiteral("Türvük-2036-05-07-1405.zrv/dolu")));
+        desk.program.fakes.clock.moment = kAhead;
+        QVERIFY(desk.program.logIn(kPassword));
+        QTRY_VERIFY(desk.status().startsWith(QStringLiteral("Otomatik yedek alınamadı: ")));
+        QVERIFY(!desk.backup().isCopying());
+        desk.program.fakes.clock.moment = QDateTime(QDate(2006, 5, 8), QTime(9, 0));
+        desk.backup().check();
+        QTRY_VERIFY(desk.copies().contains(QStringLiteral("Türvük-2006-05-08-0900.zrv")));
     }
 };
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sync in the running program: the sync screen chooses a folder and a pass brings what another program folder wrote
 // into the main list; closing sync forgets the folder and deletes nothing; a folder of another diary is joined with
-// its password only; a lock lets the key go at once; a password changed elsewhere is asked for at the next login.
+// its password only; a folder that must stay apart from the diary's own is refused; a computer heard from while the
+// clock was set ahead is not listed as the latest; a lock lets the key go at once; a password changed elsewhere is
+// asked for at the next login.
+#include "AutoBackupSettings.h"
 #include "DiaryFiles.h"
 #include "DiarySync.h"
 #include "Esitleme.h"
@@ -101,6 +104,77 @@ private slots:
         QVERIFY(desk.mainList().contains(kOtherDate));
         QTest::keyClick(screen, Qt::Key_Escape);
         QTRY_VERIFY(!ProgramFixture::screen(QStringLiteral("Esitleme")));
+    }
+
+    void unsafeFolder_isRefused_andNothingChanges_data() {
+        QTest::addColumn<QString>("chosen");
+        // Not its parent, where a regression would sync into the folder that holds every test's temporary folders.
+        QTest::newRow("the program folder itself") << QStringLiteral("the program folder");
+        QTest::newRow("inside the program folder") << QStringLiteral("in the program folder");
+        QTest::newRow("holding the automatic copies") << QStringLiteral("above the copies");
+    }
+
+    void unsafeFolder_isRefused_andNothingChanges() {
+        QFETCH(QString, chosen);
+        Desk desk;
+        QVERIFY(desk.program.logIn(kPassword));
+        QTemporaryDir dropbox;
+        const QString copies = dropbox.path() + QStringLiteral("/yedekler");
+        AutoBackupSettings backups;
+        backups.folder = copies;
+        backups.write(desk.program.diary.database(), *desk.program.key);
+        const QString programFolder = desk.program.diary.folder();
+        QString folder = dropbox.path();
+        QString expected = QStringLiteral("Bu klasör eşitleme klasörü olamaz: otomatik yedeklerin klasörü (%1) onun "
+                                          "içinde, yedeklerdeki tarihler ve saatler eşitlenen klasörde şifresiz "
+                                          "dururdu. Hiçbir şey değişmedi.")
+                               .arg(copies);
+        if (chosen == QLatin1String("the program folder")) {
+            folder = programFolder;
+            expected = QStringLiteral("Bu klasör eşitleme klasörü olamaz: günlüğün kendi klasörü (%1) onun içinde, "
+                                      "açık günlük (DATA.MDB) de eşitlenirdi. Hiçbir şey değişmedi.")
+                           .arg(programFolder);
+        } else if (chosen == QLatin1String("in the program folder")) {
+            folder = programFolder + QStringLiteral("/esitleme");
+            expected = QStringLiteral("Bu klasör eşitleme klasörü olamaz: günlüğün kendi klasörünün (%1) içinde. "
+                                      "Günlüğün klasörünün dışında bir klasör seçin; hiçbir şey değişmedi.")
+                           .arg(programFolder);
+        }
+        Esitleme* screen = desk.openScreen();
+        QVERIFY(screen);
+        desk.choose(screen, folder);
+        QCOMPARE(screen->LblDurum->text(), expected);
+        QCOMPARE(screen->LblKlasor->text(), QStringLiteral("Eşitleme kapalı"));
+        QVERIFY(!desk.sync().isPassing());
+        QCOMPARE(SyncSettings::read(desk.program.diary.database(), *desk.program.key).folder, QString());
+        QVERIFY(desk.program.fakes.messages.passwordQuestions().isEmpty());
+    }
+
+    // The list shows the latest heard first; one heard while the clock was set ahead goes last, its time not taken
+    // for news.
+    void computerHeardWhileTheClockWasAhead_isListedAfterTheOthers() {
+        Desk desk;
+        desk.bed.pass(0);
+        desk.program.fakes.clock.moment = QDateTime(QDate(2036, 5, 7), QTime(14, 5, 9));
+        QVERIFY(desk.program.logIn(kPassword));
+        Esitleme* screen = desk.openScreen();
+        QVERIFY(screen);
+        desk.choose(screen, desk.folder());
+        QVERIFY(desk.passesDone());
+        QTRY_COMPARE(screen->LstBilgisayarlar->count(), 1);
+
+        desk.program.fakes.clock.moment = QDateTime(QDate(2006, 5, 8), QTime(9, 0));
+        const int later = desk.bed.addCopyOf(0);
+        desk.bed.save(later, QStringLiteral("sonra"));
+        desk.bed.pass(later);
+        QVERIFY(desk.sync().syncNow());
+        QVERIFY(desk.passesDone());
+        QTRY_COMPARE(screen->LstBilgisayarlar->count(), 2);
+        QCOMPARE(screen->LstBilgisayarlar->item(0)->text(),
+                 QStringLiteral("Bilgisayar 1 — son haber: 08.05.2006 09:00:00"));
+        QCOMPARE(screen->LstBilgisayarlar->item(1)->text(),
+                 QStringLiteral("Bilgisayar 0 — son haber: bilinmiyor (saat ileriyken 07.05.2036 14:05:09 diye "
+                                "kaydedildi)"));
     }
 
     void folderOfAnotherDiary_isJoinedWithItsPasswordOnly() {

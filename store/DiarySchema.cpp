@@ -44,6 +44,9 @@ constexpr const char* kSteps[] = {
     // touched by the entries that arrive from other installations, and marking an entry published only takes it out.
     "DROP INDEX KIMLIK_DOSYA;"
     "CREATE INDEX KIMLIK_YAYINSIZ ON KIMLIK (SAY) WHERE DOSYA = 0;",
+    // Which sync folder the installation's place was taken for, so that a diary pointed at another folder knows it
+    // from a diary copied to another machine.
+    "ALTER TABLE ESITLEME ADD COLUMN KLASOR BLOB;",
 };
 static_assert(std::size(kSteps) == DiarySchema::kCurrentVersion);
 
@@ -86,6 +89,13 @@ void bringUpToDate(const SqliteConnection& connection) {
     // PRAGMA takes no bound parameter; the number is the program's own.
     SqliteStatement(connection, QByteArray("PRAGMA user_version = " + QByteArray::number(kCurrentVersion)).constData())
         .run();
+}
+
+bool hasColumn(const SqliteConnection& connection, const char* table, const char* column) {
+    SqliteStatement query(connection, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    query.bind(1, QString::fromLatin1(table));
+    query.bind(2, QString::fromLatin1(column));
+    return query.step();
 }
 
 qint64 nextEntryNumber(const SqliteConnection& connection) {

@@ -40,7 +40,8 @@ namespace DiarySchema {
 //   2  AYAR's values sealed under the diary key; the plain ones of version 1 are dropped, as nothing vouches for them
 //   3  the tables of sync: ESITLEME, KIMLIK, SILINEN, ESIT_KONUM, ESIT_AD, ESIT_ANAHTAR, ESIT_SOZLUK
 //   4  KIMLIK's index by file kept only for the entries not yet published
-constexpr int kCurrentVersion = 4;
+//   5  ESITLEME.KLASOR: the sync folder the installation's place was taken for
+constexpr int kCurrentVersion = 5;
 
 // Every table that holds sealed texts; the password change walks them all. A table that a later version adds and
 // that holds sealed texts belongs here (a test fails otherwise).
@@ -56,6 +57,8 @@ inline const std::array kSealedTables{
 
 int version(const SqliteConnection& connection);
 bool hasTable(const SqliteConnection& connection, const char* name);
+// Whether `table` has `column`: a diary only read since an older version of the program may lack it.
+bool hasColumn(const SqliteConnection& connection, const char* table, const char* column);
 // Throws a Failure when the file is of a newer layout than this program knows: it is never written to.
 void refuseNewer(const SqliteConnection& connection);
 // Adds what the file lacks of the tables this program knows and records the version, or throws as refuseNewer.

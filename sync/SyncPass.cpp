@@ -6,6 +6,7 @@
 #include "SqliteConnection.h"
 #include "SyncFolderFiles.h"
 #include "SyncLedger.h"
+#include "SyncPlace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,14 @@ bool looksUnmounted(const QString& folder, qint64 nextSequence) {
         !QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         return false;
     return QStorageInfo(folder).rootPath() != QFileInfo(folder).canonicalFilePath();
+}
+
+// Whether every file an installation wrote before file `nextSequence` is among `files`.
+bool holdsEvery(const std::map<quint64, std::vector<SyncFileName>>& files, qint64 nextSequence) {
+    for (qint64 sequence = 1; sequence < nextSequence; ++sequence)
+        if (!files.contains(quint64(sequence)))
+            return false;
+    return true;
 }
 
 bool isNewer(qint64 generation, const QByteArray& keyId, qint64 thanGeneration, const QByteArray& thanKeyId) {
@@ -174,12 +183,14 @@ void SyncPass::begin() {
     SqliteTransaction transaction(*connection_);
     DiarySchema::bringUpToDate(*connection_);
     ring_ = std::make_unique<SyncKeyRing>(input_.key, OlderKeys::read(*connection_, *input_.key));
+    const QByteArray folder = SyncPlace::ofFolder(input_.folder);
     if (std::optional<SyncState> loaded = SyncStateTable::load(*connection_)) {
         state_ = *loaded;
     } else {
         state_.diary = ring_->currentId();
         state_.installation = SyncFormat::randomId();
         state_.place = input_.place;
+        state_.folder = folder;
         state_.keyId = ring_->currentId();
         mayRetireByPlace_ = true;
     }
@@ -197,11 +208,18 @@ void SyncPass::begin() {
         state_.foreignKeyId.clear();
         state_.foreignGeneration = 0;
     }
-    saveState();
     if (state_.place != input_.place) {
-        takeNewId(false, false);
+        // Another place: a copy on another machine, or another sync folder. What this diary published went into the
+        // folder its place was for; a folder that holds every file this id wrote is that one, under another path
+        // maybe (moved, or another drive letter). Any other folder is given everything this diary holds, as a
+        // computer that joins only that folder finds nothing of it otherwise.
+        const bool otherFolder = state_.folder != folder && !holdsEveryOwnFile();
+        takeNewId(otherFolder, false);
         mayRetireByPlace_ = true;
+    } else if (state_.folder.isEmpty()) {
+        state_.folder = folder; // a state an older version or a join left without it
     }
+    saveState();
     transaction.commit();
     outcome_.passwordChangedElsewhere = !state_.foreignKeyId.isEmpty();
 }
@@ -235,9 +253,7 @@ void SyncPass::settleOwnFolder() {
         transaction.commit();
     }
     const bool written = !files.empty() && qint64(files.rbegin()->first) >= state_.nextSequence;
-    bool lost = false;
-    for (qint64 sequence = 1; sequence < state_.nextSequence && !lost; ++sequence)
-        lost = !files.contains(quint64(sequence));
+    const bool lost = !holdsEvery(files, state_.nextSequence);
     if (written || lost) {
         // Files under this id that this diary did not write, here where it writes: an older copy of this very
         // diary was brought back (a restore). The id is left for a new one, and what was written under it is read
@@ -253,12 +269,17 @@ void SyncPass::settleOwnFolder() {
     }
 }
 
+bool SyncPass::holdsEveryOwnFile() const {
+    return state_.nextSequence > 1 && holdsEvery(bySequence(SyncFolderFiles::list(ownFolder())), state_.nextSequence);
+}
+
 void SyncPass::takeNewId(bool republish, bool retire) {
     SyncLedger::leaveInstallation(*connection_, state_.installation, state_.nextSequence - 1, republish);
     if (retire)
         state_.retired += state_.installation;
     state_.installation = SyncFormat::randomId();
     state_.place = input_.place;
+    state_.folder = SyncPlace::ofFolder(input_.folder);
     state_.nextSequence = 1;
     state_.keyAnnounced.clear();
     state_.nameDigest.clear();

@@ -42,7 +42,8 @@ struct SyncOutcome {
     bool newerFormat = false;
     // Another installation announced a key this diary cannot open: the password was changed there.
     bool passwordChangedElsewhere = false;
-    // This diary took a new installation id: it was copied or restored, or its files left the folder.
+    // This diary took a new installation id: it was copied, restored or pointed at another folder, or its files left
+    // the folder.
     bool tookNewId = false;
     bool stopped = false;
 };
@@ -67,6 +68,9 @@ private:
 
     void begin();
     void settleOwnFolder();
+    // Whether the sync folder holds every file this installation wrote under its id, which proves nothing while it
+    // wrote none.
+    bool holdsEveryOwnFile() const;
     void takeNewId(bool republish, bool retire);
     bool isRetired(const QByteArray& installation) const;
     // An installation that wrote from this very place is an earlier id of this one (a diary restored from a backup

@@ -25,6 +25,14 @@ QByteArray of(const QString& folder, const QString& programFolder) {
     return of(QSysInfo::machineUniqueId(), QSysInfo::machineHostName(), pathOf(folder), pathOf(programFolder));
 }
 
+QByteArray ofFolder(const QString& folder) {
+    QByteArray out(32, Qt::Uninitialized);
+    const QByteArray path = pathOf(folder).toUtf8();
+    crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), out.size(),
+                       reinterpret_cast<const unsigned char*>(path.constData()), path.size(), nullptr, 0);
+    return out;
+}
+
 QByteArray of(const QByteArray& machineId, const QString& hostName, const QString& folderPath,
               const QString& programFolderPath) {
     crypto_generichash_state state;

@@ -12,6 +12,8 @@ namespace SyncPlace {
 // folder and the program folder, each part preceded by its length so that no two lists of parts run together into
 // the same bytes.
 QByteArray of(const QString& folder, const QString& programFolder);
+// A digest of the canonical path of the sync folder alone: which folder a place was for.
+QByteArray ofFolder(const QString& folder);
 // The same from given parts, for tests.
 QByteArray of(const QByteArray& machineId, const QString& hostName, const QString& folderPath,
               const QString& programFolderPath);

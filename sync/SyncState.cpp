@@ -8,10 +8,12 @@ namespace SyncStateTable {
 std::optional<SyncState> load(const SqliteConnection& connection) {
     if (!DiarySchema::hasTable(connection, "ESITLEME"))
         return std::nullopt;
-    SqliteStatement query(
-        connection,
-        "SELECT GUNLUK, KURULUM, YER, SIRA, SON_SAY, ANAHTAR, NESIL, ANAHTAR_YAYIN, AD_OZET, BEKLEYEN_SIRA, "
-        "BEKLEYEN_OZET, YENI_KAYIT, YENI_ANAHTAR, YENI_NESIL, ESKI FROM ESITLEME");
+    // A diary only read since an older version lacks the column of the place's folder: the folder is unknown.
+    const QByteArray folder = DiarySchema::hasColumn(connection, "ESITLEME", "KLASOR") ? "KLASOR" : "NULL";
+    const QByteArray select = "SELECT GUNLUK, KURULUM, YER, SIRA, SON_SAY, ANAHTAR, NESIL, ANAHTAR_YAYIN, AD_OZET, "
+                              "BEKLEYEN_SIRA, BEKLEYEN_OZET, YENI_KAYIT, YENI_ANAHTAR, YENI_NESIL, ESKI, " +
+                              folder + " FROM ESITLEME";
+    SqliteStatement query(connection, select.constData());
     if (!query.step())
         return std::nullopt;
     SyncState state;
@@ -31,14 +33,16 @@ std::optional<SyncState> load(const SqliteConnection& connection) {
     state.foreignKeyId = query.blob(12);
     state.foreignGeneration = query.integer(13);
     state.retired = query.blob(14);
+    state.folder = query.blob(15);
     return state;
 }
 
 void save(const SqliteConnection& connection, const SyncState& state) {
-    SqliteStatement write(connection,
-                          "INSERT OR REPLACE INTO ESITLEME (id, GUNLUK, KURULUM, YER, SIRA, SON_SAY, ANAHTAR, "
-                          "NESIL, ANAHTAR_YAYIN, AD_OZET, BEKLEYEN_SIRA, BEKLEYEN_OZET, YENI_KAYIT, "
-                          "YENI_ANAHTAR, YENI_NESIL, ESKI) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SqliteStatement write(
+        connection,
+        "INSERT OR REPLACE INTO ESITLEME (id, GUNLUK, KURULUM, YER, SIRA, SON_SAY, ANAHTAR, "
+        "NESIL, ANAHTAR_YAYIN, AD_OZET, BEKLEYEN_SIRA, BEKLEYEN_OZET, YENI_KAYIT, "
+        "YENI_ANAHTAR, YENI_NESIL, ESKI, KLASOR) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     write.bind(1, state.diary);
     write.bind(2, state.installation);
     write.bind(3, state.place);
@@ -55,6 +59,7 @@ void save(const SqliteConnection& connection, const SyncState& state) {
     write.bind(13, state.foreignKeyId);
     write.bind(14, state.foreignGeneration);
     write.bind(15, state.retired);
+    write.bind(16, state.folder);
     write.run();
 }
 } // namespace SyncStateTable

@@ -15,6 +15,10 @@ struct SyncState {
     // Where the id was taken: a digest of the machine and the sync folder. A diary copied to another machine, or
     // pointed at another folder, takes a new id rather than write under one that another copy writes under.
     QByteArray place;
+    // Which sync folder that place was for (SyncPlace::ofFolder); empty while unknown (kept by an older version).
+    // A diary pointed at another folder publishes everything it holds there; a copy on another machine, still on
+    // the same folder, need not.
+    QByteArray folder;
     // The sequence number of the next file this installation writes.
     qint64 nextSequence = 1;
     // The highest entry number that has an id; entries above it are looked for when publishing.

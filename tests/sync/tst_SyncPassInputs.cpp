@@ -4,10 +4,12 @@
 // export before joining its folder. None of them stops the others, and nothing is told twice.
 #include "DiaryExport.h"
 #include "DiaryImport.h"
+#include "DiarySchema.h"
 #include "DiaryTags.h"
 #include "SqliteConnection.h"
 #include "SyncFolderFiles.h"
 #include "SyncJoin.h"
+#include "SyncLedger.h"
 #include "SyncState.h"
 #include "SyncTelling.h"
 #include "SyncTestBed.h"
@@ -55,14 +57,27 @@ QByteArray installationOf(const SyncTestBed& bed, int index) {
     return SyncStateTable::load(connection)->installation;
 }
 
-// One pass of installation `index` of `bed` as if it were at `place`.
-SyncOutcome passAt(const SyncTestBed& bed, int index, const QByteArray& place, const DiaryKeyPtr& key) {
+// One pass of installation `index` of `bed` through `folder` as if it were at `place`.
+SyncOutcome passIn(const SyncTestBed& bed, int index, const QString& folder, const QByteArray& place,
+                   const DiaryKeyPtr& key) {
     const std::atomic<bool> stop{false};
-    return SyncPass({bed.diaryPath(index), bed.syncFolder(index), place, QStringLiteral("Bilgisayar %1").arg(index),
-                     key, QDateTime::currentDateTimeUtc()},
+    return SyncPass({bed.diaryPath(index), folder, place, QStringLiteral("Bilgisayar %1").arg(index), key,
+                     QDateTime::currentDateTimeUtc()},
                     stop)
         .run();
 }
+
+SyncOutcome passAt(const SyncTestBed& bed, int index, const QByteArray& place, const DiaryKeyPtr& key) {
+    return passIn(bed, index, bed.syncFolder(index), place, key);
+}
+
+// How a diary that synced through a folder comes to another place.
+enum class PlaceChange { AnotherFolder, AnotherFolderNotKept, FolderMoved, AnotherMachine };
+} // namespace
+
+Q_DECLARE_METATYPE(PlaceChange)
+
+namespace {
 
 qint64 tagCount(const SyncTestBed& bed, int index, const DiaryKeyPtr& key, const QString& tag) {
     const std::atomic<bool> cancel{false};
@@ -229,7 +244,7 @@ private slots:
                                           .run();
         QVERIFY(!elsewhere.folderMissing);
         QVERIFY(elsewhere.tookNewId);
-        QCOMPARE(elsewhere.sent, 1);
+        QCOMPARE(elsewhere.sent, 3); // everything it holds, as the folder has none of it
 
         // A diary that never synced chooses an empty folder.
         SyncTestBed fresh(2);
@@ -239,6 +254,79 @@ private slots:
         QVERIFY(!first.folderMissing);
         QCOMPARE(first.sent, 1);
         QCOMPARE(fresh.pass(1).received, 1);
+    }
+
+    // Diary A synced through a folder: an entry of its own, one of another computer, one it deleted since, a
+    // personal word and its name. Then it passes at another place. Pointed at another folder, it publishes there
+    // everything it holds; the same folder under another path, or a copy on another machine, publishes nothing
+    // again. Either way a computer that passes only on that folder, and a copy of A made before the deletion, end
+    // with A's entries, each once, its word and its name.
+    void aDiaryAtAnotherPlace_leavesEverythingItHoldsInItsFolder_data() {
+        QTest::addColumn<PlaceChange>("change");
+        QTest::addColumn<qint64>("republished");
+        QTest::newRow("another folder") << PlaceChange::AnotherFolder << qint64(2);
+        QTest::newRow("another folder, the last one kept by an older version")
+            << PlaceChange::AnotherFolderNotKept << qint64(2);
+        QTest::newRow("the folder moved") << PlaceChange::FolderMoved << qint64(0);
+        QTest::newRow("a copy on another machine") << PlaceChange::AnotherMachine << qint64(0);
+    }
+    void aDiaryAtAnotherPlace_leavesEverythingItHoldsInItsFolder() {
+        QFETCH(PlaceChange, change);
+        QFETCH(qint64, republished);
+        SyncTestBed bed(3);
+        constexpr int kA = 0;
+        constexpr int kOther = 1;
+        constexpr int kJoiner = 2;
+        bed.database(kA).writeSealedPersonalWords(
+            Vault::Kodla(*bed.key(), QStringLiteral("Zırtapoz"), kPersonalWordsPlace));
+        bed.save(kA, QStringLiteral("A'nın"));
+        bed.save(kA, QStringLiteral("silinecek"));
+        bed.save(kOther, QStringLiteral("ötekinin"));
+        for (const int index : {kA, kOther, kA})
+            bed.pass(index);
+        const int stale = bed.addCopyOf(kA);
+        QVERIFY(bed.remove(kA, QStringLiteral("silinecek")));
+        bed.pass(kA);
+        const QStringList expected = bed.entries(kA);
+        QCOMPARE(expected.size(), 2);
+
+        const QString first = bed.syncFolder(kA);
+        QString folder = first;
+        switch (change) {
+        case PlaceChange::AnotherFolderNotKept:
+            SqliteStatement(SqliteConnection(bed.diaryPath(kA)), "UPDATE ESITLEME SET KLASOR = NULL").run();
+            [[fallthrough]];
+        case PlaceChange::AnotherFolder:
+            folder = first + QStringLiteral(".yeni");
+            QVERIFY(QDir().mkdir(folder));
+            break;
+        case PlaceChange::FolderMoved:
+            folder = first + QStringLiteral(".taşındı");
+            QVERIFY(QDir().rename(first, folder));
+            break;
+        case PlaceChange::AnotherMachine:
+            break;
+        }
+        const SyncOutcome moved = passIn(bed, kA, folder, bed.place(kA) + folder.toUtf8() + "+", bed.key());
+        QVERIFY(moved.tookNewId);
+        QCOMPARE(moved.sent, republished);
+
+        for (int round = 0; round < 3; ++round)
+            for (const int index : {kA, stale, kJoiner}) {
+                const QByteArray place = index == kA ? bed.place(kA) + folder.toUtf8() + "+" : bed.place(index);
+                const SyncOutcome outcome = passIn(bed, index, folder, place, bed.key());
+                QVERIFY(outcome.setAside.isEmpty());
+                if (index == kA)
+                    QVERIFY(!outcome.tookNewId && outcome.sent == 0);
+            }
+        for (const int index : {kA, stale, kJoiner})
+            QCOMPARE(bed.entries(index), expected);
+        QCOMPARE(Vault::coz(*bed.key(), *bed.database(kJoiner).sealedPersonalWords(), kPersonalWordsPlace),
+                 QStringLiteral("Zırtapoz"));
+        const SqliteConnection joiner(bed.diaryPath(kJoiner), SqliteConnection::Mode::ReadOnly);
+        const std::vector<SyncPeer> peers = SyncLedger::peers(joiner, *bed.key());
+        QVERIFY(std::any_of(peers.begin(), peers.end(),
+                            [](const SyncPeer& peer) { return peer.name == QStringLiteral("Bilgisayar 0"); }));
     }
 
     // Diary B took in diary A's export, then joins A's folder: each of A's entries is there once, on both

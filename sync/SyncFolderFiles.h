@@ -62,10 +62,14 @@ constexpr qsizetype kTextPerFile = qsizetype(8) << 20;
 // The longest text the diary can hold: SQLite keeps no value longer (SQLITE_MAX_LENGTH, which Debian leaves as it is).
 constexpr qint64 kLongestText = 1000000000;
 // The largest file this program writes, and so the most bytes read from one: a head with its password record, each
-// record's length, seal, type, id, date and time, a file's text and one entry more.
+// record's length, seal, type, id, date and time, a file's text and one entry more, and room for records padded so
+// that their sizes tell little (padding to PADMÉ sizes adds at most a 32nd to texts this long). It stays under 1 GiB.
 constexpr qint64 kHeadRoom = 4096;
 constexpr qint64 kRecordRoom = 256;
-constexpr qint64 kLargestFile = kHeadRoom + qint64(kRecordsPerFile) * kRecordRoom + kTextPerFile + kLongestText;
+constexpr qint64 kPaddingRoom = (kTextPerFile + kLongestText) / 32;
+constexpr qint64 kLargestFile =
+    kHeadRoom + qint64(kRecordsPerFile) * kRecordRoom + kTextPerFile + kLongestText + kPaddingRoom;
+static_assert(kLargestFile < qint64(1) << 30);
 
 // Why a file is set aside without being read.
 inline const QString kNotRegular = QStringLiteral("düzenli bir dosya değil");

@@ -7,7 +7,8 @@ bool SyncSetAside::holds(const QString& path, const SyncFileIdentity& identity,
     {
         const std::lock_guard lock(mutex_);
         const auto it = known_.constFind(path);
-        if (it == known_.constEnd() || it->identity != identity)
+        if (it == known_.constEnd() || it->identity != identity ||
+            std::chrono::steady_clock::now() - it->since > kTrusted)
             return false;
         found = *it;
     }
@@ -18,5 +19,5 @@ void SyncSetAside::remember(const QString& path, const SyncFileIdentity& identit
     const std::lock_guard lock(mutex_);
     if (known_.size() >= kMostKnown)
         known_.clear();
-    known_.insert(path, {identity, keyId});
+    known_.insert(path, {identity, keyId, std::chrono::steady_clock::now()});
 }

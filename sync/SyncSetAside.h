@@ -7,6 +7,7 @@
 #include "SyncFolderFiles.h"
 
 #include <QHash>
+#include <chrono>
 #include <mutex>
 
 class SyncSetAside final {
@@ -21,7 +22,11 @@ private:
     struct Known {
         SyncFileIdentity identity;
         QByteArray keyId;
+        std::chrono::steady_clock::time_point since;
     };
+    // Some file systems keep times too coarse to show every change (FAT: two seconds), so a file rewritten to the
+    // same size at once could look unchanged: what is known is read again after a while all the same.
+    static constexpr std::chrono::hours kTrusted{1};
     // A folder planted with files of ever new names would grow the memory without end: it starts again instead.
     static constexpr qsizetype kMostKnown = 100000;
 

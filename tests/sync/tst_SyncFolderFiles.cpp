@@ -206,6 +206,20 @@ private slots:
         }
     }
 
+    // The text bound of a file is checked before each entry is taken: a longer entry is published alone, in a file
+    // larger than the bound, and the reader takes every file the writer writes.
+    void entryLongerThanAFilesText_travelsInAFileOfItsOwn() {
+        SyncTestBed bed(2);
+        const QString longText(SyncFolderFiles::kTextPerFile + 1024, QLatin1Char('u'));
+        bed.save(1, QStringLiteral("Kısa yazı"));
+        bed.save(1, longText);
+        QCOMPARE(bed.pass(1).sent, 2);
+        const SyncOutcome outcome = bed.pass(0);
+        QCOMPARE(outcome.received, 2);
+        QVERIFY(outcome.setAside.isEmpty());
+        QCOMPARE(bed.entries(0), bed.entries(1));
+    }
+
     void damagedFile_isReadAgainOnlyOnceItChanges() {
         SyncTestBed bed(2);
         bed.save(1, QStringLiteral("Öteki bilgisayarın yazısı"));

@@ -82,7 +82,7 @@ std::vector<QByteArray> installations(const QString& syncFolder);
 QStringList setAsideFolders(const QString& syncFolder);
 // The folder of `installation` in `syncFolder`.
 QString installationFolder(const QString& syncFolder, const QByteArray& installation);
-// Nothing when the folder is missing or no real folder.
+// An empty listing when the folder is missing or no real folder (a link).
 SyncFolderListing list(const QString& installationFolder);
 // The heads of the files in every installation's folder in `syncFolder`, by installation, then sequence; a file
 // whose head does not read (damaged, still being carried) is left out.

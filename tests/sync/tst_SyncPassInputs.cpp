@@ -58,8 +58,13 @@ QByteArray installationOf(const SyncTestBed& bed, int index) {
 // One pass of installation `index` of `bed` as if it were at `place`.
 SyncOutcome passAt(const SyncTestBed& bed, int index, const QByteArray& place, const DiaryKeyPtr& key) {
     const std::atomic<bool> stop{false};
-    return SyncPass({bed.diaryPath(index), bed.syncFolder(index), place, QStringLiteral("Bilgisayar %1").arg(index),
-                     key, QDateTime::currentDateTimeUtc()},
+    return SyncPass({bed.diaryPath(index),
+                     bed.syncFolder(index),
+                     place,
+                     QStringLiteral("Bilgisayar %1").arg(index),
+                     key,
+                     QDateTime::currentDateTimeUtc(),
+                     {}},
                     stop)
         .run();
 }
@@ -223,8 +228,13 @@ private slots:
         QVERIFY(QDir().mkdir(moved));
         const std::atomic<bool> stop{false};
         bed.save(0, QStringLiteral("üç"));
-        const SyncOutcome elsewhere = SyncPass({bed.diaryPath(0), moved, "başka yer", QStringLiteral("Bilgisayar 0"),
-                                                bed.key(), QDateTime::currentDateTimeUtc()},
+        const SyncOutcome elsewhere = SyncPass({bed.diaryPath(0),
+                                                moved,
+                                                "başka yer",
+                                                QStringLiteral("Bilgisayar 0"),
+                                                bed.key(),
+                                                QDateTime::currentDateTimeUtc(),
+                                                {}},
                                                stop)
                                           .run();
         QVERIFY(!elsewhere.folderMissing);
@@ -264,8 +274,13 @@ private slots:
         const DiaryKeyPtr joined = SyncJoin::join(*found, b.diaryPath(0), *b.key(), QStringLiteral("parola"), "yer");
         QVERIFY(joined);
         const std::atomic<bool> stop{false};
-        const SyncOutcome outcome = SyncPass({b.diaryPath(0), a.syncFolder(0), "yer", QStringLiteral("öteki"), joined,
-                                              QDateTime::currentDateTimeUtc()},
+        const SyncOutcome outcome = SyncPass({b.diaryPath(0),
+                                              a.syncFolder(0),
+                                              "yer",
+                                              QStringLiteral("öteki"),
+                                              joined,
+                                              QDateTime::currentDateTimeUtc(),
+                                              {}},
                                              stop)
                                         .run();
         QCOMPARE(outcome.received, 0);

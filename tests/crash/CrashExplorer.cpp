@@ -120,7 +120,7 @@ CrashReport CrashExplorer::explore(const QString& folder, const CrashRun& run) {
     const auto readAt = [&](const FolderState& files) {
         emptyFolder(scratch);
         files.writeTo(scratch);
-        return reader_.read(scratch);
+        return reader_.read(QDir(scratch).filePath(run.programFolder));
     };
     report.milestones.push_back(readAt(record.initial));
     for (int i = 0; i < int(record.ops.size()); ++i) {
@@ -161,7 +161,7 @@ CrashReport CrashExplorer::explore(const QString& folder, const CrashRun& run) {
             if (run.followUp)
                 run.followUp(scratch);
             else
-                DiaryFiles::takeBackup(scratch);
+                DiaryFiles::takeBackup(QDir(scratch).filePath(run.programFolder));
         } catch (const std::exception& broken) {
             report.violations << where + QStringLiteral(": ") + QString::fromUtf8(broken.what());
         }

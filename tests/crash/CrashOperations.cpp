@@ -4,6 +4,7 @@
 #include "AutoBackupCopy.h"
 #include "AutoBackupSettings.h"
 #include "CrashLayout.h"
+#include "CrashScenario.h"
 #include "CrashStore.h"
 #include "CrashSync.h"
 #include "DiaryDraft.h"
@@ -98,7 +99,7 @@ void import(const QStringList& args, const Returned& returned) {
 }
 
 void writeDraft(const DiaryDatabase& database, const DiaryKey& key, const Returned& returned) {
-    for (const QString& text : CrashOperations::draftTexts()) {
+    for (const QString& text : CrashScenario::draftTexts()) {
         DiaryDraft::write(database, key, text);
         returned(QStringLiteral("draft of %1 characters written").arg(text.size()));
     }
@@ -164,12 +165,5 @@ bool run(const QStringList& args, const Returned& returned) {
         return false;
     found->second.run(args, returned);
     return true;
-}
-
-QStringList draftTexts() {
-    QString longText;
-    for (int line = 0; line < 150; ++line)
-        longText += QStringLiteral("%1. satır taslakta: henüz kaydedilmedi, ığdır şişli ÿ 🙂\n").arg(line);
-    return {QStringLiteral("Yarım kalan yazı: bugün"), longText};
 }
 } // namespace CrashOperations

@@ -21,7 +21,4 @@ using Returned = std::function<void(const QString& what)>;
 // Runs the operation `args` names (the operation, then its arguments); false when it names none of these or its
 // arguments do not fit. A failure of the operation is thrown as a Failure.
 bool run(const QStringList& args, const Returned& returned);
-
-// What `write draft` stores, one after the other: a short text, then one over several pages of the database.
-QStringList draftTexts();
 } // namespace CrashOperations

@@ -39,7 +39,8 @@ struct CrashReport {
     int crashPoints = 0;
     qsizetype statesBuilt = 0;
     qsizetype statesChecked = 0;
-    QStringList marks;                     // the calls that returned, in order
+    qsizetype followedUp = 0; // states whose next steps were run: those left after opening the diary that differ
+    QStringList marks;        // the calls that returned, in order
     std::vector<DiaryContents> milestones; // the folder before the run, then after each call that returned
     QStringList violations;
 

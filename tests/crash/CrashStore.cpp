@@ -42,6 +42,12 @@ QString CrashStore::openDraft(const DiaryKey& key, const QByteArray& sealed) {
     return DiaryDraft::open(key, sealed);
 }
 
+DiaryKeyPtr CrashStore::changeKey(const DiaryDatabase& database, const DiaryKey& oldKey, const QString& newPassword) {
+    DiaryKeyPtr newKey = DiaryKey::random();
+    database.replaceDiaryKey(oldKey, *newKey, passwordRecord(newPassword, *newKey));
+    return newKey;
+}
+
 void CrashStore::changePassword(const DiaryDatabase& database, const QString& oldPassword, const QString& newPassword) {
     const DiaryKeyPtr oldKey = Vault::openPasswordRecord(database.firstPasswordRecord(), oldPassword);
     if (!oldKey)

@@ -22,6 +22,8 @@ QByteArray sealEntry(const DiaryKey& key, qint64 number, const QString& date, co
 QString openEntry(const DiaryKey& key, const Entry& entry);
 // Opens a sealed draft's text; one that does not open with `key` throws a Failure.
 QString openDraft(const DiaryKey& key, const QByteArray& sealed);
+// Changes the password as the store does, to a record at the lowest cost; returns the new key.
+DiaryKeyPtr changeKey(const DiaryDatabase& database, const DiaryKey& oldKey, const QString& newPassword);
 // Changes the password as the password change screen does: a new diary key, every entry sealed anew under it and a
 // new record, in one transaction. A wrong old password throws a Failure.
 void changePassword(const DiaryDatabase& database, const QString& oldPassword, const QString& newPassword);

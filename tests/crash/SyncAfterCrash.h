@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the program does next from a crash state of an operation that changes which key a synced diary has (a join,
+// taking up a changed password, a restore), and what that must come to. The state lies in a folder laid out as
+// CrashLayout says; another installation of the diary syncs through the same sync folder from a diary kept apart.
+// From the state: the login opens the diary with the one password that opens it and lets go of a diary a restore
+// replaced; a diary that does not sync yet is given the sync folder as its screen gives it (joining the folder's
+// diary with its password when the folder holds another); then the two installations pass in turn, each taking up
+// the folder's password when told it changed, until a pass writes and learns nothing. Both must then hold the same
+// entries, all of them, with nothing set aside, and the folder's password must open the diary.
+#pragma once
+
+#include "Vault.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <map>
+#include <utility>
+
+struct SyncGoal {
+    // Every password the diary of the state may open with.
+    QStringList passwords;
+    // The password of the sync folder's newest key: typed to join and to take up a change.
+    QString folderPassword;
+    // Every entry both must end with, as shown (date, time, text), sorted.
+    QStringList entries;
+};
+
+class SyncAfterCrash final {
+public:
+    static constexpr int kPasses = 12;
+
+    // `otherDiary` is the other installation's diary file as it was when the operation ran, `otherKey` its key.
+    SyncAfterCrash(QByteArray otherDiary, DiaryKeyPtr otherKey, SyncGoal goal);
+
+    // Throws std::runtime_error saying what does not come right.
+    void operator()(const QString& root);
+
+    // Every entry of the diary at `diaryPath`, opened with `key`, as shown, sorted.
+    static QStringList entriesOf(const QString& diaryPath, const DiaryKey& key);
+
+private:
+    DiaryKeyPtr login(const QString& diaryPath) const;
+    DiaryKeyPtr turnSyncOn(const QString& root, DiaryKeyPtr key) const;
+    QString layOtherDiary() const;
+
+    QByteArray otherDiary_;
+    DiaryKeyPtr otherKey_;
+    SyncGoal goal_;
+    QTemporaryDir otherFolder_;
+    // Key derivation is slow on purpose; a record and a password give the same key every time.
+    mutable std::map<std::pair<QByteArray, QString>, DiaryKeyPtr> keys_;
+};

@@ -5,6 +5,7 @@
 #include "CrashSync.h"
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
+#include "Failure.h"
 #include "FileOpLog.h"
 #include "ProgramFolder.h"
 #include "SyncJoin.h"
@@ -46,7 +47,9 @@ void SyncAfterCrash::operator()(const QString& root) {
     Side sides[2] = {{ProgramFolder(program).diaryFile(), nullptr, CrashSync::kHere, CrashSync::kHereName, {}},
                      {layOtherDiary(), otherKey_, CrashSync::kElsewhere, CrashSync::kElsewhereName, {}}};
     // As the login does: a password opens the diary in place now.
-    sides[0].key = login(sides[0].diary);
+    const auto [key, password] = login(sides[0].diary);
+    requireReplacedKept(program, password);
+    sides[0].key = key;
     DiaryFiles::removeReplacedDiary(program);
     sides[0].key = turnSyncOn(root, sides[0].key);
 
@@ -92,16 +95,33 @@ QStringList SyncAfterCrash::entriesOf(const QString& diaryPath, const DiaryKey& 
     return shown;
 }
 
-DiaryKeyPtr SyncAfterCrash::login(const QString& diaryPath) const {
+std::pair<DiaryKeyPtr, QString> SyncAfterCrash::login(const QString& diaryPath) const {
     const QByteArray record = DiaryDatabase(diaryPath).firstPasswordRecord();
     for (const QString& password : goal_.passwords) {
         const auto found = keys_.try_emplace({record, password}, nullptr);
         if (found.second)
             found.first->second = Vault::openPasswordRecord(record, password);
         if (found.first->second)
-            return found.first->second;
+            return {found.first->second, password};
     }
     fail(QStringLiteral("no password opens the diary"));
+}
+
+void SyncAfterCrash::requireReplacedKept(const QString& program, const QString& password) const {
+    if (!goal_.replaced || password == goal_.replaced->password)
+        return;
+    const QString kept = ProgramFolder(program).replacedDiaryFile();
+    try {
+        DiaryDatabase::verifyDiaryFile(kept);
+        const DiaryKeyPtr key =
+            Vault::openPasswordRecord(DiaryDatabase(kept).firstPasswordRecord(), goal_.replaced->password);
+        if (!key)
+            fail(QStringLiteral("the replaced diary's password does not open the diary kept beside it"));
+        if (entriesOf(kept, *key) != goal_.replaced->entries)
+            fail(QStringLiteral("the diary kept beside the restored one lacks entries"));
+    } catch (const Failure& failure) {
+        fail(QStringLiteral("the replaced diary is not kept whole: %1").arg(failure.description()));
+    }
 }
 
 DiaryKeyPtr SyncAfterCrash::turnSyncOn(const QString& root, DiaryKeyPtr key) const {

@@ -14,7 +14,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 #include <utility>
+
+// A diary that must lie whole beside the one in place, kept by a restore.
+struct KeptDiary {
+    QString password;
+    QStringList entries;
+};
 
 struct SyncGoal {
     // Every password the diary of the state may open with.
@@ -23,6 +30,9 @@ struct SyncGoal {
     QString folderPassword;
     // Every entry both must end with, as shown (date, time, text), sorted.
     QStringList entries;
+    // For a restore: the diary it replaces, which must wait whole beside the diary until the login once the diary
+    // no longer opens with the replaced one's password.
+    std::optional<KeptDiary> replaced = {};
 };
 
 class SyncAfterCrash final {
@@ -39,7 +49,9 @@ public:
     static QStringList entriesOf(const QString& diaryPath, const DiaryKey& key);
 
 private:
-    DiaryKeyPtr login(const QString& diaryPath) const;
+    // The key of the one password that opens the diary, and that password.
+    std::pair<DiaryKeyPtr, QString> login(const QString& diaryPath) const;
+    void requireReplacedKept(const QString& program, const QString& password) const;
     DiaryKeyPtr turnSyncOn(const QString& root, DiaryKeyPtr key) const;
     QString layOtherDiary() const;
 

@@ -244,9 +244,11 @@ private slots:
         computers.changeHere(kLaterPassword);
         computers.saveHere(kHereLater);
         QVERIFY(computers.passHere().passwordChangedElsewhere);
+        const QStringList all = shownOf({kHereFirst, kHereLong, kHereLater});
         const SyncGoal goal{{kPassword, kBetweenPassword, kFolderPassword, kLaterPassword},
                             kFolderPassword,
-                            shownOf({kHereFirst, kHereLong, kHereLater})};
+                            all,
+                            KeptDiary{kLaterPassword, all}};
         const CrashRun run = computers.run(QStringLiteral("restore-synced"),
                                            {CrashLayout::kCopies + QLatin1Char('/') + copy, kPassword}, goal);
         const CrashReport report = explored(computers, run, goal, "restore");

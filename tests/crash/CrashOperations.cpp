@@ -12,7 +12,6 @@
 #include "DiaryImport.h"
 #include "Failure.h"
 #include "IdleLock.h"
-#include "ProgramFolder.h"
 #include "RestoreSteps.h"
 #include "SyncJoin.h"
 #include "SyncPasswordChange.h"

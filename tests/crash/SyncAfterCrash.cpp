@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace {
@@ -127,9 +128,15 @@ void SyncAfterCrash::requireReplacedKept(const QString& program, const QString& 
 DiaryKeyPtr SyncAfterCrash::turnSyncOn(const QString& root, DiaryKeyPtr key) const {
     const DiaryDatabase database = DiaryDatabase::inFolder(CrashLayout::programIn(root));
     SyncSettings settings = SyncSettings::read(database, *key);
-    if (settings.isOn())
-        return key;
     const QString sync = CrashLayout::syncIn(root);
+    if (settings.isOn()) {
+        // The folder the settings name, as laid out beside this state.
+        const QString folder = QDir(root).filePath(QFileInfo(settings.folder).fileName());
+        if (folder == sync)
+            return key;
+        passLeavingUnchanged(database.path(), folder, key);
+    }
+    // The user chooses the sync folder (again, when a crash cut the choice short).
     if (const std::optional<SyncFolderDiary> other = SyncJoin::otherDiaryIn(sync, database.path(), *key)) {
         key = SyncJoin::join(*other, database.path(), *key, goal_.folderPassword, CrashSync::kHere);
         if (!key)
@@ -138,6 +145,19 @@ DiaryKeyPtr SyncAfterCrash::turnSyncOn(const QString& root, DiaryKeyPtr key) con
     settings.folder = sync;
     settings.write(database, *key);
     return key;
+}
+
+void SyncAfterCrash::passLeavingUnchanged(const QString& diaryPath, const QString& folder,
+                                          const DiaryKeyPtr& key) const {
+    const auto before = FolderState::readFrom(folder).files();
+    CrashSync::pass(diaryPath, folder, CrashSync::kHere, CrashSync::kHereName, key);
+    QStringList written;
+    for (const auto& [name, content] : FolderState::readFrom(folder).files())
+        if (!before.count(name) || before.at(name) != content)
+            written << name;
+    if (!written.isEmpty())
+        fail(QStringLiteral("the login's pass writes %1 into %2, the folder the diary synced through before")
+                 .arg(written.join(QLatin1Char(' ')), QFileInfo(folder).fileName()));
 }
 
 QString SyncAfterCrash::layOtherDiary() const {

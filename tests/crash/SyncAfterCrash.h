@@ -3,10 +3,11 @@
 // taking up a changed password, a restore), and what that must come to. The state lies in a folder laid out as
 // CrashLayout says; another installation of the diary syncs through the same sync folder from a diary kept apart.
 // From the state: the login opens the diary with the one password that opens it and lets go of a diary a restore
-// replaced; a diary that does not sync yet is given the sync folder as its screen gives it (joining the folder's
-// diary with its password when the folder holds another); then the two installations pass in turn, each taking up
-// the folder's password when told it changed, until a pass writes and learns nothing. Both must then hold the same
-// entries, all of them, with nothing set aside, and the folder's password must open the diary.
+// replaced; a diary that does not sync through the sync folder yet makes the login's pass through the folder its
+// settings name, if any, which must write nothing there, and is then given the sync folder as its screen gives it
+// (joining the folder's diary with its password when the folder holds another); then the two installations pass in
+// turn, each taking up the folder's password when told it changed, until a pass writes and learns nothing. Both must
+// then hold the same entries, all of them, with nothing set aside, and the folder's password must open the diary.
 #pragma once
 
 #include "Vault.h"
@@ -53,6 +54,9 @@ private:
     std::pair<DiaryKeyPtr, QString> login(const QString& diaryPath) const;
     void requireReplacedKept(const QString& program, const QString& password) const;
     DiaryKeyPtr turnSyncOn(const QString& root, DiaryKeyPtr key) const;
+    // A diary whose settings still name the folder it synced through before the operation makes the login's pass
+    // there, which finds nothing new and writes nothing.
+    void passLeavingUnchanged(const QString& diaryPath, const QString& folder, const DiaryKeyPtr& key) const;
     QString layOtherDiary() const;
 
     QByteArray otherDiary_;

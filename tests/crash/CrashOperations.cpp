@@ -92,7 +92,7 @@ void copy(const QStringList& args, const Returned& returned) {
 
 void import(const QStringList& args, const Returned& returned) {
     const DiaryKeyPtr key = CrashStore::keyFromHex(args[2]);
-    const ImportedEntries imported = DiaryImport::read(args[3]);
+    const ImportedEntries imported = DiaryImport::read(args[3], QDateTime(QDate(2006, 5, 7), QTime(14, 5)));
     const std::optional<AddedEntries> added = DiaryDatabase::inFolder(args[1]).addEntries(*key, imported.entries());
     returned(QStringLiteral("imported %1, skipped %2").arg(added->added).arg(added->skipped));
 }

@@ -166,7 +166,7 @@ private slots:
             const Diary other(kBackupPassword);
             for (const QString& text : QStringList{QStringLiteral("İlk yazı")} + added)
                 other.save(text);
-            QVERIFY(DiaryExport::run(other.folder.database(), *other.key, {ExportRequest::Kind::Text, file}));
+            QVERIFY(DiaryExport::run(other.folder.database(), *other.key, {ExportRequest::Kind::Text, file, {}, {}}));
         } else {
             BackupTestFiles::write(file, added.first().toUtf8());
         }

@@ -9,8 +9,10 @@
 //   crash_child password FOLDER OLD NEW           changes the password from OLD to NEW
 //   crash_child sync FOLDER KEY                   one sync pass through FOLDER/esit (CrashSync), each step marked
 //   crash_child die-in-transaction FOLDER         not recorded: dies in a transaction, leaving a hot journal
+//   and the operations of CrashOperations.h
 // KEY is the diary key in hex. Exit code 0 after success; 3 after a Failure, printed; 2 for bad arguments; 4 when the
 // recorder is not loaded.
+#include "CrashOperations.h"
 #include "CrashScenario.h"
 #include "CrashStore.h"
 #include "CrashSync.h"
@@ -142,6 +144,8 @@ int dieInTransaction(const QString& path) {
 }
 
 int run(const QStringList& args) {
+    if (CrashOperations::run(args, returned))
+        return 0;
     const QString& operation = args.value(0);
     const QString& folder = args.value(1);
     const DiaryDatabase database = DiaryDatabase::inFolder(folder);

@@ -89,12 +89,14 @@ void requireRecordMatches(const FileOpLog& record, const QString& folder) {
 
 QString CrashReport::summary(const QString& name) const {
     return QStringLiteral(
-               "%1: %2 crash states checked (%3 built over %4 crash points; %5 calls returned in the run), %6 broken")
+               "%1: %2 crash states checked (%3 built over %4 crash points; %5 calls returned in the run; %6 followed "
+               "up), %7 broken")
         .arg(name)
         .arg(statesChecked)
         .arg(statesBuilt)
         .arg(crashPoints)
         .arg(marks.size())
+        .arg(followedUp)
         .arg(violations.size());
 }
 
@@ -120,7 +122,7 @@ CrashReport CrashExplorer::explore(const QString& folder, const CrashRun& run) {
     const auto readAt = [&](const FolderState& files) {
         emptyFolder(scratch);
         files.writeTo(scratch);
-        return reader_.read(scratch);
+        return reader_.read(QDir(scratch).filePath(run.programFolder));
     };
     report.milestones.push_back(readAt(record.initial));
     for (int i = 0; i < int(record.ops.size()); ++i) {
@@ -132,6 +134,7 @@ CrashReport CrashExplorer::explore(const QString& folder, const CrashRun& run) {
 
     const qsizetype stride = (states.count() + run.maxStates - 1) / run.maxStates;
     std::set<QByteArray> seen;
+    std::set<QByteArray> followedUp;
     states.forEach(stride, [&](const CrashState& state) {
         ++report.statesBuilt;
         if (!seen.insert(fingerprint(state.files, state.returned)).second)
@@ -158,10 +161,15 @@ CrashReport CrashExplorer::explore(const QString& folder, const CrashRun& run) {
                 report.violations << where + QStringLiteral(": ") + why.join(QStringLiteral("; "));
                 return;
             }
+            // Opening the diary rolled a hot journal back: states that differ only in what was rolled back are
+            // one state from here on, and what follows from one has been checked already.
+            if (!followedUp.insert(fingerprint(FolderState::readFrom(scratch), 0)).second)
+                return;
+            ++report.followedUp;
             if (run.followUp)
                 run.followUp(scratch);
             else
-                DiaryFiles::takeBackup(scratch);
+                DiaryFiles::takeBackup(QDir(scratch).filePath(run.programFolder));
         } catch (const std::exception& broken) {
             report.violations << where + QStringLiteral(": ") + QString::fromUtf8(broken.what());
         }

@@ -16,8 +16,8 @@
 #include <functional>
 #include <vector>
 
-// What must still work from a crash state laid out in `folder`, after the invariants above hold; throws
-// std::runtime_error saying what does not.
+// What must still work from a crash state laid out in `folder` (the recorded folder, the program folder inside it
+// when the run names one), after the invariants above hold; throws std::runtime_error saying what does not.
 using CrashFollowUp = std::function<void(const QString& folder)>;
 
 struct CrashRun {
@@ -30,13 +30,17 @@ struct CrashRun {
     // Beyond this many states, every crash point is checked with all its unflushed operations dropped and all kept,
     // and every so many of its other states, the same ones every run.
     qsizetype maxStates = 3000;
+    // The program folder, relative to the recorded folder: the child's folders (a sync folder, a backup folder) can
+    // then lie beside it, as the program wants them, and not inside it.
+    QString programFolder = QStringLiteral(".");
 };
 
 struct CrashReport {
     int crashPoints = 0;
     qsizetype statesBuilt = 0;
     qsizetype statesChecked = 0;
-    QStringList marks;                     // the calls that returned, in order
+    qsizetype followedUp = 0; // states whose next steps were run: those left after opening the diary that differ
+    QStringList marks;        // the calls that returned, in order
     std::vector<DiaryContents> milestones; // the folder before the run, then after each call that returned
     QStringList violations;
 

@@ -18,4 +18,12 @@ inline QStringList savedTexts() {
         longText += QStringLiteral("%1. satır: Bugün çok güzel bir gündü, ÿ ve 🙂 de yazdım.\n").arg(line);
     return {QStringLiteral("Sevgili günlük,\nbugün yağmur yağdı. ÿ 🙂"), longText};
 }
+
+// What the recorded draft writes store, one after the other: a short text, then one over several database pages.
+inline QStringList draftTexts() {
+    QString longText;
+    for (int line = 0; line < 150; ++line)
+        longText += QStringLiteral("%1. satır taslakta: henüz kaydedilmedi, ığdır şişli ÿ 🙂\n").arg(line);
+    return {QStringLiteral("Yarım kalan yazı: bugün"), longText};
+}
 } // namespace CrashScenario

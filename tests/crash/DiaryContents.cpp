@@ -5,8 +5,11 @@
 #include "CrashStore.h"
 #include "DiaryDatabase.h"
 #include "DiaryFiles.h"
+#include "DiarySchema.h"
+#include "DiarySettings.h"
 #include "Failure.h"
 #include "ProgramFolder.h"
+#include "SqliteConnection.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -32,6 +35,29 @@ QString numbers(const std::map<qint64, EntryText>& entries) {
         out << QString::number(number);
     return QStringLiteral("%1 [%2]").arg(entries.size()).arg(out.join(QLatin1Char(' ')));
 }
+
+// The names of the sealed settings kept in AYAR; none in a diary without them.
+QStringList settingNames(const QString& path) {
+    const SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+    QStringList names;
+    if (DiarySchema::version(connection) < 2 || !DiarySchema::hasTable(connection, "AYAR"))
+        return names;
+    SqliteStatement query(connection, "SELECT AD FROM AYAR ORDER BY AD");
+    while (query.step())
+        names << query.text(0);
+    return names;
+}
+
+QString changedSettings(const std::map<QString, QString>& found, const std::map<QString, QString>& expected) {
+    QStringList names;
+    for (const auto& [name, value] : found)
+        if (!expected.count(name) || expected.at(name) != value)
+            names << name;
+    for (const auto& [name, value] : expected)
+        if (!found.count(name))
+            names << name;
+    return names.join(QLatin1Char(' '));
+}
 } // namespace
 
 QStringList DiaryContents::differencesFrom(const DiaryContents& expected) const {
@@ -51,14 +77,22 @@ QStringList DiaryContents::differencesFrom(const DiaryContents& expected) const 
         out << QStringLiteral("backup stamps %1, expected %2").arg(stamps.size()).arg(expected.stamps.size());
     if (backup != expected.backup)
         out << QStringLiteral("%1, expected %2").arg(describeBackup(backup), describeBackup(expected.backup));
+    if (draft != expected.draft)
+        out << QStringLiteral("draft of %1 characters, expected %2")
+                   .arg(draft ? draft->size() : -1)
+                   .arg(expected.draft ? expected.draft->size() : -1);
+    if (settings != expected.settings)
+        out << QStringLiteral("settings differ: %1").arg(changedSettings(settings, expected.settings));
     return out;
 }
 
 QString DiaryContents::summary() const {
-    return QStringLiteral("password \"%1\", entries %2, %3 backup stamps, %4")
+    return QStringLiteral("password \"%1\", entries %2, %3 backup stamps, %4, %5, %6 settings")
         .arg(password, numbers(entries))
         .arg(stamps.size())
-        .arg(describeBackup(backup));
+        .arg(describeBackup(backup),
+             draft ? QStringLiteral("a draft of %1 characters").arg(draft->size()) : QStringLiteral("no draft"))
+        .arg(settings.size());
 }
 
 DiaryReader::DiaryReader(QStringList passwords)
@@ -102,6 +136,15 @@ DiaryContents DiaryReader::read(const QString& folder) {
                        .arg(entry.number)
                        .arg(contents.password, failure.description()));
         }
+    }
+    try {
+        if (const std::optional<QByteArray> sealed = database.sealedDraft())
+            contents.draft = CrashStore::openDraft(*key, *sealed);
+        for (const QString& name : settingNames(database.path()))
+            contents.settings[name] = DiarySettings::read(database, *key, name).value_or(QString());
+    } catch (const Failure& failure) {
+        broken(QStringLiteral("the draft or a setting does not open with the key of \"%1\": %2")
+                   .arg(contents.password, failure.description()));
     }
     contents.stamps = BackupTestFiles::stamps(database.path());
     const QString backup = ProgramFolder(folder).backupFile();

@@ -24,9 +24,11 @@ struct DiaryContents {
     std::map<qint64, EntryText> entries; // every entry by number, its text opened with that password's key
     QStringList stamps;                  // YEDEK, in the order the rows were added
     std::optional<QByteArray> backup;    // data.zrv, nothing when there is none
+    std::optional<QString> draft;        // the unsaved draft, opened with that key
+    std::map<QString, QString> settings; // every setting of AYAR by name, opened with that key
 
     bool operator==(const DiaryContents&) const = default;
-    // What differs from `expected`, one item per part: password, entries, stamps, data.zrv.
+    // What differs from `expected`, one item per part: password, entries, stamps, data.zrv, draft, settings.
     QStringList differencesFrom(const DiaryContents& expected) const;
     QString summary() const;
 };
@@ -37,7 +39,8 @@ public:
 
     // Opens DATA.MDB in `folder` as the program does (SQLite rolls a hot journal back), then checks that it passes
     // the integrity check and has its three tables, that exactly one of the passwords opens its record, and that every
-    // entry opens with the key that password gives. A broken invariant throws std::runtime_error saying which.
+    // entry, the draft and every setting open with the key that password gives. A broken invariant throws
+    // std::runtime_error saying which.
     DiaryContents read(const QString& folder);
 
 private:

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every state a power cut can leave during a save, a delete, a backup or a restore keeps the diary's invariants; and
-// the explorer catches the broken variants it is meant to catch.
+// Every state a power cut can leave during a save, a delete, a backup, a restore, an import, a draft's or a group of
+// settings' write keeps the diary's invariants; and the explorer catches the broken variants it is meant to catch.
 #include "BackupTestFiles.h"
 #include "CrashExplorer.h"
 #include "CrashScenario.h"
 #include "CrashStore.h"
+#include "DiaryExport.h"
 #include "DiaryFiles.h"
 #include "ProgramFolder.h"
 #include "TestDiary.h"
@@ -147,6 +148,69 @@ private slots:
         expected.password = kNewPassword;
         QCOMPARE(report.milestones.size(), 2u);
         QCOMPARE(report.milestones[1], expected);
+    }
+
+    // An import adds every entry the diary does not hold yet, in one transaction: all of them or none.
+    void import_addsEveryNewEntryOrNone_data() {
+        QTest::addColumn<bool>("fromExport");
+        QTest::newRow("an export, one entry held already") << true;
+        QTest::newRow("a plain text file") << false;
+    }
+    void import_addsEveryNewEntryOrNone() {
+        QFETCH(bool, fromExport);
+        const LivedInDiary diary;
+        const QTemporaryDir outside;
+        const QString file = QDir(outside.path()).filePath(QStringLiteral("dışarıdan.txt"));
+        const QStringList added{QStringLiteral("Dışarıdan gelen: ığdır"), CrashScenario::savedTexts().first()};
+        if (fromExport) {
+            const Diary other(kBackupPassword);
+            for (const QString& text : QStringList{QStringLiteral("İlk yazı")} + added)
+                other.save(text);
+            QVERIFY(DiaryExport::run(other.folder.database(), *other.key, {ExportRequest::Kind::Text, file, {}, {}}));
+        } else {
+            BackupTestFiles::write(file, added.first().toUtf8());
+        }
+        const CrashReport report =
+            explored(diary, {QStringLiteral("import"), {diary.keyHex(), file}}, QStringLiteral("import"));
+        QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
+
+        QCOMPARE(report.milestones.size(), 2u);
+        const auto& before = report.milestones[0].entries;
+        const auto& after = report.milestones[1].entries;
+        QCOMPARE(qsizetype(after.size() - before.size()), fromExport ? added.size() : 1);
+        QCOMPARE(after.rbegin()->second.text, fromExport ? added.last() : added.first());
+    }
+
+    // The draft and each group of settings is the old or the new one at every state, never a mix.
+    void draftAndSettings_eachWriteIsWholeOrNotYet_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<bool>("oneTransaction");
+        QTest::newRow("the draft, twice, then removed") << QStringLiteral("draft") << 3 << true;
+        QTest::newRow("the idle minutes") << QStringLiteral("idle-minutes") << 1 << true;
+        QTest::newRow("the sync settings") << QStringLiteral("sync-settings") << 1 << false;
+        QTest::newRow("the automatic backup's settings") << QStringLiteral("backup-settings") << 1 << false;
+    }
+    void draftAndSettings_eachWriteIsWholeOrNotYet() {
+        QFETCH(QString, what);
+        QFETCH(int, writes);
+        QFETCH(bool, oneTransaction);
+        const LivedInDiary diary;
+        const CrashReport report = explored(diary, {QStringLiteral("write"), {diary.keyHex(), what}}, what);
+        // These groups keep each value in a transaction of its own: a power cut between two leaves the folder of
+        // the new settings with the name of the old, or a new copy noted without its name among those written.
+        if (!oneTransaction)
+            QEXPECT_FAIL("", "each value of the group is kept in a transaction of its own", Abort);
+        QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
+
+        QCOMPARE(int(report.milestones.size()), writes + 1);
+        if (what == QLatin1String("draft")) {
+            QCOMPARE(report.milestones[1].draft, CrashScenario::draftTexts().first());
+            QCOMPARE(report.milestones[2].draft, CrashScenario::draftTexts().last());
+            QCOMPARE(report.milestones[3].draft, std::nullopt);
+        } else {
+            QVERIFY(report.milestones[1].settings != report.milestones[0].settings);
+        }
     }
 
     void backup_isThePreviousOrTheNewCompleteBackup_data() {

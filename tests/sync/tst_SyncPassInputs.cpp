@@ -61,8 +61,13 @@ QByteArray installationOf(const SyncTestBed& bed, int index) {
 SyncOutcome passIn(const SyncTestBed& bed, int index, const QString& folder, const QByteArray& place,
                    const DiaryKeyPtr& key) {
     const std::atomic<bool> stop{false};
-    return SyncPass({bed.diaryPath(index), folder, place, QStringLiteral("Bilgisayar %1").arg(index), key,
-                     QDateTime::currentDateTimeUtc()},
+    return SyncPass({bed.diaryPath(index),
+                     folder,
+                     place,
+                     QStringLiteral("Bilgisayar %1").arg(index),
+                     key,
+                     QDateTime::currentDateTimeUtc(),
+                     {}},
                     stop)
         .run();
 }
@@ -238,8 +243,13 @@ private slots:
         QVERIFY(QDir().mkdir(moved));
         const std::atomic<bool> stop{false};
         bed.save(0, QStringLiteral("üç"));
-        const SyncOutcome elsewhere = SyncPass({bed.diaryPath(0), moved, "başka yer", QStringLiteral("Bilgisayar 0"),
-                                                bed.key(), QDateTime::currentDateTimeUtc()},
+        const SyncOutcome elsewhere = SyncPass({bed.diaryPath(0),
+                                                moved,
+                                                "başka yer",
+                                                QStringLiteral("Bilgisayar 0"),
+                                                bed.key(),
+                                                QDateTime::currentDateTimeUtc(),
+                                                {}},
                                                stop)
                                           .run();
         QVERIFY(!elsewhere.folderMissing);
@@ -352,8 +362,13 @@ private slots:
         const DiaryKeyPtr joined = SyncJoin::join(*found, b.diaryPath(0), *b.key(), QStringLiteral("parola"), "yer");
         QVERIFY(joined);
         const std::atomic<bool> stop{false};
-        const SyncOutcome outcome = SyncPass({b.diaryPath(0), a.syncFolder(0), "yer", QStringLiteral("öteki"), joined,
-                                              QDateTime::currentDateTimeUtc()},
+        const SyncOutcome outcome = SyncPass({b.diaryPath(0),
+                                              a.syncFolder(0),
+                                              "yer",
+                                              QStringLiteral("öteki"),
+                                              joined,
+                                              QDateTime::currentDateTimeUtc(),
+                                              {}},
                                              stop)
                                         .run();
         QCOMPARE(outcome.received, 0);

@@ -8,7 +8,7 @@ Session::Session(QObject* parent)
 
 void Session::begin(DiaryKeyPtr key) {
     key_ = std::move(key);
-    lastTold_.clear();
+    lastTold_ = std::exchange(toldForNextSession_, QString());
     emit begun();
 }
 
@@ -34,6 +34,12 @@ void Session::tell(const QString& line) {
     emit told(line);
 }
 
+void Session::tellNextSession(const QString& line) {
+    // The status line has one line: a box's line breaks become spaces.
+    const QString oneLine = line.simplified();
+    toldForNextSession_ = toldForNextSession_.isEmpty() ? oneLine : toldForNextSession_ + QLatin1Char(' ') + oneLine;
+}
+
 void Session::end(End why) {
     if (!key_)
         return;
@@ -41,6 +47,7 @@ void Session::end(End why) {
     emit ending(why);
     key_.reset();
     lastTold_.clear();
+    emit ended(why);
 }
 
 void Session::lock() {

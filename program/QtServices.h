@@ -7,10 +7,10 @@
 #include <memory>
 
 class QtMessageBoxes final : public MessageBoxes {
-public:
-    MessageAnswer show(QWidget* parent, const Message& message) override;
-    std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) override;
-    std::optional<QString> askPassword(QWidget* parent, const PasswordQuestion& question) override;
+protected:
+    MessageAnswer showNow(QWidget* parent, const Message& message) override;
+    std::optional<int> askNumberNow(QWidget* parent, const NumberQuestion& question) override;
+    std::optional<QString> askPasswordNow(QWidget* parent, const PasswordQuestion& question) override;
     void dismissOpenQuestions() override;
 };
 

@@ -53,7 +53,10 @@ DiarySync::DiarySync(CapabilityHost& host)
 }
 
 DiarySync::~DiarySync() {
-    runs_.cancelAndWait();
+    if (passKeys_)
+        passKeys_->revoke();
+    if (!runs_.cancelAndWaitAtMost(kQuitWaitMs))
+        runs_.leaveRunning();
 }
 
 QString DiarySync::diaryPath() const {
@@ -92,12 +95,15 @@ void DiarySync::sessionEnding() {
     settling_->stop();
     if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
         watcher_->removePaths(watched);
-    // The key goes with the session: a running pass stops at its next step and is waited for.
+    // The key goes with the session: a running pass stops at its next step, or at once when it needs the key.
     stopPasses();
 }
 
 void DiarySync::stopPasses() {
-    runs_.cancelAndWait();
+    if (passKeys_)
+        passKeys_->revoke();
+    passKeys_.reset();
+    runs_.cancelAndWaitAtMost(kStopWaitMs);
     passing_ = false;
     again_ = false;
 }
@@ -121,11 +127,21 @@ bool DiarySync::startPass() {
         again_ = true;
         return true;
     }
+    // Two passes never write the diary's sync state at once: a stopped one still stuck is let end first.
+    if (runs_.hasCancelledThreadLeft())
+        return false;
     passing_ = true;
-    SyncPassInput input{
-        diaryPath(),    settings_.folder,    SyncPlace::of(settings_.folder, host_.services.programFolder),
-        settings_.name, host_.session.key(), host_.services.clock.now()};
-    runs_.start([this, input = std::move(input)](quint64 id, const std::atomic<bool>& cancelled) {
+    passKeys_ = std::make_shared<KeyRevocation>();
+    SyncPassInput input{diaryPath(),
+                        settings_.folder,
+                        SyncPlace::of(settings_.folder, host_.services.programFolder),
+                        settings_.name,
+                        DiaryKey::revocableCopy(*host_.session.key(), passKeys_),
+                        host_.services.clock.now()};
+    // The pass reaches this object only through what it posts: it may be left to end after this object is gone.
+    runs_.start([this, poster = runs_.poster(), keys = passKeys_,
+                 input = std::move(input)](quint64 id, const std::atomic<bool>& cancelled) {
+        const KeyRevocation::Scope keysOfThePass(keys);
         PassEnd end;
         try {
             // The pass and its connection are gone before its end is posted: the next pass never meets it.
@@ -136,7 +152,7 @@ bool DiarySync::startPass() {
         } catch (const std::exception& failure) {
             end.failure = QString::fromLocal8Bit(failure.what());
         }
-        runs_.post(
+        poster.post(
             id, [this, end = std::move(end)] { passFinished(end); }, true);
     });
     return true;

@@ -9,6 +9,7 @@
 #include "SyncLedger.h"
 #include "SyncSettings.h"
 #include "SyncTelling.h"
+#include "Vault.h"
 
 #include <QObject>
 #include <QSet>
@@ -23,6 +24,11 @@ public:
     static constexpr int kPassEveryMs = 60 * 1000;
     // Changes in the folder come in bursts as a sync tool writes files: one pass after they settle.
     static constexpr int kSettleMs = 2000;
+    // How long a lock or a change of folder waits for a pass to stop, and how long quitting does. A pass stuck in a
+    // slow disk or a pipe longer than that is left to end on its own, its key wiped: it can no longer seal or open
+    // anything, and posts nothing once this object is gone.
+    static constexpr int kStopWaitMs = 250;
+    static constexpr int kQuitWaitMs = 2000;
 
     enum class FolderChoice { Taken, Cancelled, WrongPassword };
 
@@ -34,7 +40,7 @@ public:
     };
 
     explicit DiarySync(CapabilityHost& host);
-    // Stops a running pass and waits for it.
+    // Stops a running pass and waits for it, kQuitWaitMs at most.
     ~DiarySync() override;
 
     const SyncSettings& settings() const { return settings_; }
@@ -54,7 +60,8 @@ public:
     void closeSync();
     // Keeps the name this computer goes by; an empty one is the host name.
     void rename(const QString& name);
-    // Starts a pass now. False when none can start: sync is off, or work holds the lock.
+    // Starts a pass now. False when none can start: sync is off, work holds the lock, or a pass that was stopped has
+    // yet to end.
     bool syncNow();
 
 signals:
@@ -95,5 +102,7 @@ private:
     // A pass was asked for while one ran: it follows.
     bool again_ = false;
     bool keyChanging_ = false;
+    // Wipes the copy of the key the running pass holds, and every key it opened.
+    std::shared_ptr<KeyRevocation> passKeys_;
     BackgroundRuns runs_{this};
 };

@@ -17,7 +17,7 @@ bool dismissedWhile(const std::function<void()>& whileOpen, const ScriptedMessag
 }
 } // namespace
 
-MessageAnswer ScriptedMessageBoxes::show(QWidget*, const Message& message) {
+MessageAnswer ScriptedMessageBoxes::showNow(QWidget*, const Message& message) {
     shown_.append(message);
     const bool dismissed = dismissedWhile(whileShown, this);
     if (message.buttons == MessageButtons::Ok)
@@ -27,14 +27,14 @@ MessageAnswer ScriptedMessageBoxes::show(QWidget*, const Message& message) {
     return answers_.isEmpty() ? MessageAnswer::No : answers_.dequeue();
 }
 
-std::optional<int> ScriptedMessageBoxes::askNumber(QWidget*, const NumberQuestion& question) {
+std::optional<int> ScriptedMessageBoxes::askNumberNow(QWidget*, const NumberQuestion& question) {
     numberQuestions_.append(question);
     if (dismissedWhile(whileShown, this))
         return std::nullopt;
     return numbers_.isEmpty() ? std::nullopt : numbers_.dequeue();
 }
 
-std::optional<QString> ScriptedMessageBoxes::askPassword(QWidget*, const PasswordQuestion& question) {
+std::optional<QString> ScriptedMessageBoxes::askPasswordNow(QWidget*, const PasswordQuestion& question) {
     passwordQuestions_.append(question);
     if (dismissedWhile(whileShown, this))
         return std::nullopt;

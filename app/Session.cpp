@@ -9,6 +9,9 @@ Session::Session(QObject* parent)
 void Session::begin(DiaryKeyPtr key) {
     key_ = std::move(key);
     lastTold_ = std::exchange(toldForNextSession_, QString());
+    // A main screen kept through a lock hears it as a window open at the time would.
+    if (!lastTold_.isEmpty())
+        emit told(lastTold_);
     emit begun();
 }
 

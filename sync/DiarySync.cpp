@@ -289,15 +289,15 @@ void DiarySync::askForChangedPassword() {
         if (!password)
             return; // The diary goes on here with its own password; the next login asks again.
         DiaryKeyPtr adopted;
-        {
-            const LockHold hold(host_.session);
-            const KeyChange change(host_.session);
-            const DiaryKeyPtr key = host_.session.key();
-            runWhileWaiting(parent, kResealing, [&] {
-                adopted = SyncPasswordChange::adopt(diaryPath(), settings_.folder, *key, *password);
-            });
-            if (adopted)
-                host_.session.replaceKey(adopted);
+        try {
+            adopted = adoptChangedPassword(parent, *password);
+        } catch (const Failure& failure) {
+            // Nothing was taken up: the diary goes on with its own password, and the next login asks again.
+            host_.services.messages.show(parent, {QStringLiteral("Yeni şifre alınamadı: %1\nHata Numarası : %2")
+                                                      .arg(failure.description())
+                                                      .arg(failure.number()),
+                                                  kPasswordTitle, MessageButtons::Ok, MessageIcon::Critical});
+            return;
         }
         if (adopted) {
             host_.session.tell(QStringLiteral("Yeni şifre alındı: günlük bundan sonra bu şifreyle açılır."));
@@ -305,4 +305,16 @@ void DiarySync::askForChangedPassword() {
         }
         question = QStringLiteral("Bu şifre yeni şifre değil. ") + kChangedElsewhere;
     }
+}
+
+DiaryKeyPtr DiarySync::adoptChangedPassword(QWidget* parent, const QString& password) {
+    const LockHold hold(host_.session);
+    const KeyChange change(host_.session);
+    DiaryKeyPtr adopted;
+    const DiaryKeyPtr key = host_.session.key();
+    runWhileWaiting(parent, kResealing,
+                    [&] { adopted = SyncPasswordChange::adopt(diaryPath(), settings_.folder, *key, password); });
+    if (adopted)
+        host_.session.replaceKey(adopted);
+    return adopted;
 }

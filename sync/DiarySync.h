@@ -84,6 +84,9 @@ private:
     void watchFolder();
     void folderChanged();
     void askForChangedPassword();
+    // Takes up the new password's key and re-seals the diary under it; nothing when `password` is not the new one.
+    // A store failure is thrown as a Failure, with the diary as it was.
+    DiaryKeyPtr adoptChangedPassword(QWidget* parent, const QString& password);
     DiaryKeyPtr joinWithPassword(QWidget* parent, const SyncFolderDiary& other, const QString& folder,
                                  const QString& password);
     void keep(const SyncSettings& settings);

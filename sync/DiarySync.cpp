@@ -15,6 +15,19 @@
 #include <QTimer>
 
 namespace {
+// The sync folder and each installation's folder in it, which a change in any of them is noticed by; none when the
+// folder is missing. Listed by the pass, off the window's thread: a folder on a share whose server has gone hangs.
+QStringList foldersToWatch(const QString& syncFolder) {
+    QStringList folders;
+    if (!QFileInfo(syncFolder).isDir())
+        return folders;
+    folders << syncFolder;
+    const QDir folder(syncFolder);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << folder.filePath(name);
+    return folders;
+}
+
 const QString kPasswordTitle = QStringLiteral("Eşitleme Şifresi");
 const QString kChangedElsewhere =
     QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi. Yeni şifreyi yazın.");
@@ -22,6 +35,7 @@ const QString kJoinQuestion = QStringLiteral(
     "Bu klasörde başka bir günlük eşitleniyor; onun şifresini yazın. Bu bilgisayardaki günlük bundan sonra o şifreyle "
     "açılacak, yazıları o günlüğe katılacak.");
 const QString kResealing = QStringLiteral("Yazılarınız yeni şifreyle yeniden şifreleniyor...");
+const QString kLooking = QStringLiteral("Eşitleme klasörüne bakılıyor...");
 } // namespace
 
 DiarySync::DiarySync(CapabilityHost& host)
@@ -93,8 +107,7 @@ void DiarySync::afterLogin() {
 void DiarySync::sessionEnding() {
     passes_->stop();
     settling_->stop();
-    if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
-        watcher_->removePaths(watched);
+    watchFolder({});
     // The key goes with the session: a running pass stops at its next step, or at once when it needs the key.
     stopPasses();
 }
@@ -112,7 +125,6 @@ void DiarySync::startSyncing() {
     if (!host_.session.isOpen() || !settings_.isOn())
         return;
     passes_->start();
-    watchFolder();
     startPass();
 }
 
@@ -152,6 +164,7 @@ bool DiarySync::startPass() {
         } catch (const std::exception& failure) {
             end.failure = QString::fromLocal8Bit(failure.what());
         }
+        end.watched = foldersToWatch(input.folder);
         poster.post(
             id, [this, end = std::move(end)] { passFinished(end); }, true);
     });
@@ -177,20 +190,13 @@ void DiarySync::passFinished(const PassEnd& end) {
     }
     if (line)
         host_.session.tell(*line);
-    watchFolder();
+    watchFolder(end.watched);
     emit passEnded();
     if (std::exchange(again_, false))
         startPass();
 }
 
-void DiarySync::watchFolder() {
-    QStringList wanted;
-    if (settings_.isOn() && QFileInfo(settings_.folder).isDir()) {
-        wanted << settings_.folder;
-        const QDir folder(settings_.folder);
-        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            wanted << folder.filePath(name);
-    }
+void DiarySync::watchFolder(const QStringList& wanted) {
     const QStringList watched = watcher_->directories();
     for (const QString& path : watched)
         if (!wanted.contains(path))
@@ -226,8 +232,12 @@ void DiarySync::keep(const SyncSettings& settings) {
 
 DiarySync::FolderChoice DiarySync::chooseFolder(QWidget* parent, const QString& folder) {
     stopPasses();
-    if (const std::optional<SyncFolderDiary> other =
-            SyncJoin::otherDiaryIn(folder, diaryPath(), *host_.session.key())) {
+    const std::optional<std::optional<SyncFolderDiary>> look = lookAtFolder(parent, folder);
+    if (!look) {
+        startSyncing();
+        return FolderChoice::NoAnswer;
+    }
+    if (const std::optional<SyncFolderDiary>& other = *look) {
         const std::optional<QString> password =
             host_.services.messages.askPassword(parent, {kJoinQuestion, kPasswordTitle});
         if (!password) {
@@ -245,6 +255,28 @@ DiarySync::FolderChoice DiarySync::chooseFolder(QWidget* parent, const QString& 
     telling_.reset();
     startSyncing();
     return FolderChoice::Taken;
+}
+
+std::optional<std::optional<SyncFolderDiary>> DiarySync::lookAtFolder(QWidget* parent, const QString& folder) {
+    // The look owns all it touches: it may be left to end on its own, with its copy of the key wiped.
+    auto keys = std::make_shared<KeyRevocation>();
+    auto found = std::make_shared<std::optional<SyncFolderDiary>>();
+    const bool answered = runWhileWaitingAtMost(
+        parent, kLooking, kLookLimitMs,
+        [found, keys, folder, diary = diaryPath(), key = DiaryKey::revocableCopy(*host_.session.key(), keys)] {
+            const KeyRevocation::Scope keysOfTheLook(keys);
+            *found = SyncJoin::otherDiaryIn(folder, diary, *key);
+        });
+    keys->revoke();
+    if (answered)
+        return *found;
+    host_.services.messages.show(
+        parent, {QStringLiteral("%1 klasörü %2 saniyede yanıt vermedi; bağlantısı kopmuş bir ağ paylaşımında ya da "
+                                "takılı olmayan bir diskte olabilir. Klasör seçilmedi, hiçbir şey değişmedi.")
+                     .arg(QDir::toNativeSeparators(folder))
+                     .arg(kLookLimitMs / 1000),
+                 QStringLiteral("Eşitleme"), MessageButtons::Ok, MessageIcon::Critical});
+    return std::nullopt;
 }
 
 DiaryKeyPtr DiarySync::joinWithPassword(QWidget* parent, const SyncFolderDiary& other, const QString& folder,
@@ -269,7 +301,7 @@ void DiarySync::closeSync() {
     SyncSettings changed = settings_;
     changed.folder.clear();
     keep(changed);
-    watchFolder();
+    watchFolder({});
 }
 
 void DiarySync::rename(const QString& name) {

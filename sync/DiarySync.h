@@ -29,8 +29,11 @@ public:
     // anything, and posts nothing once this object is gone.
     static constexpr int kStopWaitMs = 250;
     static constexpr int kQuitWaitMs = 2000;
+    // How long the look into a folder the user chose may take before the choice is given up: a folder on a share
+    // whose server has gone never answers.
+    static constexpr int kLookLimitMs = 5000;
 
-    enum class FolderChoice { Taken, Cancelled, WrongPassword };
+    enum class FolderChoice { Taken, Cancelled, WrongPassword, NoAnswer };
 
     // What this session's passes did, for the sync screen.
     struct Totals {
@@ -53,8 +56,9 @@ public:
     std::vector<SyncPeer> peers() const;
 
     // Syncs through `folder` from now on. A folder that holds another diary asks for that diary's password first
-    // (under `parent`): this diary takes its key, so the folder's password opens it afterwards. A failure to keep
-    // the setting is thrown as a Failure.
+    // (under `parent`): this diary takes its key, so the folder's password opens it afterwards. The folder is looked
+    // at off the window's thread; one that does not answer within kLookLimitMs is not taken (NoAnswer), and says so.
+    // A failure to keep the setting is thrown as a Failure.
     FolderChoice chooseFolder(QWidget* parent, const QString& folder);
     // Forgets the folder; nothing is deleted, here or in it.
     void closeSync();
@@ -72,6 +76,8 @@ private:
     struct PassEnd {
         SyncOutcome outcome;
         QString failure;
+        // The folders to watch for changes, as the pass found them.
+        QStringList watched;
     };
 
     void sessionBegun();
@@ -81,8 +87,12 @@ private:
     void startSyncing();
     bool startPass();
     void passFinished(const PassEnd& end);
-    void watchFolder();
+    // Watches `wanted` for changes, and nothing else.
+    void watchFolder(const QStringList& wanted);
     void folderChanged();
+    // The diary another installation keeps in `folder`, if any, looked for off the window's thread; nothing inside
+    // when the folder holds none, nothing at all when it did not answer in time.
+    std::optional<std::optional<SyncFolderDiary>> lookAtFolder(QWidget* parent, const QString& folder);
     void askForChangedPassword();
     // Takes up the new password's key and re-seals the diary under it; nothing when `password` is not the new one.
     // A store failure is thrown as a Failure, with the diary as it was.

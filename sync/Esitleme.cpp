@@ -138,6 +138,9 @@ void Esitleme::CmdKlasor_Click() {
         case DiarySync::FolderChoice::WrongPassword:
             LblDurum->setText(QStringLiteral("Şifre yanlış: klasör seçilmedi, hiçbir şey değişmedi."));
             break;
+        case DiarySync::FolderChoice::NoAnswer:
+            LblDurum->setText(QStringLiteral("Klasör yanıt vermedi: klasör seçilmedi, hiçbir şey değişmedi."));
+            break;
         }
     });
 }

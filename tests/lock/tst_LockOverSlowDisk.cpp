@@ -5,7 +5,7 @@
 #include "AutoBackupCopy.h"
 #include "BackupCopies.h"
 #include "DiarySync.h"
-#include "FlushGate.h"
+#include "HangingDisk.h"
 #include "ProgramFixture.h"
 #include "SqliteConnection.h"
 #include "SyncFolderChecks.h"
@@ -48,13 +48,13 @@ struct Desk {
             settings.folder = copyFolder;
             settings.write(program.diary.database(), *program.key);
         }
-        FlushGate::shut(slowDisk.path());
+        HangingDisk::hang(slowDisk.path());
     }
-    ~Desk() { FlushGate::open(); }
+    ~Desk() { HangingDisk::answer(); }
 
     // Logs in; true once the work that started with the session waits at the flush.
     bool logInUntilStuck() {
-        return program.logIn(kPassword) && QTest::qWaitFor([] { return FlushGate::waiting() > 0; }, 20000);
+        return program.logIn(kPassword) && QTest::qWaitFor([] { return HangingDisk::waiting() > 0; }, 20000);
     }
     // Milliseconds a lock took.
     qint64 lockTime() {
@@ -107,9 +107,9 @@ private slots:
         QVERIFY2(desk.lockTime() < kLockWithinMs, "the lock waited for the disk");
         // The main screen is gone and the session's key with it: the stuck work holds only its own wiped copy.
         QVERIFY(desk.program.isLocked());
-        QVERIFY(FlushGate::waiting() > 0);
+        QVERIFY(HangingDisk::waiting() > 0);
 
-        FlushGate::open();
+        HangingDisk::answer();
         QVERIFY(desk.program.logIn(kPassword));
         QCOMPARE(desk.typed()->toPlainText(), kTyped);
     }
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(desk.logInUntilStuck());
         desk.program.lock();
         QVERIFY(desk.program.isLocked());
-        FlushGate::open();
+        HangingDisk::answer();
 
         QVERIFY(desk.program.logIn(kPassword));
         QCOMPARE(passAfterTheStuckOne(desk.sync()), QString());
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(desk.logInUntilStuck());
         desk.program.lock();
         QVERIFY(desk.program.isLocked());
-        FlushGate::open();
+        HangingDisk::answer();
         // The stuck copy checked its entries with a wiped key: it did not count, and no half-written copy stays.
         QVERIFY(QTest::qWaitFor([&] { return !desk.backup().isCopying(); }, 30000));
         QCOMPARE(BackupCopies::list(desk.copyFolder).size(), std::size_t(0));
@@ -160,7 +160,7 @@ private slots:
         Desk desk(Sync | AutomaticCopy);
         QVERIFY(desk.program.logIn(kPassword));
         // The copy waits at the flush too, or for the diary the stuck pass writes.
-        QVERIFY(QTest::qWaitFor([&] { return FlushGate::waiting() > 0 && desk.backup().isCopying(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return HangingDisk::waiting() > 0 && desk.backup().isCopying(); }, 20000));
         QVERIFY(desk.sync().isPassing());
 
         desk.program.fakes.messages.answerNext(MessageAnswer::Yes);

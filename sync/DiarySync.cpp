@@ -146,16 +146,18 @@ bool DiarySync::startPass() {
     passKeys_ = std::make_shared<KeyRevocation>();
     SyncPassInput input{diaryPath(),
                         settings_.folder,
-                        SyncPlace::of(settings_.folder, host_.services.programFolder),
+                        {},
                         settings_.name,
                         DiaryKey::revocableCopy(*host_.session.key(), passKeys_),
                         host_.services.clock.now()};
     // The pass reaches this object only through what it posts: it may be left to end after this object is gone.
-    runs_.start([this, poster = runs_.poster(), keys = passKeys_,
-                 input = std::move(input)](quint64 id, const std::atomic<bool>& cancelled) {
+    runs_.start([this, poster = runs_.poster(), keys = passKeys_, programFolder = host_.services.programFolder,
+                 input = std::move(input)](quint64 id, const std::atomic<bool>& cancelled) mutable {
         const KeyRevocation::Scope keysOfThePass(keys);
         PassEnd end;
         try {
+            // Where the folder is, found by following its path: on a share whose server has gone that hangs too.
+            input.place = SyncPlace::of(input.folder, programFolder);
             // The pass and its connection are gone before its end is posted: the next pass never meets it.
             SyncPass pass(input, cancelled);
             end.outcome = pass.run();

@@ -214,21 +214,22 @@ DiaryKey::Use::Use(const DiaryKey& key)
     : key_(key) {
     if (!key.revocation_)
         return;
-    lock_ = std::shared_lock(key.revocation_->uses_);
-    if (key.revocation_->revoked_)
+    // Asked before the use is taken too: once a revocation has begun no new use holds it off.
+    if (!key.revocation_->isRevoked())
+        lock_ = std::shared_lock(key.revocation_->uses_);
+    if (key.revocation_->isRevoked())
         throw Failure(Vault::kKeyRevoked, QStringLiteral("Günlük kilitlendi; anahtarı silindiği için iş durdu."));
 }
 
 void KeyRevocation::revoke() {
+    revoked_ = true;
     const std::unique_lock uses(uses_);
     const std::lock_guard guard(keysGuard_);
-    revoked_ = true;
     for (DiaryKey* key : keys_)
         sodium_memzero(key->data(), DiaryKey::kSize);
 }
 
 bool KeyRevocation::isRevoked() const {
-    const std::shared_lock uses(uses_);
     return revoked_;
 }
 

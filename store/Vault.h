@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -74,12 +75,13 @@ public:
 
 private:
     friend class DiaryKey;
-    // Held shared by every use of a key of the group and exclusively by the revocation.
-    mutable std::shared_mutex uses_;
+    // Held shared by every use of a key of the group and exclusively by the revocation, which sets `revoked_`
+    // before it waits for the uses under way: a use that begins later fails without holding it off.
+    std::shared_mutex uses_;
+    std::atomic<bool> revoked_ = false;
     // Guards the list of keys, which keys join and leave while others may be in use.
     std::mutex keysGuard_;
     std::vector<DiaryKey*> keys_;
-    bool revoked_ = false;
 };
 
 using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;

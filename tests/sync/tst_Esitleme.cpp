@@ -128,8 +128,8 @@ private slots:
         QVERIFY(other.entries(0).join(u'\n').contains(QStringLiteral("buradan")));
     }
 
-    // A lock in the middle of a pass over a large diary lets go of the key at once: the pass is stopped and waited
-    // for.
+    // A lock in the middle of a pass over a large diary lets go of the key at once: the pass holds only its own copy,
+    // which the lock wipes.
     void lock_duringAPass_theKeyGoes() {
         Desk desk;
         std::vector<NewEntry> many;

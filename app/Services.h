@@ -53,8 +53,9 @@ public:
 
     // Before a lock, as nobody is there to answer: every question still open gets the cautious answer (a box No, a
     // box with only OK its OK, a number or password question, a file dialog and the Print dialog Cancel), and until
-    // stopClosing() so does every box and question asked meanwhile, without being shown. The text of a box with
-    // only OK (the outcome of work the lock waited for) goes to `unshown`.
+    // stopClosing() so does every box and question asked meanwhile, without being shown (the file dialogs and the
+    // Print dialog ask isClosing() first). The text of a box with only OK (the outcome of work the lock waited for)
+    // goes to `unshown`.
     void closeEveryQuestion(std::function<void(const QString& text)> unshown);
     void stopClosing() { unshown_ = nullptr; }
     bool isClosing() const { return bool(unshown_); }

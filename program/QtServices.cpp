@@ -112,6 +112,8 @@ std::optional<QString> SystemPrinting::defaultPrinterName() const {
 }
 
 bool SystemPrinting::askPrintDialog(QPrinter& printer, QWidget* parent) {
+    if (messages_.isClosing())
+        return false;
     const KeyboardReturn keyboardReturn(parent);
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
@@ -130,14 +132,20 @@ std::optional<QString> askFile(QWidget* parent, const FileQuestion& question, QF
 } // namespace
 
 std::optional<QString> QtFileDialogs::askFileToWrite(QWidget* parent, const FileQuestion& question) {
+    if (messages_.isClosing())
+        return std::nullopt;
     return askFile(parent, question, QFileDialog::AcceptSave);
 }
 
 std::optional<QString> QtFileDialogs::askFileToRead(QWidget* parent, const FileQuestion& question) {
+    if (messages_.isClosing())
+        return std::nullopt;
     return askFile(parent, question, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtFileDialogs::askFolder(QWidget* parent, const FileQuestion& question) {
+    if (messages_.isClosing())
+        return std::nullopt;
     QFileDialog dialog(parent, question.title, question.startPath);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);

@@ -56,6 +56,8 @@ private slots:
         QCOMPARE(boxes.show(nullptr, {QStringLiteral("Şifreniz başarıyla değiştirildi")}), MessageAnswer::Ok);
         QCOMPARE(boxes.askPassword(nullptr, {QStringLiteral("Şifre")}), std::nullopt);
         QCOMPARE(boxes.askNumber(nullptr, {QStringLiteral("Kaç dakika?"), 5, 0, 60}), std::nullopt);
+        QCOMPARE(QtFileDialogs(boxes).askFolder(nullptr, {QStringLiteral("Eşitleme klasörü"), {}, {}, {}}),
+                 std::nullopt);
         QTest::qWait(0);
         QVERIFY(!shown);
         QCOMPARE(unshown, QStringList{QStringLiteral("Şifreniz başarıyla değiştirildi")});

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -98,9 +99,15 @@ private slots:
                      MessageAnswer::No);
             QCOMPARE(boxes.askPassword(nullptr, {QStringLiteral("Şifre")}), std::nullopt);
             QCOMPARE(boxes.askNumber(nullptr, {QStringLiteral("Kaç?"), 1, 0, 9}), std::nullopt);
+            fixture.fakes.files.answerNext(QStringLiteral("/tmp"));
+            QCOMPARE(fixture.fakes.services().files.askFolder(nullptr, {}), std::nullopt);
+            QPrinter printer;
+            QVERIFY(!fixture.fakes.services().printing.askPrintDialog(printer, nullptr));
             QVERIFY(fixture.fakes.messages.shown().isEmpty());
             QVERIFY(fixture.fakes.messages.passwordQuestions().isEmpty());
             QVERIFY(fixture.fakes.messages.numberQuestions().isEmpty());
+            QVERIFY(fixture.fakes.files.asked().isEmpty());
+            QCOMPARE(fixture.fakes.printing.dialogCount, 0);
         }
         QVERIFY(QTest::qWaitFor([&] { return fixture.isLocked(); }, 5000));
         // The login's own boxes show again.

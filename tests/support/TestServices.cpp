@@ -56,6 +56,8 @@ QStringList ScriptedMessageBoxes::titles() const {
 }
 
 bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*) {
+    if (questions && questions->isClosing())
+        return false;
     ++dialogCount;
     if (dismissedWhile(whileAsked, questions))
         return false;
@@ -79,6 +81,8 @@ std::optional<QString> ScriptedFileDialogs::askFolder(QWidget*, const FileQuesti
 }
 
 std::optional<QString> ScriptedFileDialogs::answer(const FileQuestion& question) {
+    if (questions && questions->isClosing())
+        return std::nullopt;
     asked_.append(question);
     if (dismissedWhile(whileAsked, questions))
         return std::nullopt;

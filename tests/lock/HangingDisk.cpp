@@ -19,6 +19,7 @@ std::mutex guard;
 std::condition_variable answered;
 std::string hangingFolder;
 bool isHanging = false;
+bool listingsHang = false;
 int waitingNow = 0;
 
 using Flush = int (*)(int);
@@ -36,9 +37,9 @@ std::string pathOf(int descriptor) {
     return length > 0 ? std::string(path, std::size_t(length)) : std::string();
 }
 
-void waitWhileHanging(const std::string& path) {
+void waitWhileHanging(const std::string& path, bool listing = false) {
     std::unique_lock lock(guard);
-    if (!isHanging || (path != hangingFolder && path.rfind(hangingFolder + '/', 0) != 0))
+    if (!isHanging || (listing && !listingsHang) || (path != hangingFolder && path.rfind(hangingFolder + '/', 0) != 0))
         return;
     ++waitingNow;
     answered.wait_for(lock, std::chrono::milliseconds(HangingDisk::kLongestMs), [] { return !isHanging; });
@@ -62,15 +63,16 @@ extern "C" DIR* opendir(const char* path) {
     static const OpenFolder real = next<OpenFolder>("opendir");
     char resolved[PATH_MAX];
     if (::realpath(path, resolved))
-        waitWhileHanging(resolved);
+        waitWhileHanging(resolved, true);
     return real(path);
 }
 
 namespace HangingDisk {
-void hang(const QString& folder) {
+void hang(const QString& folder, bool listingsToo) {
     const std::lock_guard lock(guard);
     hangingFolder = QFileInfo(folder).canonicalFilePath().toStdString();
     isHanging = true;
+    listingsHang = listingsToo;
 }
 
 void answer() {

@@ -10,7 +10,8 @@
 namespace HangingDisk {
 constexpr int kLongestMs = 15000;
 
-void hang(const QString& folder);
+// With `listingsToo` false only flushes hang, and work gets as far as its first flush.
+void hang(const QString& folder, bool listingsToo = true);
 void answer();
 // How many calls wait for the disk now.
 int waiting();

@@ -31,7 +31,8 @@ enum Work { Sync = 1, AutomaticCopy = 2 };
 
 // The program on a diary of three entries whose sync folder or automatic copies lie on a disk whose flushes hang.
 struct Desk {
-    explicit Desk(int work)
+    // With `listingsToo` false only the disk's flushes hang.
+    explicit Desk(int work, bool listingsToo = true)
         : syncFolder(QDir(slowDisk.path()).filePath(QStringLiteral("esitleme")))
         , copyFolder(QDir(slowDisk.path()).filePath(QStringLiteral("yedekler"))) {
         for (int day = 1; day <= 3; ++day)
@@ -48,7 +49,7 @@ struct Desk {
             settings.folder = copyFolder;
             settings.write(program.diary.database(), *program.key);
         }
-        HangingDisk::hang(slowDisk.path());
+        HangingDisk::hang(slowDisk.path(), listingsToo);
     }
     ~Desk() { HangingDisk::answer(); }
 
@@ -92,15 +93,19 @@ QByteArray diaryIdOf(const QString& diaryPath) {
 class TestLockOverSlowDisk final : public QObject {
     Q_OBJECT
 private slots:
-    void lock_whileWorkIsStuckInAFlush_doesNotWaitForIt_data() {
+    void lock_whileWorkIsStuckInTheDisk_doesNotWaitForIt_data() {
         QTest::addColumn<int>("work");
-        QTest::newRow("sync pass") << int(Sync);
-        QTest::newRow("automatic copy") << int(AutomaticCopy);
+        QTest::addColumn<bool>("listingsToo");
+        QTest::newRow("sync pass, in a listing") << int(Sync) << true;
+        QTest::newRow("sync pass, in a flush") << int(Sync) << false;
+        QTest::newRow("automatic copy, in a listing") << int(AutomaticCopy) << true;
+        QTest::newRow("automatic copy, in a flush") << int(AutomaticCopy) << false;
     }
 
-    void lock_whileWorkIsStuckInAFlush_doesNotWaitForIt() {
+    void lock_whileWorkIsStuckInTheDisk_doesNotWaitForIt() {
         QFETCH(int, work);
-        Desk desk(work);
+        QFETCH(bool, listingsToo);
+        Desk desk(work, listingsToo);
         QVERIFY(desk.logInUntilStuck());
         // The lock writes the text typed so far as the draft, into the diary the stuck work reads.
         desk.typed()->setPlainText(kTyped);
@@ -135,13 +140,19 @@ private slots:
     }
 
     void automaticCopy_stuckAtTheLock_doesNotCount_andTheNextOneIsWhole() {
-        Desk desk(AutomaticCopy);
+        // Stuck in its last flush, after the diary was read and before the copy is checked with the key.
+        Desk desk(AutomaticCopy, false);
+        QString failure;
+        QObject::connect(&desk.backup(), &AutoBackup::copyEnded,
+                         [&failure](const QString&, const QString& why) { failure = why; });
         QVERIFY(desk.logInUntilStuck());
         desk.program.lock();
         QVERIFY(desk.program.isLocked());
         HangingDisk::answer();
-        // The stuck copy checked its entries with a wiped key: it did not count, and no half-written copy stays.
+        // The stuck copy checked its entries with its wiped key, which opened nothing: it did not count, and no
+        // half-written copy stays.
         QVERIFY(QTest::qWaitFor([&] { return !desk.backup().isCopying(); }, 30000));
+        QVERIFY2(failure.contains(QStringLiteral("anahtarı silindiği için")), qPrintable(failure));
         QCOMPARE(BackupCopies::list(desk.copyFolder).size(), std::size_t(0));
 
         // The next session takes the copy that is due.

@@ -46,6 +46,10 @@ enum class SealedKind : quint8 {
     InstallationName = 7,
     // The personal words this installation has told or heard of in a sync folder.
     SyncedWords = 8,
+    // The sealed part of a sync file's head: its type, generation and record count.
+    SyncHead = 9,
+    // A key announcement's proof, sealed under a key derived from a key the diary had before.
+    SyncProof = 10,
 };
 
 // What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its

@@ -6,23 +6,36 @@
 #include <QRegularExpression>
 #include <QUtf8StringView>
 #include <QtEndian>
+#include <algorithm>
+#include <bit>
 #include <numeric>
 #include <sodium.h>
 
-// File layout (integers little-endian):
-//   magic "TVKESIT1" | version u16 | type u8 | diary 16 | installation 16 | sequence u64 | revision u32 | key id 16 |
-//   generation u64 | record count u32 | password record length u32 | password record |
-//   record count × (sealed length u32 | sealed record)
-// A sealed record is Vault::sealBytes of its plain form under the associated data: the kind SyncRecord (u8), every
-// byte of the head above, and the record's index (u32). Its plain form is the type (u8) and then
+// File layout of version 2 (integers little-endian):
+//   magic "TVKESIT1" | version u16 | diary 16 | installation 16 | sequence u64 | revision u32 | key id 16 |
+//   password record length u32 | password record | proof count u8 | proof count × (key id 16 | length u32 | proof) |
+//   sealed head length u32 | sealed head | record count × (sealed length u32 | sealed record)
+// Everything up to the proofs is the plain head. A proof is Vault::sealBytes of the generation (u64) under a key
+// derived from the older key it names (crypto_kdf), with the associated data: the kind SyncProof, the plain head up
+// to the key id, the password record's length and bytes, and the proof's key id. The sealed head is sealBytes of the
+// type (u8), the generation (u64) and the record count (u32) under the file's key, with the kind SyncHead and the
+// plain head. A sealed record is sealBytes of its padded plain form under the kind SyncRecord, every byte before the
+// first record, and the record's index (u32). Its plain form is the type (u8) and then
 //   EntryAdded: id 16 | date | time | text      EntryDeleted: id 16      WordAdded, Name, Place: text
 //   OlderKey: 32 bytes
-// where a date, time or text is a u32 length and its UTF-8 bytes.
+// where a date, time or text is a u32 length and its UTF-8 bytes, then zeros up to SyncFormat::paddedSize.
+//
+// Version 1, still read: magic | version u16 | type u8 | diary 16 | installation 16 | sequence u64 | revision u32 |
+//   key id 16 | generation u64 | record count u32 | password record length u32 | password record | records
+// with each record sealed under the kind SyncRecord, the whole head and the record's index, and not padded.
 
 namespace {
 constexpr char kMagic[8] = {'T', 'V', 'K', 'E', 'S', 'I', 'T', '1'};
-constexpr int kFixedHeadSize = 8 + 2 + 1 + 16 + 16 + 8 + 4 + 16 + 8 + 4 + 4;
+constexpr quint16 kFirstVersion = 1;
 constexpr int kSealOverhead = 24 + 16;
+// No writer proves an announcement with more keys; a head that claims more is no sync file.
+constexpr int kMostProofs = 8;
+constexpr char kProofContext[8] = {'T', 'V', 'D', 'U', 'Y', 'U', 'R', 'U'};
 
 class Writer final {
 public:
@@ -47,6 +60,7 @@ public:
         : bytes_(bytes) {}
 
     bool failed() const { return failed_; }
+    void fail() { failed_ = true; }
     bool atEnd() const { return at_ == bytes_.size(); }
     qsizetype position() const { return at_; }
 
@@ -77,29 +91,138 @@ private:
     bool failed_ = false;
 };
 
-QByteArray headBytes(const SyncFileHead& head, quint32 count) {
+// The plain head up to the password record, and the record: what every proof binds.
+QByteArray announcedPart(const SyncFileHead& head) {
     Writer out;
     out.bytes.append(kMagic, sizeof kMagic);
     out.integer(head.version);
-    out.u8(quint8(head.type));
     out.bytes.append(head.diary);
     out.bytes.append(head.installation);
     out.integer(head.sequence);
     out.integer(head.revision);
     out.bytes.append(head.keyId);
-    out.integer(head.generation);
-    out.integer(count);
     out.blob(head.passwordRecord);
     return out.bytes;
 }
 
-// What the records of a file with `head` are sealed under, made once per file: the record's index is its last four
-// bytes, set for each record in turn.
+QByteArray plainHead(const SyncFileHead& head) {
+    Writer out;
+    out.bytes = announcedPart(head);
+    out.u8(quint8(head.proofs.size()));
+    for (const SyncProof& proof : head.proofs) {
+        out.bytes.append(proof.keyId);
+        out.blob(proof.sealed);
+    }
+    return out.bytes;
+}
+
+QByteArray withKind(SealedKind kind, QByteArrayView bytes) {
+    QByteArray out(1, char(kind));
+    out.append(bytes);
+    return out;
+}
+
+QByteArray proofAssociatedData(const SyncFileHead& head, const QByteArray& proverId) {
+    return withKind(SealedKind::SyncProof, announcedPart(head)) + proverId;
+}
+
+// The key a proof is sealed under: derived from the older key, so that the proof gives nothing of that key away.
+DiaryKeyPtr proofKey(const DiaryKey& prover) {
+    auto key = std::make_shared<DiaryKey>();
+    crypto_kdf_derive_from_key(key->data(), DiaryKey::kSize, 1, kProofContext, prover.data());
+    return key;
+}
+
+SyncProof prove(const SyncFileHead& head, const DiaryKey& prover) {
+    SyncProof proof{Vault::keyId(prover), {}};
+    Writer generation;
+    generation.integer(head.generation);
+    proof.sealed = Vault::sealBytes(*proofKey(prover), generation.bytes, proofAssociatedData(head, proof.keyId));
+    return proof;
+}
+
+// The type, generation and record count of a file of version 2, sealed under its key.
+QByteArray sealedHead(const SyncFileHead& head, const DiaryKey& key, const QByteArray& plain, quint32 count) {
+    Writer out;
+    out.u8(quint8(head.type));
+    out.integer(head.generation);
+    out.integer(count);
+    return Vault::sealBytes(key, out.bytes, withKind(SealedKind::SyncHead, plain));
+}
+
+// Where the parts of a file lie, as its plain head says.
+struct Layout {
+    SyncFileHead head;
+    // Version 2: the plain head and the sealed head.
+    QByteArrayView plain;
+    QByteArray sealed;
+    // Every byte before the first record, which the records are sealed under.
+    QByteArrayView prefix;
+    quint32 count = 0; // version 1 only
+};
+
+void readFirstVersion(Reader& in, Layout& layout) {
+    SyncFileHead& head = layout.head;
+    head.type = SyncFileHead::Type(in.integer<quint8>());
+    head.diary = in.take(SyncFormat::kIdSize).toByteArray();
+    head.installation = in.take(SyncFormat::kIdSize).toByteArray();
+    head.sequence = in.integer<quint64>();
+    head.revision = in.integer<quint32>();
+    head.keyId = in.take(SyncFormat::kIdSize).toByteArray();
+    head.generation = in.integer<quint64>();
+    layout.count = in.integer<quint32>();
+    head.passwordRecord = in.blob();
+}
+
+void readSecondVersion(QByteArrayView bytes, Reader& in, Layout& layout) {
+    SyncFileHead& head = layout.head;
+    head.diary = in.take(SyncFormat::kIdSize).toByteArray();
+    head.installation = in.take(SyncFormat::kIdSize).toByteArray();
+    head.sequence = in.integer<quint64>();
+    head.revision = in.integer<quint32>();
+    head.keyId = in.take(SyncFormat::kIdSize).toByteArray();
+    head.passwordRecord = in.blob();
+    const quint8 proofs = in.integer<quint8>();
+    if (proofs > kMostProofs) {
+        in.fail();
+        return;
+    }
+    for (quint8 at = 0; at < proofs && !in.failed(); ++at) {
+        QByteArray keyId = in.take(SyncFormat::kIdSize).toByteArray();
+        head.proofs.push_back({std::move(keyId), in.blob()});
+    }
+    layout.plain = bytes.first(in.position());
+    layout.sealed = in.blob();
+    // Known only once the sealed head opens; an announcement is the file that carries a password record.
+    head.type = head.passwordRecord.isEmpty() ? SyncFileHead::Type::Records : SyncFileHead::Type::Keys;
+}
+
+// Nothing when the bytes are no sync file; a head with its version alone for a file of a later version.
+std::optional<Layout> readLayout(QByteArrayView bytes) {
+    Reader in(bytes);
+    if (in.take(sizeof kMagic) != QByteArrayView(kMagic, sizeof kMagic))
+        return std::nullopt;
+    Layout layout;
+    layout.head.version = in.integer<quint16>();
+    if (layout.head.version == kFirstVersion)
+        readFirstVersion(in, layout);
+    else if (layout.head.version == SyncFormat::kVersion)
+        readSecondVersion(bytes, in, layout);
+    else if (layout.head.version < kFirstVersion)
+        return std::nullopt;
+    if (in.failed())
+        return std::nullopt;
+    layout.prefix = bytes.first(in.position());
+    return layout;
+}
+
+// What the records of a file are sealed under, made once per file: the record's index is its last four bytes, set
+// for each record in turn.
 class AssociatedData final {
 public:
-    explicit AssociatedData(const QByteArray& head) {
+    explicit AssociatedData(QByteArrayView prefix) {
         out_.u8(quint8(SealedKind::SyncRecord));
-        out_.bytes.append(head);
+        out_.bytes.append(prefix);
         out_.integer(quint32(0));
     }
 
@@ -112,14 +235,15 @@ private:
     Writer out_;
 };
 
-// The most bytes the plain form of `record` takes: a text of n UTF-16 units is at most 3n bytes of UTF-8.
+// The most bytes the plain form of `record` takes before padding: a text of n UTF-16 units is at most 3n bytes of
+// UTF-8.
 qsizetype mostPlainBytes(const SyncRecord& record) {
     return 1 + SyncFormat::kIdSize + 3 * 4 + 3 * (record.date.size() + record.time.size()) + record.text.size();
 }
 
 QByteArray plainForm(const SyncRecord& record) {
     Writer out;
-    out.bytes.reserve(mostPlainBytes(record));
+    out.bytes.reserve(SyncFormat::paddedSize(mostPlainBytes(record)));
     out.u8(quint8(record.type));
     switch (record.type) {
     case SyncRecord::Type::EntryAdded:
@@ -140,6 +264,7 @@ QByteArray plainForm(const SyncRecord& record) {
         out.bytes.append(record.text);
         break;
     }
+    out.bytes.resize(SyncFormat::paddedSize(out.bytes.size()), '\0');
     return out.bytes;
 }
 
@@ -147,7 +272,14 @@ bool isText(const QByteArray& bytes) {
     return QUtf8StringView(bytes).isValidUtf8();
 }
 
-std::optional<SyncRecord> parsePlain(const QByteArray& plain) {
+// Whether `plain` ends, after the `used` bytes of the record, in zeros up to its padded size.
+bool isPadded(const QByteArray& plain, qsizetype used) {
+    if (plain.size() != SyncFormat::paddedSize(used))
+        return false;
+    return std::all_of(plain.begin() + used, plain.end(), [](char byte) { return byte == 0; });
+}
+
+std::optional<SyncRecord> parsePlain(const QByteArray& plain, bool padded) {
     Reader in(plain);
     SyncRecord record;
     record.type = SyncRecord::Type(in.integer<quint8>());
@@ -184,7 +316,7 @@ std::optional<SyncRecord> parsePlain(const QByteArray& plain) {
     default:
         return std::nullopt;
     }
-    if (in.failed() || !in.atEnd())
+    if (in.failed() || (padded ? !isPadded(plain, in.position()) : !in.atEnd()))
         return std::nullopt;
     return record;
 }
@@ -241,44 +373,59 @@ QByteArray randomId() {
     return id;
 }
 
-QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncRecord>& records) {
+qsizetype paddedSize(qsizetype plainSize) {
+    if (plainSize <= kSmallestRecord)
+        return kSmallestRecord;
+    const int top = std::bit_width(quint64(plainSize)) - 1;
+    const int freeBits = top - std::bit_width(quint64(top));
+    const quint64 mask = (quint64(1) << freeBits) - 1;
+    return qsizetype((quint64(plainSize) + mask) & ~mask);
+}
+
+QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncRecord>& records,
+                 const std::vector<const DiaryKey*>& provers) {
     head.version = kVersion;
     head.keyId = Vault::keyId(key);
-    const QByteArray headPart = headBytes(head, quint32(records.size()));
+    if (head.type != SyncFileHead::Type::Keys || !provers.empty())
+        head.proofs.clear();
+    if (head.type == SyncFileHead::Type::Keys)
+        for (std::size_t at = 0; at < provers.size() && at < std::size_t(kMostProofs); ++at)
+            head.proofs.push_back(prove(head, *provers[at]));
+    const QByteArray plain = plainHead(head);
+    Writer prefix;
+    prefix.bytes = plain;
+    prefix.blob(sealedHead(head, key, plain, quint32(records.size())));
     Writer out;
     // Made once at its full size: grown record by record, a file of a few megabytes is copied over and over.
-    out.bytes.reserve(
-        std::accumulate(records.begin(), records.end(), headPart.size(), [](qsizetype sum, const SyncRecord& record) {
-            return sum + 4 + kSealOverhead + mostPlainBytes(record);
-        }));
-    out.bytes.append(headPart);
-    AssociatedData associated(headPart);
+    out.bytes.reserve(std::accumulate(records.begin(), records.end(), prefix.bytes.size(),
+                                      [](qsizetype sum, const SyncRecord& record) {
+                                          return sum + 4 + kSealOverhead + paddedSize(mostPlainBytes(record));
+                                      }));
+    out.bytes.append(prefix.bytes);
+    AssociatedData associated(prefix.bytes);
     for (quint32 index = 0; index < records.size(); ++index) {
-        QByteArray plain = plainForm(records[index]);
-        out.blob(Vault::sealBytes(key, plain, associated.of(index)));
-        Vault::wipe(plain.data(), std::size_t(plain.size()));
+        QByteArray plainRecord = plainForm(records[index]);
+        out.blob(Vault::sealBytes(key, plainRecord, associated.of(index)));
+        Vault::wipe(plainRecord.data(), std::size_t(plainRecord.size()));
     }
     return out.bytes;
 }
 
 std::optional<SyncFileHead> readHead(const QByteArray& bytes) {
-    Reader in(bytes);
-    if (in.take(sizeof kMagic) != QByteArrayView(kMagic, sizeof kMagic))
+    std::optional<Layout> layout = readLayout(bytes);
+    if (!layout)
         return std::nullopt;
-    SyncFileHead head;
-    head.version = in.integer<quint16>();
-    head.type = SyncFileHead::Type(in.integer<quint8>());
-    head.diary = in.take(kIdSize).toByteArray();
-    head.installation = in.take(kIdSize).toByteArray();
-    head.sequence = in.integer<quint64>();
-    head.revision = in.integer<quint32>();
-    head.keyId = in.take(kIdSize).toByteArray();
-    head.generation = in.integer<quint64>();
-    in.integer<quint32>(); // the count, read again with the records
-    head.passwordRecord = in.blob();
-    if (in.failed())
+    return std::move(layout->head);
+}
+
+std::optional<quint64> openProof(const SyncFileHead& head, const SyncProof& proof, const DiaryKey& prover) {
+    if (head.version != kVersion || head.type != SyncFileHead::Type::Keys || proof.keyId != Vault::keyId(prover))
         return std::nullopt;
-    return head;
+    QByteArray plain;
+    if (!Vault::openBytes(*proofKey(prover), proof.sealed, proofAssociatedData(head, proof.keyId), plain) ||
+        plain.size() != sizeof(quint64))
+        return std::nullopt;
+    return qFromLittleEndian<quint64>(plain.constData());
 }
 
 DiaryKeyPtr openAnnouncedKey(const QByteArray& passwordRecord, const QByteArray& keyId, const QString& password) {
@@ -287,64 +434,101 @@ DiaryKeyPtr openAnnouncedKey(const QByteArray& passwordRecord, const QByteArray&
     DiaryKeyPtr key = Vault::openPasswordRecord(passwordRecord, password);
     return key && Vault::keyId(*key) == keyId ? key : nullptr;
 }
+} // namespace SyncFormat
 
-ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& keys) {
-    ReadFile file;
-    const std::optional<SyncFileHead> head = readHead(bytes);
-    if (!head) {
-        file.problem = Problem::Damaged;
-        return file;
-    }
-    file.head = *head;
-    if (head->version != kVersion) {
-        file.problem = head->version > kVersion ? Problem::NewerVersion : Problem::Damaged;
-        return file;
-    }
-    const bool typeKnown = head->type == SyncFileHead::Type::Records || head->type == SyncFileHead::Type::Keys;
-    if (!typeKnown || head->installation != address.installation || head->sequence != address.sequence ||
-        head->revision != address.revision) {
-        file.problem = Problem::Damaged;
-        return file;
-    }
-    if (head->diary != address.diary) {
-        file.problem = Problem::OtherDiary;
-        return file;
-    }
-    const DiaryKey* key = keys(head->keyId);
-    if (!key) {
-        file.problem = Problem::UnknownKey;
-        return file;
-    }
-    Reader in(bytes);
-    const QByteArray headPart = bytes.left(kFixedHeadSize + head->passwordRecord.size());
-    in.take(headPart.size());
-    const quint32 count = qFromLittleEndian<quint32>(headPart.constData() + kFixedHeadSize - 8);
-    if (qint64(count) * (4 + kSealOverhead) > bytes.size()) {
-        file.problem = Problem::Damaged;
-        return file;
-    }
+namespace {
+// Opens the sealed head of a file of version 2 into `layout`: its type, generation and record count.
+bool openSealedHead(Layout& layout, const DiaryKey& key) {
     QByteArray plain;
-    AssociatedData associated(headPart);
-    file.records.reserve(count);
+    if (!Vault::openBytes(key, layout.sealed, withKind(SealedKind::SyncHead, layout.plain), plain))
+        return false;
+    Reader in(plain);
+    const auto type = SyncFileHead::Type(in.integer<quint8>());
+    const quint64 generation = in.integer<quint64>();
+    layout.count = in.integer<quint32>();
+    if (in.failed() || !in.atEnd())
+        return false;
+    const bool announces = !layout.head.passwordRecord.isEmpty();
+    if ((type == SyncFileHead::Type::Keys) != announces ||
+        (type != SyncFileHead::Type::Keys && type != SyncFileHead::Type::Records))
+        return false;
+    layout.head.type = type;
+    layout.head.generation = generation;
+    return true;
+}
+
+bool isFirstVersionTypeKnown(const SyncFileHead& head) {
+    return head.version != kFirstVersion || head.type == SyncFileHead::Type::Records ||
+           head.type == SyncFileHead::Type::Keys;
+}
+
+// Opens every record of the file, or none.
+SyncFormat::Problem openRecords(QByteArrayView bytes, const Layout& layout, const DiaryKey& key,
+                                std::vector<SyncRecord>& records) {
+    const quint32 count = layout.count;
+    if (qint64(count) * (4 + kSealOverhead) > bytes.size())
+        return SyncFormat::Problem::Damaged;
+    Reader in(bytes);
+    in.take(layout.prefix.size());
+    QByteArray plain;
+    AssociatedData associated(layout.prefix);
+    records.reserve(count);
     for (quint32 index = 0; index < count; ++index) {
         // The sealed bytes are read where they are in the file, not copied.
         const QByteArrayView part = in.take(in.integer<quint32>());
         const QByteArray sealed = QByteArray::fromRawData(part.data(), part.size());
         std::optional<SyncRecord> record;
-        if (!in.failed() && Vault::openBytes(*key, sealed, associated.of(index), plain))
-            record = parsePlain(plain);
+        if (!in.failed() && Vault::openBytes(key, sealed, associated.of(index), plain))
+            record = parsePlain(plain, layout.head.version >= SyncFormat::kVersion);
         Vault::wipe(plain.data(), std::size_t(plain.size()));
         if (!record) {
-            file.records.clear();
-            file.problem = Problem::Damaged;
-            return file;
+            records.clear();
+            return SyncFormat::Problem::Damaged;
         }
-        file.records.push_back(std::move(*record));
+        records.push_back(std::move(*record));
     }
     if (!in.atEnd()) {
-        file.records.clear();
-        file.problem = Problem::Damaged;
+        records.clear();
+        return SyncFormat::Problem::Damaged;
     }
+    return SyncFormat::Problem::None;
+}
+} // namespace
+
+namespace SyncFormat {
+ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& keys) {
+    ReadFile file;
+    std::optional<Layout> layout = readLayout(bytes);
+    if (!layout) {
+        file.problem = Problem::Damaged;
+        return file;
+    }
+    const SyncFileHead& head = layout->head;
+    file.head = head;
+    if (head.version > kVersion) {
+        file.problem = Problem::NewerVersion;
+        return file;
+    }
+    if (!isFirstVersionTypeKnown(head) || head.installation != address.installation ||
+        head.sequence != address.sequence || head.revision != address.revision) {
+        file.problem = Problem::Damaged;
+        return file;
+    }
+    if (head.diary != address.diary) {
+        file.problem = Problem::OtherDiary;
+        return file;
+    }
+    const DiaryKey* key = keys(head.keyId);
+    if (!key) {
+        file.problem = Problem::UnknownKey;
+        return file;
+    }
+    if (head.version == kVersion && !openSealedHead(*layout, *key)) {
+        file.problem = Problem::Damaged;
+        return file;
+    }
+    file.head = layout->head;
+    file.problem = openRecords(bytes, *layout, *key, file.records);
     return file;
 }
 } // namespace SyncFormat

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sync file layout as the raw limits of the benchmarks write and read it with the vault's sealBytes and
-// openBytes directly: a head, then each record as a u32 length and the record sealed under the kind, the head and
-// the record's index. An entry's plain form is its type, id, and date, time and text each as a u32 length and bytes.
+// The sync file layout (version 2) as the raw limits of the benchmarks write and read it with the vault's sealBytes
+// and openBytes directly: a plain head, the type, generation and record count sealed under the head, then each record
+// as a u32 length and the record sealed under the kind, every byte before it and the record's index. An entry's plain
+// form is its type, id, and date, time and text each as a u32 length and bytes, padded with zeros to the format's
+// padded size.
 #pragma once
 
+#include "SyncFormat.h"
 #include "Vault.h"
 
 #include <QByteArray>
@@ -13,12 +16,11 @@
 
 namespace RawSyncFiles {
 constexpr char kMagic[8] = {'T', 'V', 'K', 'E', 'S', 'I', 'T', '1'};
-// Magic, version u16, type u8, diary 16, installation 16, sequence u64, revision u32, key id 16, generation u64,
-// record count u32, password record length u32.
-constexpr int kFixedHeadSize = 8 + 2 + 1 + 16 + 16 + 8 + 4 + 16 + 8 + 4 + 4;
-constexpr int kCountAt = kFixedHeadSize - 8;
-constexpr int kPasswordLengthAt = kFixedHeadSize - 4;
+// Magic, version u16, diary 16, installation 16, sequence u64, revision u32, key id 16; then the password record and
+// the proofs of an announcement.
+constexpr int kFixedHeadSize = 8 + 2 + 16 + 16 + 8 + 4 + 16;
 constexpr quint8 kEntryAdded = 1;
+constexpr quint8 kRecords = 1;
 
 template <class T> void appendInteger(QByteArray& out, T value) {
     char raw[sizeof(T)];
@@ -31,20 +33,30 @@ inline void appendBlob(QByteArray& out, QByteArrayView bytes) {
     out.append(bytes);
 }
 
-// The head of a records file of `count` records, without a password record.
-inline QByteArray head(const QByteArray& diary, const QByteArray& installation, quint64 sequence,
-                       const QByteArray& keyId, quint32 count) {
+inline QByteArray withKind(SealedKind kind, QByteArrayView bytes) {
+    QByteArray out(1, char(kind));
+    out.append(bytes);
+    return out;
+}
+
+// What the records of a records file of `count` records are sealed under, before their index: the plain head and
+// the sealed head.
+inline QByteArray head(const QByteArray& diary, const QByteArray& installation, quint64 sequence, const DiaryKey& key,
+                       quint32 count) {
     QByteArray out(kMagic, sizeof kMagic);
-    appendInteger(out, quint16(1));
-    out.append(char(1));
+    appendInteger(out, quint16(2));
     out.append(diary);
     out.append(installation);
     appendInteger(out, sequence);
     appendInteger(out, quint32(0));
-    out.append(keyId);
-    appendInteger(out, quint64(1));
-    appendInteger(out, count);
+    out.append(Vault::keyId(key));
     appendInteger(out, quint32(0));
+    out.append(char(0));
+    QByteArray sealed;
+    sealed.append(char(kRecords));
+    appendInteger(sealed, quint64(1));
+    appendInteger(sealed, count);
+    appendBlob(out, Vault::sealBytes(key, sealed, withKind(SealedKind::SyncHead, out)));
     return out;
 }
 
@@ -56,7 +68,7 @@ inline void associatedData(QByteArray& associated, QByteArrayView headPart, quin
     appendInteger(associated, index);
 }
 
-// Fills `plain` with the plain form of an added entry.
+// Fills `plain` with the padded plain form of an added entry.
 inline void entryPlain(QByteArray& plain, const QByteArray& id, const QByteArray& date, const QByteArray& time,
                        const QByteArray& text) {
     plain.clear();
@@ -65,6 +77,7 @@ inline void entryPlain(QByteArray& plain, const QByteArray& id, const QByteArray
     appendBlob(plain, date);
     appendBlob(plain, time);
     appendBlob(plain, text);
+    plain.resize(SyncFormat::paddedSize(plain.size()), '\0');
 }
 
 // Takes `size` bytes at `at`, moving past them; throws when the bytes end first.
@@ -89,15 +102,29 @@ struct PlainEntry {
     QByteArrayView text;
 };
 
-// Opens every record of the file `bytes` with `key` and hands each added entry to `take`; throws when a record does
-// not open. Records of other types are opened and passed over.
+// The record count of a records file, from its sealed head; `at` is left where the records begin.
+inline quint32 openHead(const QByteArray& bytes, const DiaryKey& key, qsizetype& at) {
+    take(bytes, at, kFixedHeadSize);
+    takeBlob(bytes, at);
+    const quint8 proofs = quint8(take(bytes, at, 1).front());
+    for (quint8 proof = 0; proof < proofs; ++proof) {
+        take(bytes, at, 16);
+        takeBlob(bytes, at);
+    }
+    const QByteArrayView plainHead = QByteArrayView(bytes).first(at);
+    QByteArray counts;
+    if (!Vault::openBytes(key, takeBlob(bytes, at).toByteArray(), withKind(SealedKind::SyncHead, plainHead), counts) ||
+        counts.size() != 13)
+        throw std::runtime_error("a sync head did not open");
+    return qFromLittleEndian<quint32>(counts.constData() + 9);
+}
+
+// Opens every record of the records file `bytes` with `key` and hands each added entry to `take`; throws when a
+// record does not open. Records of other types are opened and passed over.
 template <class Take> void openEntries(const QByteArray& bytes, const DiaryKey& key, Take&& takeEntry) {
-    if (bytes.size() < kFixedHeadSize)
-        throw std::runtime_error("a sync file without a head");
-    const quint32 count = qFromLittleEndian<quint32>(bytes.constData() + kCountAt);
-    const quint32 passwordLength = qFromLittleEndian<quint32>(bytes.constData() + kPasswordLengthAt);
     qsizetype at = 0;
-    const QByteArrayView headPart = take(bytes, at, kFixedHeadSize + qsizetype(passwordLength));
+    const quint32 count = openHead(bytes, key, at);
+    const QByteArrayView headPart = QByteArrayView(bytes).first(at);
     QByteArray associated;
     QByteArray plain;
     for (quint32 index = 0; index < count; ++index) {

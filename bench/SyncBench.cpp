@@ -333,7 +333,6 @@ qint64 rawPublish(const QString& diaryPath, const QString& folder, const DiaryKe
     check(db, sqlite3_prepare_v2(db, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY", -1, &rows, nullptr));
     const QByteArray diary(16, 'd');
     const QByteArray installation(16, 'i');
-    const QByteArray keyId = Vault::keyId(key);
     std::vector<PlainRecord> records;
     QByteArray plain;
     QByteArray associated;
@@ -343,7 +342,7 @@ qint64 rawPublish(const QString& diaryPath, const QString& folder, const DiaryKe
         more = openNext(rows, key, records);
         if (records.empty())
             break;
-        const QByteArray head = RawSyncFiles::head(diary, installation, ++sequence, keyId, quint32(records.size()));
+        const QByteArray head = RawSyncFiles::head(diary, installation, ++sequence, key, quint32(records.size()));
         QByteArray bytes = head;
         for (quint32 index = 0; index < records.size(); ++index) {
             const PlainRecord& record = records[index];
@@ -389,6 +388,7 @@ void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data) {
         .registerSingle(kQuiet, Compare::CpuTime, benchmark::kMillisecond,
                         [&data](benchmark::State& state) { quietPass(state, data); })
         ->MeasureProcessCPUTime();
+    registerSyncHeadsBenchmarks(ratios, data);
 }
 
 void printSyncSummary(const RatioReporter& ratios) {

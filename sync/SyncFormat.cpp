@@ -437,6 +437,12 @@ DiaryKeyPtr openAnnouncedKey(const QByteArray& passwordRecord, const QByteArray&
 } // namespace SyncFormat
 
 namespace {
+// Whether a head of `type` is as the writer writes one: an announcement carries a password record, a records file none.
+bool isWholeAs(const SyncFileHead& head, SyncFileHead::Type type) {
+    const bool announces = !head.passwordRecord.isEmpty();
+    return (type == SyncFileHead::Type::Keys && announces) || (type == SyncFileHead::Type::Records && !announces);
+}
+
 // Opens the sealed head of a file of version 2 into `layout`: its type, generation and record count.
 bool openSealedHead(Layout& layout, const DiaryKey& key) {
     QByteArray plain;
@@ -448,18 +454,11 @@ bool openSealedHead(Layout& layout, const DiaryKey& key) {
     layout.count = in.integer<quint32>();
     if (in.failed() || !in.atEnd())
         return false;
-    const bool announces = !layout.head.passwordRecord.isEmpty();
-    if ((type == SyncFileHead::Type::Keys) != announces ||
-        (type != SyncFileHead::Type::Keys && type != SyncFileHead::Type::Records))
+    if (!isWholeAs(layout.head, type) || (type == SyncFileHead::Type::Records && !layout.head.proofs.empty()))
         return false;
     layout.head.type = type;
     layout.head.generation = generation;
     return true;
-}
-
-bool isFirstVersionTypeKnown(const SyncFileHead& head) {
-    return head.version != kFirstVersion || head.type == SyncFileHead::Type::Records ||
-           head.type == SyncFileHead::Type::Keys;
 }
 
 // Opens every record of the file, or none.
@@ -509,7 +508,7 @@ ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& 
         file.problem = Problem::NewerVersion;
         return file;
     }
-    if (!isFirstVersionTypeKnown(head) || head.installation != address.installation ||
+    if ((head.version == kFirstVersion && !isWholeAs(head, head.type)) || head.installation != address.installation ||
         head.sequence != address.sequence || head.revision != address.revision) {
         file.problem = Problem::Damaged;
         return file;

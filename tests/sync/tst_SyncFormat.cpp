@@ -1,62 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sync file format: files of the first version still open, records are padded so that a file's size does not
 // give an entry's length, and the plain head shows no record count, type or generation.
+#include "FirstVersionSyncFile.h"
 #include "SyncFolderFiles.h"
 #include "SyncFormat.h"
 #include "SyncTestBed.h"
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QtTest>
 
 namespace {
-template <class T> void appendInteger(QByteArray& out, T value) {
-    char raw[sizeof(T)];
-    qToLittleEndian(value, raw);
-    out.append(raw, sizeof(T));
-}
-
-void appendBlob(QByteArray& out, const QByteArray& bytes) {
-    appendInteger(out, quint32(bytes.size()));
-    out.append(bytes);
-}
-
-// A records file of the first version as that program wrote it: the type, generation and count plain in the head,
-// every record sealed under the whole head and its index, not padded.
-QByteArray firstVersionFile(const DiaryKey& key, const QByteArray& diary, const QByteArray& installation,
-                            const std::vector<QByteArray>& plains) {
-    QByteArray head("TVKESIT1", 8);
-    appendInteger(head, quint16(1));
-    head.append(char(SyncFileHead::Type::Records));
-    head.append(diary);
-    head.append(installation);
-    appendInteger(head, quint64(1));
-    appendInteger(head, quint32(0));
-    head.append(Vault::keyId(key));
-    appendInteger(head, quint64(1));
-    appendInteger(head, quint32(plains.size()));
-    appendBlob(head, QByteArray());
-    QByteArray file = head;
-    for (quint32 index = 0; index < plains.size(); ++index) {
-        QByteArray associated(1, char(SealedKind::SyncRecord));
-        associated += head;
-        appendInteger(associated, index);
-        appendBlob(file, Vault::sealBytes(key, plains[index], associated));
-    }
-    return file;
-}
-
-QByteArray firstVersionEntry(const QByteArray& id, const QByteArray& date, const QByteArray& time,
-                             const QByteArray& text) {
-    QByteArray plain(1, char(SyncRecord::Type::EntryAdded));
-    plain += id;
-    appendBlob(plain, date);
-    appendBlob(plain, time);
-    appendBlob(plain, text);
-    return plain;
-}
-
 SyncFileHead recordsHead(const DiaryKey& key, quint64 generation = 1) {
     SyncFileHead head;
     head.diary = Vault::keyId(key);
@@ -89,8 +43,9 @@ private slots:
         const QByteArray diary = Vault::keyId(key);
         const QByteArray installation = SyncFormat::randomId();
         const QByteArray id = SyncFormat::randomId();
-        const QByteArray bytes = firstVersionFile(
-            key, diary, installation, {firstVersionEntry(id, "01.02.2003", "04:05:06", "ilk biçimde yazılmış")});
+        const QByteArray bytes = FirstVersionSyncFile::records(
+            key, diary, installation,
+            {FirstVersionSyncFile::entry(id, "01.02.2003", "04:05:06", "ilk biçimde yazılmış")});
 
         const SyncFormat::ReadFile file =
             SyncFormat::read(bytes, {diary, installation, 1, 0},

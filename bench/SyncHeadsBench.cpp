@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -89,7 +90,8 @@ void passOurs(benchmark::State& state, BenchData& data) {
     state.counters["files"] = kInstallations * kFilesEach;
 }
 
-// The least: list every installation's folder and read the first bytes of each file.
+// The least: list every installation's folder, and open each file, see that it is a regular file (only such files are
+// read from a sync folder) and read its first bytes.
 qint64 readEveryHead(const QString& folder) {
     qint64 bytes = 0;
     QByteArray head(kHeadBytes, Qt::Uninitialized);
@@ -99,7 +101,9 @@ qint64 readEveryHead(const QString& folder) {
             const int fd = ::open(QFile::encodeName(dir.filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
             if (fd < 0)
                 throw std::runtime_error("could not open a sync file");
-            bytes += ::read(fd, head.data(), std::size_t(head.size()));
+            struct stat status;
+            if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+                bytes += ::read(fd, head.data(), std::size_t(head.size()));
             ::close(fd);
         }
     }

@@ -321,9 +321,16 @@ std::optional<SyncRecord> parsePlain(const QByteArray& plain, bool padded) {
     return record;
 }
 
-const QRegularExpression& fileNamePattern() {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{12})-([0-9]{1,9})\\.tvs$"));
-    return pattern;
+// The number `digits` ASCII digits at `at` of `name` spell; nothing when one is no digit.
+std::optional<quint64> digitsAt(const QString& name, qsizetype at, qsizetype digits) {
+    quint64 value = 0;
+    for (qsizetype end = at + digits; at < end; ++at) {
+        const char16_t unit = name[at].unicode();
+        if (unit < u'0' || unit > u'9')
+            return std::nullopt;
+        value = value * 10 + (unit - u'0');
+    }
+    return value;
 }
 } // namespace
 
@@ -350,10 +357,17 @@ QString fileName(quint64 sequence, quint32 revision) {
 }
 
 std::optional<std::pair<quint64, quint32>> parseFileName(const QString& name) {
-    const QRegularExpressionMatch match = fileNamePattern().match(name);
-    if (!match.hasMatch())
+    // `^[0-9]{12}-[0-9]{1,9}\.tvs$`, read by hand: a pass reads every name of every installation's folder.
+    constexpr qsizetype kSequenceDigits = 12;
+    static const QString suffix = QStringLiteral(".tvs");
+    const qsizetype revisionDigits = name.size() - kSequenceDigits - 1 - suffix.size();
+    if (revisionDigits < 1 || revisionDigits > 9 || name[kSequenceDigits] != u'-' || !name.endsWith(suffix))
         return std::nullopt;
-    return std::pair{match.captured(1).toULongLong(), match.captured(2).toUInt()};
+    const std::optional<quint64> sequence = digitsAt(name, 0, kSequenceDigits);
+    const std::optional<quint64> revision = digitsAt(name, kSequenceDigits + 1, revisionDigits);
+    if (!sequence || !revision)
+        return std::nullopt;
+    return std::pair{*sequence, quint32(*revision)};
 }
 
 QString folderName(const QByteArray& installation) {

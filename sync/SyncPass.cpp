@@ -16,6 +16,7 @@
 #include <numeric>
 #include <set>
 #include <sodium.h>
+#include <thread>
 
 namespace {
 // Records per file, and bytes of entry text per file: a file stays small enough to write, carry and read at once.
@@ -31,6 +32,8 @@ constexpr qsizetype kRecordRoom = 80;
 constexpr std::size_t kRecordsPerCommit = 32768;
 
 constexpr qsizetype kDigestSize = 32;
+// Threads that read the heads of a folder's files.
+constexpr std::size_t kHeadReaders = 4;
 
 QByteArray digest(const QByteArray& bytes, const DiaryKey* key = nullptr) {
     QByteArray out(kDigestSize, Qt::Uninitialized);
@@ -424,7 +427,7 @@ void SyncPass::receive() {
 }
 
 void SyncPass::receiveFrom(const QByteArray& installation) {
-    const SyncFolderListing listing = SyncFolderFiles::list(folderOf(installation));
+    const SyncFolderListing& listing = listingOf(installation);
     for (const QString& stranger : listing.strangers)
         outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') + stranger;
     const auto files = bySequence(listing);
@@ -570,9 +573,40 @@ void SyncPass::learnAnnouncedKeys() {
 }
 
 const std::vector<SyncFoundHead>& SyncPass::folderHeads() {
-    if (!heads_)
-        heads_ = SyncFolderFiles::heads(input_.folder);
+    if (heads_)
+        return *heads_;
+    // This installation's own folder changes during the pass; the others' are read as they were listed.
+    std::vector<std::pair<QByteArray, SyncFileName>> files;
+    for (const QByteArray& installation : SyncFolderFiles::installations(input_.folder)) {
+        const SyncFolderListing own =
+            installation == state_.installation ? SyncFolderFiles::list(ownFolder()) : SyncFolderListing();
+        for (const SyncFileName& name : installation == state_.installation ? own.files : listingOf(installation).files)
+            files.emplace_back(installation, name);
+    }
+    // Most of the time goes in opening files, which the system does on several cores at once as well as on one.
+    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kHeadReaders);
+    std::vector<std::future<std::vector<SyncFoundHead>>> reading;
+    for (std::size_t part = 0; part < parts; ++part)
+        reading.push_back(std::async(std::launch::async, [&files, first = files.size() * part / parts,
+                                                          last = files.size() * (part + 1) / parts] {
+            std::vector<SyncFoundHead> read;
+            for (std::size_t at = first; at < last; ++at)
+                if (std::optional<SyncFileHead> head = SyncFolderFiles::readHead(files[at].second.path))
+                    read.push_back({files[at].first, files[at].second, std::move(*head)});
+            return read;
+        }));
+    heads_.emplace();
+    for (std::future<std::vector<SyncFoundHead>>& part : reading)
+        for (SyncFoundHead& found : part.get())
+            heads_->push_back(std::move(found));
     return *heads_;
+}
+
+const SyncFolderListing& SyncPass::listingOf(const QByteArray& installation) {
+    auto found = listings_.find(installation);
+    if (found == listings_.end())
+        found = listings_.emplace(installation, SyncFolderFiles::list(folderOf(installation))).first;
+    return found->second;
 }
 
 void SyncPass::noteForeignKey(const SyncFileHead& head) {

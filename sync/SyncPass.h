@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <atomic>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -104,6 +105,8 @@ private:
     void noteForeignKey(const SyncFileHead& head);
     // The heads of every file in the folder, read once per pass however many installations' keys are missing.
     const std::vector<SyncFoundHead>& folderHeads();
+    // The files of another installation's folder, listed once per pass.
+    const SyncFolderListing& listingOf(const QByteArray& installation);
     void learn(const std::vector<SyncRecord>& records);
     SyncFormat::ReadFile readFile(const SyncFileName& file, const QByteArray& installation) const;
     // The first of the copies of one file that opens, or the last one's problem.
@@ -125,6 +128,7 @@ private:
     // The newest key announced in the folder that this diary cannot open, found in this pass.
     std::optional<SyncFileHead> announced_;
     std::optional<std::vector<SyncFoundHead>> heads_;
+    std::map<QByteArray, SyncFolderListing> listings_;
     // How many keys the ring held when the announcements were last learnt from; the announcements read whole.
     std::optional<std::size_t> learntWith_;
     std::set<QString> announcementsRead_;

@@ -45,17 +45,22 @@ void noteAdopted(const QString& diaryPath, const SyncAdoptedKey& adopted) {
     SyncStateTable::save(connection, *state);
     transaction.commit();
 }
-// The key the last pass noted, from the record it noted: a pass notes only a member's announcement, or one that
-// opened with a key this diary holds, and the folder may no longer show it (a restored diary's earlier files go).
-std::optional<SyncAdoptedKey> openNoted(const SyncState& state, const QString& password) {
+
+// The key the last pass noted, from the record it noted, when this diary holds that key already: a restored diary holds
+// the keys the replaced one had, and the folder may no longer show their announcements (its earlier files go). A key
+// it does not hold is taken only from the folder, where its proofs are checked.
+std::optional<SyncAdoptedKey> openHeld(const SyncState& state, const SyncFormat::KeyLookup& held,
+                                       const QString& password) {
+    if (!held(state.foreignKeyId))
+        return std::nullopt;
     DiaryKeyPtr key = SyncFormat::openAnnouncedKey(state.foreignRecord, state.foreignKeyId, password);
     if (!key)
         return std::nullopt;
     return SyncAdoptedKey{std::move(key), state.foreignKeyId, state.foreignRecord, quint64(state.foreignGeneration)};
 }
 
-std::optional<SyncAdoptedKey> openInFolder(const QString& diaryPath, const QString& syncFolder, const SyncState& state,
-                                           const DiaryKey& currentKey, const QString& password) {
+std::optional<SyncAdoptedKey> open(const QString& diaryPath, const QString& syncFolder, const SyncState& state,
+                                   const DiaryKey& currentKey, const QString& password) {
     const std::vector<DiaryKeyPtr> older = olderKeysOf(diaryPath, currentKey);
     const QByteArray currentId = Vault::keyId(currentKey);
     const SyncFormat::KeyLookup held = [&](const QByteArray& keyId) -> const DiaryKey* {
@@ -66,6 +71,8 @@ std::optional<SyncAdoptedKey> openInFolder(const QString& diaryPath, const QStri
                 return key.get();
         return nullptr;
     };
+    if (std::optional<SyncAdoptedKey> adopted = openHeld(state, held, password))
+        return adopted;
     const std::vector<SyncFoundHead> announcements =
         SyncAnnouncements::of(SyncFolderFiles::heads(syncFolder), state.diary);
     return SyncAnnouncements::open(newerOfMembers(announcements, state, held), announcements, held, password);
@@ -83,9 +90,7 @@ DiaryKeyPtr adopt(const QString& diaryPath, const QString& syncFolder, const Dia
     const std::optional<SyncState> state = stateOf(diaryPath);
     if (!state || state->foreignRecord.isEmpty())
         return nullptr;
-    std::optional<SyncAdoptedKey> adopted = openNoted(*state, password);
-    if (!adopted)
-        adopted = openInFolder(diaryPath, syncFolder, *state, currentKey, password);
+    const std::optional<SyncAdoptedKey> adopted = open(diaryPath, syncFolder, *state, currentKey, password);
     if (!adopted)
         return nullptr;
     DiaryDatabase(diaryPath).replaceDiaryKey(currentKey, *adopted->key, adopted->passwordRecord);

@@ -46,13 +46,10 @@ void noteAdopted(const QString& diaryPath, const SyncAdoptedKey& adopted) {
     transaction.commit();
 }
 
-// The key the last pass noted, from the record it noted, when this diary holds that key already: a restored diary holds
-// the keys the replaced one had, and the folder may no longer show their announcements (its earlier files go). A key
-// it does not hold is taken only from the folder, where its proofs are checked.
-std::optional<SyncAdoptedKey> openHeld(const SyncState& state, const SyncFormat::KeyLookup& held,
-                                       const QString& password) {
-    if (!held(state.foreignKeyId))
-        return std::nullopt;
+// The key the last pass noted, from the record it noted: a pass notes only an announcement a member proved, or one
+// that opened with a key this diary holds, and the folder may no longer show it whole (a copy damaged on the way
+// since, or a restored diary's earlier files gone).
+std::optional<SyncAdoptedKey> openNoted(const SyncState& state, const QString& password) {
     DiaryKeyPtr key = SyncFormat::openAnnouncedKey(state.foreignRecord, state.foreignKeyId, password);
     if (!key)
         return std::nullopt;
@@ -71,7 +68,7 @@ std::optional<SyncAdoptedKey> open(const QString& diaryPath, const QString& sync
                 return key.get();
         return nullptr;
     };
-    if (std::optional<SyncAdoptedKey> adopted = openHeld(state, held, password))
+    if (std::optional<SyncAdoptedKey> adopted = openNoted(state, password))
         return adopted;
     const std::vector<SyncFoundHead> announcements =
         SyncAnnouncements::of(SyncFolderFiles::heads(syncFolder), state.diary);

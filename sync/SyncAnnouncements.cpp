@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -141,19 +142,22 @@ std::vector<SyncAnnouncement> ofMembers(const std::vector<SyncFoundHead>& announ
         if (const std::optional<quint64> generation = provenGeneration(announcements[at].head, held))
             note(at, *generation, true);
     // Announcements of keys a proven one announced, and so on: a chain of changes made while this diary was away.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (std::size_t at = 0; at < announcements.size(); ++at) {
-            const SyncFileHead& head = announcements[at].head;
-            if (placed[at] || namesAHeldKey(head, held))
-                continue;
-            for (const SyncProof& proof : head.proofs)
-                if (const auto found = generations.find(proof.keyId); found != generations.end()) {
-                    note(at, found->second + 1, false);
-                    grew = true;
-                    break;
-                }
-        }
+    // Followed key by key, so that a long chain of made-up announcements costs once each.
+    std::multimap<QByteArray, std::size_t> naming;
+    for (std::size_t at = 0; at < announcements.size(); ++at)
+        if (!placed[at] && !namesAHeldKey(announcements[at].head, held))
+            for (const SyncProof& proof : announcements[at].head.proofs)
+                naming.emplace(proof.keyId, at);
+    std::deque<QByteArray> reached;
+    for (const auto& [keyId, generation] : generations)
+        reached.push_back(keyId);
+    for (; !reached.empty(); reached.pop_front()) {
+        const auto [first, last] = naming.equal_range(reached.front());
+        for (auto it = first; it != last; ++it)
+            if (!placed[it->second]) {
+                note(it->second, generations[reached.front()] + 1, false);
+                reached.push_back(announcements[it->second].head.keyId);
+            }
     }
     sortNewestFirst(proven);
     sortNewestFirst(plausible);

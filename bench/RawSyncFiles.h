@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sync file layout (version 2) as the raw limits of the benchmarks write and read it with the vault's sealBytes
-// and openBytes directly: a plain head, the type, generation and record count sealed under the head, then each record
-// as a u32 length and the record sealed under the kind, every byte before it and the record's index. An entry's plain
-// form is its type, id, and date, time and text each as a u32 length and bytes, padded with zeros to the format's
-// padded size.
+// and openBytes directly: a plain head, then the body sealed under the kind and the head: the type, generation and
+// record count, each record's plain form, and zeros to the format's padded size. An entry's plain form is its type,
+// id, and date, time and text each as a u32 length and bytes.
 #pragma once
 
 #include "SyncFormat.h"
@@ -19,8 +18,10 @@ constexpr char kMagic[8] = {'T', 'V', 'K', 'E', 'S', 'I', 'T', '1'};
 // Magic, version u16, diary 16, installation 16, sequence u64, revision u32, key id 16; then the password record and
 // the proofs of an announcement.
 constexpr int kFixedHeadSize = 8 + 2 + 16 + 16 + 8 + 4 + 16;
-constexpr quint8 kEntryAdded = 1;
 constexpr quint8 kRecords = 1;
+constexpr quint8 kEntryAdded = 1;
+constexpr quint8 kEntryDeleted = 2;
+constexpr quint8 kOlderKey = 4;
 
 template <class T> void appendInteger(QByteArray& out, T value) {
     char raw[sizeof(T)];
@@ -39,10 +40,8 @@ inline QByteArray withKind(SealedKind kind, QByteArrayView bytes) {
     return out;
 }
 
-// What the records of a records file of `count` records are sealed under, before their index: the plain head and
-// the sealed head.
-inline QByteArray head(const QByteArray& diary, const QByteArray& installation, quint64 sequence, const DiaryKey& key,
-                       quint32 count) {
+// The plain head of a records file.
+inline QByteArray head(const QByteArray& diary, const QByteArray& installation, quint64 sequence, const DiaryKey& key) {
     QByteArray out(kMagic, sizeof kMagic);
     appendInteger(out, quint16(2));
     out.append(diary);
@@ -52,32 +51,33 @@ inline QByteArray head(const QByteArray& diary, const QByteArray& installation, 
     out.append(Vault::keyId(key));
     appendInteger(out, quint32(0));
     out.append(char(0));
-    QByteArray sealed;
-    sealed.append(char(kRecords));
-    appendInteger(sealed, quint64(1));
-    appendInteger(sealed, count);
-    appendBlob(out, Vault::sealBytes(key, sealed, withKind(SealedKind::SyncHead, out)));
     return out;
 }
 
-// Fills `associated` with what record `index` of a file with `headPart` is sealed under.
-inline void associatedData(QByteArray& associated, QByteArrayView headPart, quint32 index) {
-    associated.clear();
-    associated.append(char(SealedKind::SyncRecord));
-    associated.append(headPart);
-    appendInteger(associated, index);
+// Starts in `body` the plain body of a records file of `count` records.
+inline void beginBody(QByteArray& body, quint32 count) {
+    body.clear();
+    body.append(char(kRecords));
+    appendInteger(body, quint64(1));
+    appendInteger(body, count);
 }
 
-// Fills `plain` with the padded plain form of an added entry.
-inline void entryPlain(QByteArray& plain, const QByteArray& id, const QByteArray& date, const QByteArray& time,
-                       const QByteArray& text) {
-    plain.clear();
-    plain.append(char(kEntryAdded));
-    plain.append(id);
-    appendBlob(plain, date);
-    appendBlob(plain, time);
-    appendBlob(plain, text);
-    plain.resize(SyncFormat::paddedSize(plain.size()), '\0');
+// Appends the plain form of an added entry to `body`.
+inline void appendEntry(QByteArray& body, const QByteArray& id, const QByteArray& date, const QByteArray& time,
+                        const QByteArray& text) {
+    body.append(char(kEntryAdded));
+    body.append(id);
+    appendBlob(body, date);
+    appendBlob(body, time);
+    appendBlob(body, text);
+}
+
+// The file of `head` and `body`, the body padded and sealed under the head.
+inline QByteArray file(const QByteArray& head, QByteArray& body, const DiaryKey& key) {
+    body.resize(SyncFormat::paddedSize(body.size()), '\0');
+    QByteArray out = head;
+    appendBlob(out, Vault::sealBytes(key, body, withKind(SealedKind::SyncRecord, head)));
+    return out;
 }
 
 // Takes `size` bytes at `at`, moving past them; throws when the bytes end first.
@@ -102,8 +102,10 @@ struct PlainEntry {
     QByteArrayView text;
 };
 
-// The record count of a records file, from its sealed head; `at` is left where the records begin.
-inline quint32 openHead(const QByteArray& bytes, const DiaryKey& key, qsizetype& at) {
+// Opens the body of the file `bytes` with `key` and hands each added entry to `take`; throws when it does not open.
+// Records of other types are passed over.
+template <class Take> void openEntries(const QByteArray& bytes, const DiaryKey& key, Take&& takeEntry) {
+    qsizetype at = 0;
     take(bytes, at, kFixedHeadSize);
     takeBlob(bytes, at);
     const quint8 proofs = quint8(take(bytes, at, 1).front());
@@ -112,35 +114,27 @@ inline quint32 openHead(const QByteArray& bytes, const DiaryKey& key, qsizetype&
         takeBlob(bytes, at);
     }
     const QByteArrayView plainHead = QByteArrayView(bytes).first(at);
-    QByteArray counts;
-    if (!Vault::openBytes(key, takeBlob(bytes, at).toByteArray(), withKind(SealedKind::SyncHead, plainHead), counts) ||
-        counts.size() != 13)
-        throw std::runtime_error("a sync head did not open");
-    return qFromLittleEndian<quint32>(counts.constData() + 9);
-}
-
-// Opens every record of the records file `bytes` with `key` and hands each added entry to `take`; throws when a
-// record does not open. Records of other types are opened and passed over.
-template <class Take> void openEntries(const QByteArray& bytes, const DiaryKey& key, Take&& takeEntry) {
-    qsizetype at = 0;
-    const quint32 count = openHead(bytes, key, at);
-    const QByteArrayView headPart = QByteArrayView(bytes).first(at);
-    QByteArray associated;
-    QByteArray plain;
+    QByteArray body;
+    if (!Vault::openBytes(key, takeBlob(bytes, at).toByteArray(), withKind(SealedKind::SyncRecord, plainHead), body))
+        throw std::runtime_error("a sync file did not open");
+    qsizetype in = 1 + 8;
+    const quint32 count = qFromLittleEndian<quint32>(take(body, in, 4).data());
     for (quint32 index = 0; index < count; ++index) {
-        const QByteArrayView sealed = takeBlob(bytes, at);
-        associatedData(associated, headPart, index);
-        if (!Vault::openBytes(key, sealed.toByteArray(), associated, plain))
-            throw std::runtime_error("a sync record did not open");
-        if (plain.isEmpty() || quint8(plain.front()) != kEntryAdded)
-            continue;
-        qsizetype in = 1;
-        PlainEntry entry;
-        entry.id = take(plain, in, 16);
-        entry.date = takeBlob(plain, in);
-        entry.time = takeBlob(plain, in);
-        entry.text = takeBlob(plain, in);
-        takeEntry(entry);
+        const quint8 type = quint8(take(body, in, 1).front());
+        if (type == kEntryAdded) {
+            PlainEntry entry;
+            entry.id = take(body, in, 16);
+            entry.date = takeBlob(body, in);
+            entry.time = takeBlob(body, in);
+            entry.text = takeBlob(body, in);
+            takeEntry(entry);
+        } else if (type == kEntryDeleted) {
+            take(body, in, 16);
+        } else if (type == kOlderKey) {
+            take(body, in, 32);
+        } else {
+            takeBlob(body, in);
+        }
     }
 }
 } // namespace RawSyncFiles

@@ -138,7 +138,6 @@ std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
     case SealedKind::SyncRecord:
     case SealedKind::InstallationName:
     case SealedKind::SyncedWords:
-    case SealedKind::SyncHead:
     case SealedKind::SyncProof:
         break;
     }

@@ -14,20 +14,21 @@
 // File layout of version 2 (integers little-endian):
 //   magic "TVKESIT1" | version u16 | diary 16 | installation 16 | sequence u64 | revision u32 | key id 16 |
 //   password record length u32 | password record | proof count u8 | proof count × (key id 16 | length u32 | proof) |
-//   sealed head length u32 | sealed head | record count × (sealed length u32 | sealed record)
-// Everything up to the proofs is the plain head. A proof is Vault::sealBytes of the generation (u64) under a key
-// derived from the older key it names (crypto_kdf), with the associated data: the kind SyncProof, the plain head up
-// to the key id, the password record's length and bytes, and the proof's key id. The sealed head is sealBytes of the
-// type (u8), the generation (u64) and the record count (u32) under the file's key, with the kind SyncHead and the
-// plain head. A sealed record is sealBytes of its padded plain form under the kind SyncRecord, every byte before the
-// first record, and the record's index (u32). Its plain form is the type (u8) and then
+//   sealed body length u32 | sealed body
+// Everything before the sealed body is the plain head. A proof is Vault::sealBytes of the generation (u64) under a
+// key derived from the older key it names (crypto_kdf), with the associated data: the kind SyncProof, the plain head
+// up to the key id, the password record's length and bytes, and the proof's key id. The body is sealBytes, under the
+// file's key with the kind SyncRecord and the plain head as associated data, of
+//   type u8 | generation u64 | record count u32 | each record's plain form | zeros up to SyncFormat::paddedSize
+// so that neither the count nor any record's length shows. A record's plain form is its type (u8) and then
 //   EntryAdded: id 16 | date | time | text      EntryDeleted: id 16      WordAdded, Name, Place: text
 //   OlderKey: 32 bytes
-// where a date, time or text is a u32 length and its UTF-8 bytes, then zeros up to SyncFormat::paddedSize.
+// where a date, time or text is a u32 length and its UTF-8 bytes.
 //
 // Version 1, still read: magic | version u16 | type u8 | diary 16 | installation 16 | sequence u64 | revision u32 |
-//   key id 16 | generation u64 | record count u32 | password record length u32 | password record | records
-// with each record sealed under the kind SyncRecord, the whole head and the record's index, and not padded.
+//   key id 16 | generation u64 | record count u32 | password record length u32 | password record |
+//   record count × (sealed length u32 | sealed record)
+// with each record's plain form sealed on its own under the kind SyncRecord, the whole head and its index (u32).
 
 namespace {
 constexpr char kMagic[8] = {'T', 'V', 'K', 'E', 'S', 'I', 'T', '1'};
@@ -141,22 +142,10 @@ SyncProof prove(const SyncFileHead& head, const DiaryKey& prover) {
     return proof;
 }
 
-// The type, generation and record count of a file of version 2, sealed under its key.
-QByteArray sealedHead(const SyncFileHead& head, const DiaryKey& key, const QByteArray& plain, quint32 count) {
-    Writer out;
-    out.u8(quint8(head.type));
-    out.integer(head.generation);
-    out.integer(count);
-    return Vault::sealBytes(key, out.bytes, withKind(SealedKind::SyncHead, plain));
-}
-
 // Where the parts of a file lie, as its plain head says.
 struct Layout {
     SyncFileHead head;
-    // Version 2: the plain head and the sealed head.
-    QByteArrayView plain;
-    QByteArray sealed;
-    // Every byte before the first record, which the records are sealed under.
+    // Every byte before the records (version 1) or the sealed body (version 2), which they are sealed under.
     QByteArrayView prefix;
     quint32 count = 0; // version 1 only
 };
@@ -174,7 +163,7 @@ void readFirstVersion(Reader& in, Layout& layout) {
     head.passwordRecord = in.blob();
 }
 
-void readSecondVersion(QByteArrayView bytes, Reader& in, Layout& layout) {
+void readSecondVersion(Reader& in, Layout& layout) {
     SyncFileHead& head = layout.head;
     head.diary = in.take(SyncFormat::kIdSize).toByteArray();
     head.installation = in.take(SyncFormat::kIdSize).toByteArray();
@@ -191,9 +180,7 @@ void readSecondVersion(QByteArrayView bytes, Reader& in, Layout& layout) {
         QByteArray keyId = in.take(SyncFormat::kIdSize).toByteArray();
         head.proofs.push_back({std::move(keyId), in.blob()});
     }
-    layout.plain = bytes.first(in.position());
-    layout.sealed = in.blob();
-    // Known only once the sealed head opens; an announcement is the file that carries a password record.
+    // Known only once the body opens; an announcement is the file that carries a password record.
     head.type = head.passwordRecord.isEmpty() ? SyncFileHead::Type::Records : SyncFileHead::Type::Keys;
 }
 
@@ -207,7 +194,7 @@ std::optional<Layout> readLayout(QByteArrayView bytes) {
     if (layout.head.version == kFirstVersion)
         readFirstVersion(in, layout);
     else if (layout.head.version == SyncFormat::kVersion)
-        readSecondVersion(bytes, in, layout);
+        readSecondVersion(in, layout);
     else if (layout.head.version < kFirstVersion)
         return std::nullopt;
     if (in.failed())
@@ -235,15 +222,12 @@ private:
     Writer out_;
 };
 
-// The most bytes the plain form of `record` takes before padding: a text of n UTF-16 units is at most 3n bytes of
-// UTF-8.
+// The most bytes the plain form of `record` takes: a text of n UTF-16 units is at most 3n bytes of UTF-8.
 qsizetype mostPlainBytes(const SyncRecord& record) {
     return 1 + SyncFormat::kIdSize + 3 * 4 + 3 * (record.date.size() + record.time.size()) + record.text.size();
 }
 
-QByteArray plainForm(const SyncRecord& record) {
-    Writer out;
-    out.bytes.reserve(SyncFormat::paddedSize(mostPlainBytes(record)));
+void appendPlainForm(Writer& out, const SyncRecord& record) {
     out.u8(quint8(record.type));
     switch (record.type) {
     case SyncRecord::Type::EntryAdded:
@@ -264,23 +248,21 @@ QByteArray plainForm(const SyncRecord& record) {
         out.bytes.append(record.text);
         break;
     }
-    out.bytes.resize(SyncFormat::paddedSize(out.bytes.size()), '\0');
-    return out.bytes;
 }
 
 bool isText(const QByteArray& bytes) {
     return QUtf8StringView(bytes).isValidUtf8();
 }
 
-// Whether `plain` ends, after the `used` bytes of the record, in zeros up to its padded size.
-bool isPadded(const QByteArray& plain, qsizetype used) {
+// Whether `plain` ends, after its `used` bytes, in zeros up to its padded size.
+bool isPadded(QByteArrayView plain, qsizetype used) {
     if (plain.size() != SyncFormat::paddedSize(used))
         return false;
     return std::all_of(plain.begin() + used, plain.end(), [](char byte) { return byte == 0; });
 }
 
-std::optional<SyncRecord> parsePlain(const QByteArray& plain, bool padded) {
-    Reader in(plain);
+// Reads the plain form of one record from `in`.
+std::optional<SyncRecord> parseRecord(Reader& in) {
     SyncRecord record;
     record.type = SyncRecord::Type(in.integer<quint8>());
     switch (record.type) {
@@ -316,7 +298,7 @@ std::optional<SyncRecord> parsePlain(const QByteArray& plain, bool padded) {
     default:
         return std::nullopt;
     }
-    if (in.failed() || (padded ? !isPadded(plain, in.position()) : !in.atEnd()))
+    if (in.failed())
         return std::nullopt;
     return record;
 }
@@ -388,8 +370,8 @@ QByteArray randomId() {
 }
 
 qsizetype paddedSize(qsizetype plainSize) {
-    if (plainSize <= kSmallestRecord)
-        return kSmallestRecord;
+    if (plainSize <= kSmallestBody)
+        return kSmallestBody;
     const int top = std::bit_width(quint64(plainSize)) - 1;
     const int freeBits = top - std::bit_width(quint64(top));
     const quint64 mask = (quint64(1) << freeBits) - 1;
@@ -405,23 +387,21 @@ QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncR
     if (head.type == SyncFileHead::Type::Keys)
         for (std::size_t at = 0; at < provers.size() && at < std::size_t(kMostProofs); ++at)
             head.proofs.push_back(prove(head, *provers[at]));
-    const QByteArray plain = plainHead(head);
-    Writer prefix;
-    prefix.bytes = plain;
-    prefix.blob(sealedHead(head, key, plain, quint32(records.size())));
+    Writer body;
+    // Made once at its full size: grown record by record, a body of a few megabytes is copied over and over.
+    body.bytes.reserve(paddedSize(
+        std::accumulate(records.begin(), records.end(), qsizetype(1 + 8 + 4),
+                        [](qsizetype sum, const SyncRecord& record) { return sum + mostPlainBytes(record); })));
+    body.u8(quint8(head.type));
+    body.integer(head.generation);
+    body.integer(quint32(records.size()));
+    for (const SyncRecord& record : records)
+        appendPlainForm(body, record);
+    body.bytes.resize(paddedSize(body.bytes.size()), '\0');
     Writer out;
-    // Made once at its full size: grown record by record, a file of a few megabytes is copied over and over.
-    out.bytes.reserve(std::accumulate(records.begin(), records.end(), prefix.bytes.size(),
-                                      [](qsizetype sum, const SyncRecord& record) {
-                                          return sum + 4 + kSealOverhead + paddedSize(mostPlainBytes(record));
-                                      }));
-    out.bytes.append(prefix.bytes);
-    AssociatedData associated(prefix.bytes);
-    for (quint32 index = 0; index < records.size(); ++index) {
-        QByteArray plainRecord = plainForm(records[index]);
-        out.blob(Vault::sealBytes(key, plainRecord, associated.of(index)));
-        Vault::wipe(plainRecord.data(), std::size_t(plainRecord.size()));
-    }
+    out.bytes = plainHead(head);
+    out.blob(Vault::sealBytes(key, body.bytes, withKind(SealedKind::SyncRecord, out.bytes)));
+    Vault::wipe(body.bytes.data(), std::size_t(body.bytes.size()));
     return out.bytes;
 }
 
@@ -457,27 +437,9 @@ bool isWholeAs(const SyncFileHead& head, SyncFileHead::Type type) {
     return (type == SyncFileHead::Type::Keys && announces) || (type == SyncFileHead::Type::Records && !announces);
 }
 
-// Opens the sealed head of a file of version 2 into `layout`: its type, generation and record count.
-bool openSealedHead(Layout& layout, const DiaryKey& key) {
-    QByteArray plain;
-    if (!Vault::openBytes(key, layout.sealed, withKind(SealedKind::SyncHead, layout.plain), plain))
-        return false;
-    Reader in(plain);
-    const auto type = SyncFileHead::Type(in.integer<quint8>());
-    const quint64 generation = in.integer<quint64>();
-    layout.count = in.integer<quint32>();
-    if (in.failed() || !in.atEnd())
-        return false;
-    if (!isWholeAs(layout.head, type) || (type == SyncFileHead::Type::Records && !layout.head.proofs.empty()))
-        return false;
-    layout.head.type = type;
-    layout.head.generation = generation;
-    return true;
-}
-
-// Opens every record of the file, or none.
-SyncFormat::Problem openRecords(QByteArrayView bytes, const Layout& layout, const DiaryKey& key,
-                                std::vector<SyncRecord>& records) {
+// The records of a file of version 1, each sealed on its own.
+SyncFormat::Problem openFirstVersion(QByteArrayView bytes, const Layout& layout, const DiaryKey& key,
+                                     std::vector<SyncRecord>& records) {
     const quint32 count = layout.count;
     if (qint64(count) * (4 + kSealOverhead) > bytes.size())
         return SyncFormat::Problem::Damaged;
@@ -491,8 +453,12 @@ SyncFormat::Problem openRecords(QByteArrayView bytes, const Layout& layout, cons
         const QByteArrayView part = in.take(in.integer<quint32>());
         const QByteArray sealed = QByteArray::fromRawData(part.data(), part.size());
         std::optional<SyncRecord> record;
-        if (!in.failed() && Vault::openBytes(key, sealed, associated.of(index), plain))
-            record = parsePlain(plain, layout.head.version >= SyncFormat::kVersion);
+        if (!in.failed() && Vault::openBytes(key, sealed, associated.of(index), plain)) {
+            Reader fields(plain);
+            record = parseRecord(fields);
+            if (!fields.atEnd())
+                record.reset();
+        }
         Vault::wipe(plain.data(), std::size_t(plain.size()));
         if (!record) {
             records.clear();
@@ -505,6 +471,49 @@ SyncFormat::Problem openRecords(QByteArrayView bytes, const Layout& layout, cons
         return SyncFormat::Problem::Damaged;
     }
     return SyncFormat::Problem::None;
+}
+
+// The records in the plain body of a file of version 2, with its type and generation into `head`.
+SyncFormat::Problem parseBody(QByteArrayView body, SyncFileHead& head, std::vector<SyncRecord>& records) {
+    Reader in(body);
+    const auto type = SyncFileHead::Type(in.integer<quint8>());
+    const quint64 generation = in.integer<quint64>();
+    const quint32 count = in.integer<quint32>();
+    if (in.failed() || !isWholeAs(head, type) || (type == SyncFileHead::Type::Records && !head.proofs.empty()) ||
+        qint64(count) > body.size())
+        return SyncFormat::Problem::Damaged;
+    records.reserve(count);
+    for (quint32 index = 0; index < count; ++index) {
+        std::optional<SyncRecord> record = parseRecord(in);
+        if (!record) {
+            records.clear();
+            return SyncFormat::Problem::Damaged;
+        }
+        records.push_back(std::move(*record));
+    }
+    if (!isPadded(body, in.position())) {
+        records.clear();
+        return SyncFormat::Problem::Damaged;
+    }
+    head.type = type;
+    head.generation = generation;
+    return SyncFormat::Problem::None;
+}
+
+SyncFormat::Problem openBody(QByteArrayView bytes, const Layout& layout, const DiaryKey& key, SyncFileHead& head,
+                             std::vector<SyncRecord>& records) {
+    Reader in(bytes);
+    in.take(layout.prefix.size());
+    const QByteArrayView part = in.take(in.integer<quint32>());
+    if (in.failed() || !in.atEnd())
+        return SyncFormat::Problem::Damaged;
+    QByteArray body;
+    SyncFormat::Problem problem = SyncFormat::Problem::Damaged;
+    if (Vault::openBytes(key, QByteArray::fromRawData(part.data(), part.size()),
+                         withKind(SealedKind::SyncRecord, layout.prefix), body))
+        problem = parseBody(body, head, records);
+    Vault::wipe(body.data(), std::size_t(body.size()));
+    return problem;
 }
 } // namespace
 
@@ -536,12 +545,8 @@ ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& 
         file.problem = Problem::UnknownKey;
         return file;
     }
-    if (head.version == kVersion && !openSealedHead(*layout, *key)) {
-        file.problem = Problem::Damaged;
-        return file;
-    }
-    file.head = layout->head;
-    file.problem = openRecords(bytes, *layout, *key, file.records);
+    file.problem = head.version == kVersion ? openBody(bytes, *layout, *key, file.head, file.records)
+                                            : openFirstVersion(bytes, *layout, *key, file.records);
     return file;
 }
 } // namespace SyncFormat

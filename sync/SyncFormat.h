@@ -49,9 +49,9 @@ struct SyncProof {
     QByteArray sealed;
 };
 
-// The head of a file. All of it is authenticated with every record, so no field can be changed unnoticed. Of a file
-// of version 2 the type, the generation and the record count are sealed under the file's key: before that key is
-// known, a file tells an announcement only by its password record and proofs, which must be read before it.
+// The head of a file. All of it is authenticated with the records, so no field can be changed unnoticed. Of a file of
+// version 2 the type, the generation and the record count are sealed with the records under the file's key: before
+// that key is known, a file tells an announcement only by its password record and proofs, which must be read before.
 struct SyncFileHead {
     enum class Type : quint8 {
         Records = 1,
@@ -78,10 +78,10 @@ struct SyncFileHead {
 namespace SyncFormat {
 // The format this program writes; it reads this one and version 1, and leaves a file of a later one alone.
 constexpr quint16 kVersion = 2;
-// A record's plain form is padded with zeros to this many bytes at least, and above that to its PADMÉ size (a
-// length whose binary form ends in as many zeros as its top bit's place takes bits to write): no file tells an
-// entry's exact length, and padding costs at most 12 %.
-constexpr qsizetype kSmallestRecord = 64;
+// A file's records are sealed together, padded with zeros to this many bytes at least, and above that to their PADMÉ
+// size (a length whose binary form ends in as many zeros as its top bit's place takes bits to write): no file tells
+// how many records it holds nor an entry's exact length, and padding costs at most 12 %.
+constexpr qsizetype kSmallestBody = 64;
 qsizetype paddedSize(qsizetype plainSize);
 constexpr int kIdSize = 16;
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as a file in a sync folder (anyone who can write to the folder may leave one),
-// and as the plain form of one record sealed under the diary key (what another installation's program could have
-// written), padded or not. A file is refused as a whole or gives records that the writer writes back to the very same
-// records; a head's proofs open only with the key that made them, and an announcement no proof opens for is no
-// member's.
+// and as the plain body of a file sealed under the diary key (what another installation's program could have
+// written): its type, generation, record count, records and padding. A file is refused as a whole or gives records that
+// the writer writes back to the very same records; a head's proofs open only with the key that made them, and an
+// announcement no proof opens for is no member's.
 #include "FuzzSupport.h"
 #include "SyncAnnouncements.h"
 #include "SyncFuzzPlace.h"
@@ -21,20 +21,16 @@ bool sameRecords(const std::vector<SyncRecord>& a, const std::vector<SyncRecord>
     return true;
 }
 
-// A file of one record whose plain form is `plain`, sealed as the writer seals: the writer's file of one record of
-// the same kind (a deletion), with that record replaced, sealed under every byte before it and its index.
-QByteArray fileOfPlain(const DiaryKey& key, const QByteArray& plain) {
-    const std::vector<SyncRecord> one{{SyncRecord::Type::EntryDeleted, QByteArray(16, 'd'), {}, {}, {}}};
-    const QByteArray file = SyncFormat::write(SyncFuzzPlace::head(key), key, one);
-    const qsizetype sealedSize = 24 + 16 + SyncFormat::paddedSize(1 + SyncFormat::kIdSize);
-    const QByteArray prefix = file.left(file.size() - 4 - sealedSize);
-    QByteArray associated(1, char(SealedKind::SyncRecord));
-    associated += prefix;
-    associated += QByteArray(4, '\0');
-    const QByteArray sealed = Vault::sealBytes(key, plain, associated);
+// A file whose plain body (type, generation, count, records and padding) is `body`, sealed as the writer seals it:
+// the writer's file without records, its body replaced, sealed under the plain head.
+QByteArray fileOfBody(const DiaryKey& key, const QByteArray& body) {
+    const QByteArray file = SyncFormat::write(SyncFuzzPlace::head(key), key, {});
+    const qsizetype sealedSize = 24 + 16 + SyncFormat::kSmallestBody;
+    const QByteArray head = file.left(file.size() - 4 - sealedSize);
+    const QByteArray sealed = Vault::sealBytes(key, body, QByteArray(1, char(SealedKind::SyncRecord)) + head);
     char size[4];
     qToLittleEndian(quint32(sealed.size()), size);
-    return prefix + QByteArray(size, 4) + sealed;
+    return head + QByteArray(size, 4) + sealed;
 }
 
 // The plain head's proofs: each opens with the key it names or not at all, and an announcement counts as a member's
@@ -79,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes = bytesOf(data, size);
     checkProofs(*key, bytes);
     check(*key, bytes);
-    check(*key, fileOfPlain(*key, bytes));
+    check(*key, fileOfBody(*key, bytes));
     return 0;
 }

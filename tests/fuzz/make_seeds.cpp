@@ -122,9 +122,13 @@ int main(int argc, char** argv) {
     const QByteArray firstVersion = FirstVersionSyncFile::records(
         *key, Vault::keyId(*key), SyncFuzzPlace::kInstallation,
         {FirstVersionSyncFile::entry(QByteArray(16, 'v'), "07.05.2006", "14:05:09", "ilk biçim")});
-    const QByteArray plainEntry = QByteArray::fromHex("01") + QByteArray(16, 'i') + QByteArray::fromHex("0a000000") +
-                                  "07.05.2006" + QByteArray::fromHex("08000000") + "14:05:09" +
-                                  QByteArray::fromHex("03000000") + "abc";
+    // Records, generation 1, one record: an entry.
+    const QByteArray plainBody = QByteArray::fromHex("01"
+                                                     "0100000000000000"
+                                                     "01000000") +
+                                 QByteArray::fromHex("01") + QByteArray(16, 'i') + QByteArray::fromHex("0a000000") +
+                                 "07.05.2006" + QByteArray::fromHex("08000000") + "14:05:09" +
+                                 QByteArray::fromHex("03000000") + "abc";
     writeAll(
         out.filePath(QStringLiteral("sync")),
         {
@@ -136,11 +140,10 @@ int main(int argc, char** argv) {
             {"first-version", firstVersion},
             {"empty-file", SyncFormat::write(SyncFuzzPlace::head(*key), *key, {})},
             {"cut-short", records.left(records.size() - 7)},
-            // The plain form of an entry, padded as the writer pads it and not, as the target also seals its
-            // input as one record.
-            {"plain-entry",
-             plainEntry + QByteArray(SyncFormat::paddedSize(plainEntry.size()) - plainEntry.size(), '\0')},
-            {"plain-entry-unpadded", plainEntry},
+            // The plain body of a file of one entry, padded as the writer pads it and not, as the target also
+            // seals its input as a file's body.
+            {"plain-body", plainBody + QByteArray(SyncFormat::paddedSize(plainBody.size()) - plainBody.size(), '\0')},
+            {"plain-body-unpadded", plainBody},
         });
     return 0;
 }

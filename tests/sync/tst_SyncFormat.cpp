@@ -70,7 +70,7 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("sameSize");
-        QTest::newRow("short entries") << QStringLiteral("a") << QStringLiteral("on harflik") << true;
+        QTest::newRow("short entries") << QStringLiteral("a") << QStringLiteral("abc") << true;
         QTest::newRow("250 and 255 letters") << QString(250, u'a') << QString(255, u'b') << true;
         QTest::newRow("letters of two bytes") << QString(125, u'ş') << QString(254, u'c') << true;
         QTest::newRow("250 and 270 letters") << QString(250, u'a') << QString(270, u'a') << false;
@@ -96,6 +96,9 @@ private slots:
             SyncFormat::write(recordsHead(*key, 7), *key,
                               entriesOf({QStringLiteral("bir"), QStringLiteral("iki"), QStringLiteral("üç")}));
         QCOMPARE(one.left(kPlainRecordsHead), three.left(kPlainRecordsHead));
+        // One entry and two shorter ones of the same bytes in all give files of one size.
+        QCOMPARE(SyncFormat::write(recordsHead(*key), *key, entriesOf({QString(100, u'a')})).size(),
+                 SyncFormat::write(recordsHead(*key), *key, entriesOf({QString(26, u'b'), QString(27, u'c')})).size());
         for (const QByteArray& bytes : {one, three}) {
             const std::optional<SyncFileHead> head = SyncFormat::readHead(bytes);
             QVERIFY(head);

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyncFormat.h"
 
-#include "EntryShapes.h"
+#include "SyncFirstVersion.h"
+#include "SyncRecordForm.h"
 
 #include <QRegularExpression>
-#include <QUtf8StringView>
-#include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <numeric>
@@ -20,77 +19,17 @@
 // up to the key id, the password record's length and bytes, and the proof's key id. The body is sealBytes, under the
 // file's key with the kind SyncRecord and the plain head as associated data, of
 //   type u8 | generation u64 | record count u32 | each record's plain form | zeros up to SyncFormat::paddedSize
-// so that neither the count nor any record's length shows. A record's plain form is its type (u8) and then
-//   EntryAdded: id 16 | date | time | text      EntryDeleted: id 16      WordAdded, Name, Place: text
-//   OlderKey: 32 bytes
-// where a date, time or text is a u32 length and its UTF-8 bytes.
-//
-// Version 1, still read: magic | version u16 | type u8 | diary 16 | installation 16 | sequence u64 | revision u32 |
-//   key id 16 | generation u64 | record count u32 | password record length u32 | password record |
-//   record count × (sealed length u32 | sealed record)
-// with each record's plain form sealed on its own under the kind SyncRecord, the whole head and its index (u32).
+// so that neither the count nor any record's length shows. A record's plain form is SyncRecordForm's. Files of
+// version 1 are read by SyncFirstVersion.
 
 namespace {
 constexpr char kMagic[8] = {'T', 'V', 'K', 'E', 'S', 'I', 'T', '1'};
-constexpr quint16 kFirstVersion = 1;
-constexpr int kSealOverhead = 24 + 16;
 // No writer proves an announcement with more keys; a head that claims more is no sync file.
 constexpr int kMostProofs = 8;
 constexpr char kProofContext[8] = {'T', 'V', 'D', 'U', 'Y', 'U', 'R', 'U'};
 
-class Writer final {
-public:
-    QByteArray bytes;
-
-    void u8(quint8 value) { bytes.append(char(value)); }
-    template <class T> void integer(T value) {
-        char raw[sizeof(T)];
-        qToLittleEndian(value, raw);
-        bytes.append(raw, sizeof(T));
-    }
-    void blob(const QByteArray& value) {
-        integer(quint32(value.size()));
-        bytes.append(value);
-    }
-    void text(const QString& value) { blob(value.toUtf8()); }
-};
-
-class Reader final {
-public:
-    explicit Reader(QByteArrayView bytes)
-        : bytes_(bytes) {}
-
-    bool failed() const { return failed_; }
-    void fail() { failed_ = true; }
-    bool atEnd() const { return at_ == bytes_.size(); }
-    qsizetype position() const { return at_; }
-
-    QByteArrayView take(qsizetype size) {
-        if (failed_ || size < 0 || bytes_.size() - at_ < size) {
-            failed_ = true;
-            return {};
-        }
-        const QByteArrayView part = bytes_.sliced(at_, size);
-        at_ += size;
-        return part;
-    }
-    template <class T> T integer() {
-        const QByteArrayView raw = take(sizeof(T));
-        return failed_ ? T(0) : qFromLittleEndian<T>(raw.data());
-    }
-    QByteArray blob() { return take(integer<quint32>()).toByteArray(); }
-    std::optional<QString> text() {
-        const QByteArrayView raw = take(integer<quint32>());
-        if (failed_ || !QUtf8StringView(raw).isValidUtf8())
-            return std::nullopt;
-        return QString::fromUtf8(raw);
-    }
-
-private:
-    QByteArrayView bytes_;
-    qsizetype at_ = 0;
-    bool failed_ = false;
-};
+using Writer = SyncBytesWriter;
+using Reader = SyncBytesReader;
 
 // The plain head up to the password record, and the record: what every proof binds.
 QByteArray announcedPart(const SyncFileHead& head) {
@@ -150,19 +89,6 @@ struct Layout {
     quint32 count = 0; // version 1 only
 };
 
-void readFirstVersion(Reader& in, Layout& layout) {
-    SyncFileHead& head = layout.head;
-    head.type = SyncFileHead::Type(in.integer<quint8>());
-    head.diary = in.take(SyncFormat::kIdSize).toByteArray();
-    head.installation = in.take(SyncFormat::kIdSize).toByteArray();
-    head.sequence = in.integer<quint64>();
-    head.revision = in.integer<quint32>();
-    head.keyId = in.take(SyncFormat::kIdSize).toByteArray();
-    head.generation = in.integer<quint64>();
-    layout.count = in.integer<quint32>();
-    head.passwordRecord = in.blob();
-}
-
 void readSecondVersion(Reader& in, Layout& layout) {
     SyncFileHead& head = layout.head;
     head.diary = in.take(SyncFormat::kIdSize).toByteArray();
@@ -191,11 +117,11 @@ std::optional<Layout> readLayout(QByteArrayView bytes) {
         return std::nullopt;
     Layout layout;
     layout.head.version = in.integer<quint16>();
-    if (layout.head.version == kFirstVersion)
-        readFirstVersion(in, layout);
+    if (layout.head.version == SyncFirstVersion::kVersion)
+        SyncFirstVersion::readHead(in, layout.head, layout.count);
     else if (layout.head.version == SyncFormat::kVersion)
         readSecondVersion(in, layout);
-    else if (layout.head.version < kFirstVersion)
+    else if (layout.head.version < SyncFirstVersion::kVersion)
         return std::nullopt;
     if (in.failed())
         return std::nullopt;
@@ -203,104 +129,11 @@ std::optional<Layout> readLayout(QByteArrayView bytes) {
     return layout;
 }
 
-// What the records of a file are sealed under, made once per file: the record's index is its last four bytes, set
-// for each record in turn.
-class AssociatedData final {
-public:
-    explicit AssociatedData(QByteArrayView prefix) {
-        out_.u8(quint8(SealedKind::SyncRecord));
-        out_.bytes.append(prefix);
-        out_.integer(quint32(0));
-    }
-
-    const QByteArray& of(quint32 index) {
-        qToLittleEndian(index, out_.bytes.data() + out_.bytes.size() - sizeof index);
-        return out_.bytes;
-    }
-
-private:
-    Writer out_;
-};
-
-// The most bytes the plain form of `record` takes: a text of n UTF-16 units is at most 3n bytes of UTF-8.
-qsizetype mostPlainBytes(const SyncRecord& record) {
-    return 1 + SyncFormat::kIdSize + 3 * 4 + 3 * (record.date.size() + record.time.size()) + record.text.size();
-}
-
-void appendPlainForm(Writer& out, const SyncRecord& record) {
-    out.u8(quint8(record.type));
-    switch (record.type) {
-    case SyncRecord::Type::EntryAdded:
-        out.bytes.append(record.id);
-        out.text(record.date);
-        out.text(record.time);
-        out.blob(record.text);
-        break;
-    case SyncRecord::Type::EntryDeleted:
-        out.bytes.append(record.id);
-        break;
-    case SyncRecord::Type::WordAdded:
-    case SyncRecord::Type::Name:
-    case SyncRecord::Type::Place:
-        out.blob(record.text);
-        break;
-    case SyncRecord::Type::OlderKey:
-        out.bytes.append(record.text);
-        break;
-    }
-}
-
-bool isText(const QByteArray& bytes) {
-    return QUtf8StringView(bytes).isValidUtf8();
-}
-
 // Whether `plain` ends, after its `used` bytes, in zeros up to its padded size.
 bool isPadded(QByteArrayView plain, qsizetype used) {
     if (plain.size() != SyncFormat::paddedSize(used))
         return false;
     return std::all_of(plain.begin() + used, plain.end(), [](char byte) { return byte == 0; });
-}
-
-// Reads the plain form of one record from `in`.
-std::optional<SyncRecord> parseRecord(Reader& in) {
-    SyncRecord record;
-    record.type = SyncRecord::Type(in.integer<quint8>());
-    switch (record.type) {
-    case SyncRecord::Type::EntryAdded: {
-        record.id = in.take(SyncFormat::kIdSize).toByteArray();
-        const std::optional<QString> date = in.text();
-        const std::optional<QString> time = in.text();
-        record.text = in.blob();
-        // An entry no diary can hold makes its file as damaged as a record that does not open: the file is set
-        // aside whole, and no later file of its writer is applied before it.
-        if (!date || !time || !EntryShapes::isDateShape(*date) || !EntryShapes::isTimeShape(*time) ||
-            !isText(record.text))
-            return std::nullopt;
-        record.date = *date;
-        record.time = *time;
-        break;
-    }
-    case SyncRecord::Type::EntryDeleted:
-        record.id = in.take(SyncFormat::kIdSize).toByteArray();
-        break;
-    case SyncRecord::Type::WordAdded:
-    case SyncRecord::Type::Name:
-        record.text = in.blob();
-        if (!isText(record.text))
-            return std::nullopt;
-        break;
-    case SyncRecord::Type::Place:
-        record.text = in.blob();
-        break;
-    case SyncRecord::Type::OlderKey:
-        record.text = in.take(DiaryKey::kSize).toByteArray();
-        break;
-    default:
-        return std::nullopt;
-    }
-    if (in.failed())
-        return std::nullopt;
-    return record;
 }
 
 // The number `digits` ASCII digits at `at` of `name` spell; nothing when one is no digit.
@@ -389,14 +222,14 @@ QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncR
             head.proofs.push_back(prove(head, *provers[at]));
     Writer body;
     // Made once at its full size: grown record by record, a body of a few megabytes is copied over and over.
-    body.bytes.reserve(paddedSize(
-        std::accumulate(records.begin(), records.end(), qsizetype(1 + 8 + 4),
-                        [](qsizetype sum, const SyncRecord& record) { return sum + mostPlainBytes(record); })));
+    body.bytes.reserve(paddedSize(std::accumulate(
+        records.begin(), records.end(), qsizetype(1 + 8 + 4),
+        [](qsizetype sum, const SyncRecord& record) { return sum + SyncRecordForm::mostBytes(record); })));
     body.u8(quint8(head.type));
     body.integer(head.generation);
     body.integer(quint32(records.size()));
     for (const SyncRecord& record : records)
-        appendPlainForm(body, record);
+        SyncRecordForm::append(body, record);
     body.bytes.resize(paddedSize(body.bytes.size()), '\0');
     Writer out;
     out.bytes = plainHead(head);
@@ -437,42 +270,6 @@ bool isWholeAs(const SyncFileHead& head, SyncFileHead::Type type) {
     return (type == SyncFileHead::Type::Keys && announces) || (type == SyncFileHead::Type::Records && !announces);
 }
 
-// The records of a file of version 1, each sealed on its own.
-SyncFormat::Problem openFirstVersion(QByteArrayView bytes, const Layout& layout, const DiaryKey& key,
-                                     std::vector<SyncRecord>& records) {
-    const quint32 count = layout.count;
-    if (qint64(count) * (4 + kSealOverhead) > bytes.size())
-        return SyncFormat::Problem::Damaged;
-    Reader in(bytes);
-    in.take(layout.prefix.size());
-    QByteArray plain;
-    AssociatedData associated(layout.prefix);
-    records.reserve(count);
-    for (quint32 index = 0; index < count; ++index) {
-        // The sealed bytes are read where they are in the file, not copied.
-        const QByteArrayView part = in.take(in.integer<quint32>());
-        const QByteArray sealed = QByteArray::fromRawData(part.data(), part.size());
-        std::optional<SyncRecord> record;
-        if (!in.failed() && Vault::openBytes(key, sealed, associated.of(index), plain)) {
-            Reader fields(plain);
-            record = parseRecord(fields);
-            if (!fields.atEnd())
-                record.reset();
-        }
-        Vault::wipe(plain.data(), std::size_t(plain.size()));
-        if (!record) {
-            records.clear();
-            return SyncFormat::Problem::Damaged;
-        }
-        records.push_back(std::move(*record));
-    }
-    if (!in.atEnd()) {
-        records.clear();
-        return SyncFormat::Problem::Damaged;
-    }
-    return SyncFormat::Problem::None;
-}
-
 // The records in the plain body of a file of version 2, with its type and generation into `head`.
 SyncFormat::Problem parseBody(QByteArrayView body, SyncFileHead& head, std::vector<SyncRecord>& records) {
     Reader in(body);
@@ -484,7 +281,7 @@ SyncFormat::Problem parseBody(QByteArrayView body, SyncFileHead& head, std::vect
         return SyncFormat::Problem::Damaged;
     records.reserve(count);
     for (quint32 index = 0; index < count; ++index) {
-        std::optional<SyncRecord> record = parseRecord(in);
+        std::optional<SyncRecord> record = SyncRecordForm::read(in);
         if (!record) {
             records.clear();
             return SyncFormat::Problem::Damaged;
@@ -531,8 +328,9 @@ ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& 
         file.problem = Problem::NewerVersion;
         return file;
     }
-    if ((head.version == kFirstVersion && !isWholeAs(head, head.type)) || head.installation != address.installation ||
-        head.sequence != address.sequence || head.revision != address.revision) {
+    if ((head.version == SyncFirstVersion::kVersion && !isWholeAs(head, head.type)) ||
+        head.installation != address.installation || head.sequence != address.sequence ||
+        head.revision != address.revision) {
         file.problem = Problem::Damaged;
         return file;
     }
@@ -545,8 +343,9 @@ ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& 
         file.problem = Problem::UnknownKey;
         return file;
     }
-    file.problem = head.version == kVersion ? openBody(bytes, *layout, *key, file.head, file.records)
-                                            : openFirstVersion(bytes, *layout, *key, file.records);
+    file.problem = head.version == kVersion
+                       ? openBody(bytes, *layout, *key, file.head, file.records)
+                       : SyncFirstVersion::openRecords(bytes, layout->prefix, layout->count, *key, file.records);
     return file;
 }
 } // namespace SyncFormat

@@ -138,6 +138,7 @@ std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
     case SealedKind::SyncRecord:
     case SealedKind::InstallationName:
     case SealedKind::SyncedWords:
+    case SealedKind::SyncProof:
         break;
     }
     return std::nullopt;

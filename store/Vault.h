@@ -95,12 +95,14 @@ enum class SealedKind : quint8 {
     Setting = 4,
     // A key the diary had before a password change, kept so that sync files sealed under it still open.
     OlderKey = 5,
-    // A record in a sync folder file (sealed with sealBytes, under associated data of its own).
+    // The records of a sync folder file (sealed with sealBytes, under associated data of their own).
     SyncRecord = 6,
     // The name another installation of a synced diary goes by, as it told it.
     InstallationName = 7,
     // The personal words this installation has told or heard of in a sync folder.
     SyncedWords = 8,
+    // A key announcement's proof, sealed under a key derived from a key the diary had before.
+    SyncProof = 9,
 };
 
 // What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its

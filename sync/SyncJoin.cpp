@@ -4,6 +4,7 @@
 #include "DiaryDatabase.h"
 #include "DiarySchema.h"
 #include "SqliteConnection.h"
+#include "SyncAnnouncements.h"
 #include "SyncFolderFiles.h"
 #include "SyncFormat.h"
 #include "SyncLedger.h"
@@ -128,26 +129,29 @@ QByteArray diaryIdOf(const QString& diaryPath, const DiaryKey& key) {
 namespace SyncJoin {
 std::optional<SyncFolderDiary> otherDiaryIn(const QString& folder, const QString& diaryPath, const DiaryKey& key) {
     const QByteArray ours = diaryIdOf(diaryPath, key);
-    std::optional<SyncFolderDiary> newest;
+    const std::vector<SyncFoundHead> heads = SyncFolderFiles::heads(folder);
+    std::optional<QByteArray> other;
     // A file damaged or still being carried has no head to read, and tells nothing.
-    for (const SyncFoundHead& found : SyncFolderFiles::heads(folder)) {
+    for (const SyncFoundHead& found : heads) {
         const SyncFileHead& head = found.head;
         if (head.diary == ours)
             return std::nullopt; // the folder holds this diary
-        if (head.type != SyncFileHead::Type::Keys || head.installation != found.installation)
-            continue;
-        if (!newest || std::pair(qint64(head.generation), head.keyId) > std::pair(newest->generation, newest->keyId))
-            newest = SyncFolderDiary{head.diary, head.keyId, qint64(head.generation), head.passwordRecord, folder};
+        if (head.type == SyncFileHead::Type::Keys && head.installation == found.installation && !other)
+            other = head.diary;
     }
-    return newest;
+    if (!other)
+        return std::nullopt;
+    return SyncFolderDiary{*other, SyncAnnouncements::of(heads, *other), folder};
 }
 
 DiaryKeyPtr join(const SyncFolderDiary& folderDiary, const QString& diaryPath, const DiaryKey& key,
                  const QString& password, const QByteArray& place) {
-    DiaryKeyPtr folderKey = SyncFormat::openAnnouncedKey(folderDiary.passwordRecord, folderDiary.keyId, password);
-    if (!folderKey)
+    const SyncFormat::KeyLookup none = [](const QByteArray&) -> const DiaryKey* { return nullptr; };
+    const std::optional<SyncAdoptedKey> opened = SyncAnnouncements::open(
+        SyncAnnouncements::unproven(folderDiary.announcements), folderDiary.announcements, none, password);
+    if (!opened)
         return nullptr;
-    DiaryDatabase(diaryPath).replaceDiaryKey(key, *folderKey, folderDiary.passwordRecord);
+    DiaryDatabase(diaryPath).replaceDiaryKey(key, *opened->key, opened->passwordRecord);
     const SqliteConnection connection(diaryPath);
     SqliteTransaction transaction(connection);
     DiarySchema::bringUpToDate(connection);
@@ -159,11 +163,11 @@ DiaryKeyPtr join(const SyncFolderDiary& folderDiary, const QString& diaryPath, c
     state.diary = folderDiary.diary;
     state.installation = SyncFormat::randomId();
     state.place = place;
-    state.keyId = folderDiary.keyId;
-    state.generation = folderDiary.generation;
+    state.keyId = opened->keyId;
+    state.generation = qint64(opened->generation);
     SyncStateTable::save(connection, state);
-    becomeFolderEntries(connection, folderDiary, folderKey);
+    becomeFolderEntries(connection, folderDiary, opened->key);
     transaction.commit();
-    return folderKey;
+    return opened->key;
 }
 } // namespace SyncJoin

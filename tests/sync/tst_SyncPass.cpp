@@ -354,7 +354,7 @@ private slots:
         QFile file(later);
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.seek(8);
-        file.write(QByteArray("\x02\x00", 2));
+        file.write(QByteArray(1, char(SyncFormat::kVersion + 1)) + QByteArray(1, '\0'));
         file.close();
         const SyncOutcome newer = bed.pass(1);
         QVERIFY(newer.newerFormat);
@@ -514,9 +514,9 @@ private slots:
         QCOMPARE(bed.entries(1), bed.entries(0));
     }
 
-    // The sealed key in an announcement's password record changed on the way: the computer told of the change cannot
-    // tell it from a wrong password. A whole announcement of that key in the folder opens with the password at once,
-    // before any pass reads it: the whole copy carried in, or another computer's announcement after it took the key up.
+    // The sealed key in an announcement's password record changed on the way: its proofs no longer hold, so it is no
+    // member's announcement and nobody is asked for a password. A whole announcement of that key, the whole copy
+    // carried in or another computer's after it took the key up, is asked for and opens with the password.
     void announcementDamagedInItsSealedKey_givesWayToAWholeOne_data() {
         QTest::addColumn<bool>("wholeCopyCarriedIn");
         QTest::newRow("the whole copy carried in") << true;
@@ -533,7 +533,7 @@ private slots:
         bed.pass(0);
         QVERIFY(bed.pass(2).passwordChangedElsewhere); // computer 2 holds the whole record
         const AnnouncementCopy damaged = damageAnnouncement(bed, 0, -1);
-        QVERIFY(bed.pass(1).passwordChangedElsewhere);
+        QVERIFY(!bed.pass(1).passwordChangedElsewhere);
         const QByteArray before = bed.diaryBytes(1);
         QVERIFY(!SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1),
                                            QStringLiteral("yeni parola")));
@@ -548,6 +548,7 @@ private slots:
             bed.setKey(2, second);
             bed.pass(2);
         }
+        QVERIFY(bed.pass(1).passwordChangedElsewhere);
         const DiaryKeyPtr adopted = SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1),
                                                               QStringLiteral("yeni parola"));
         QVERIFY(adopted);

@@ -15,6 +15,14 @@ Failure systemFailure(int error, const QString& what, const QString& path) {
     return Failure(error, QStringLiteral("%1: %2 (%3)").arg(what, QString::fromLocal8Bit(std::strerror(error)), path));
 }
 
+namespace {
+// SMB/CIFS, sshfs and many FUSE file systems cannot flush a folder and say so: what was renamed or removed in it is
+// then as safe as that file system makes it, and nothing more can be done, as SQLite takes it too.
+bool cannotFlushFolders(int error) {
+    return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP;
+}
+} // namespace
+
 FileDescriptor::~FileDescriptor() {
     if (fd_ >= 0)
         ::close(fd_);
@@ -41,7 +49,7 @@ FileDescriptor FileDescriptor::openForReading(const QString& path) {
 
 void FileDescriptor::syncFolder(const QString& folder) {
     FileDescriptor directory(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.isOpen() || ::fsync(directory.get()) != 0)
+    if (!directory.isOpen() || (::fsync(directory.get()) != 0 && !cannotFlushFolders(errno)))
         throw systemFailure(errno, QStringLiteral("Klasör diske yazılamadı"), folder);
     directory.close(folder);
 }

@@ -20,7 +20,8 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     static FileDescriptor openForReading(const QString& path);
-    // Flushes a folder's entries (a rename or an unlink in it) to disk.
+    // Flushes a folder's entries (a rename or an unlink in it) to disk. A file system that cannot flush a folder
+    // (EINVAL or ENOTSUP) counts as done: the rename was the last step possible there.
     static void syncFolder(const QString& folder);
 
     int get() const { return fd_; }

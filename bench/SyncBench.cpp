@@ -75,7 +75,7 @@ QString onlyInstallation(const QString& syncFolder) {
 // One pass of the installation `who` (its name and its place) of the diary at `diaryPath`.
 SyncOutcome passOnce(const QString& diaryPath, const QString& folder, const QString& who, const DiaryKeyPtr& key) {
     const std::atomic<bool> stop{false};
-    SyncPassInput input{diaryPath, folder, who.toUtf8(), who, key, QDateTime::currentDateTimeUtc()};
+    SyncPassInput input{diaryPath, folder, who.toUtf8(), who, key, QDateTime::currentDateTimeUtc(), {}};
     return SyncPass(std::move(input), stop).run();
 }
 

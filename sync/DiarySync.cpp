@@ -124,7 +124,8 @@ bool DiarySync::startPass() {
     passing_ = true;
     SyncPassInput input{
         diaryPath(),    settings_.folder,    SyncPlace::of(settings_.folder, host_.services.programFolder),
-        settings_.name, host_.session.key(), host_.services.clock.now()};
+        settings_.name, host_.session.key(), host_.services.clock.now(),
+        setAside_};
     runs_.start([this, input = std::move(input)](quint64 id, const std::atomic<bool>& cancelled) {
         PassEnd end;
         try {

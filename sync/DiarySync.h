@@ -96,4 +96,6 @@ private:
     bool again_ = false;
     bool keyChanging_ = false;
     BackgroundRuns runs_{this};
+    // What the passes of this program run found not to open.
+    std::shared_ptr<SyncSetAside> setAside_ = std::make_shared<SyncSetAside>();
 };

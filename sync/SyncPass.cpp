@@ -18,8 +18,8 @@
 
 namespace {
 // Records per file, and bytes of entry text per file: a file stays small enough to write, carry and read at once.
-constexpr std::size_t kRecordsPerFile = 2048;
-constexpr qsizetype kTextPerFile = 8 << 20;
+constexpr std::size_t kRecordsPerFile = SyncFolderFiles::kRecordsPerFile;
+constexpr qsizetype kTextPerFile = SyncFolderFiles::kTextPerFile;
 // Files of this installation written between two commits, and at most so many of their bytes, which wait in memory.
 constexpr std::size_t kFilesPerCommit = 16;
 constexpr qsizetype kBytesPerCommit = 32 << 20;
@@ -388,6 +388,7 @@ void SyncPass::recordWritten(const OwnFile& file) {
 }
 
 void SyncPass::receive() {
+    outcome_.setAside << SyncFolderFiles::setAsideFolders(input_.folder);
     for (const QByteArray& installation : SyncFolderFiles::installations(input_.folder)) {
         if (stop_)
             return;
@@ -432,13 +433,14 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
         if (found == files.end())
             return;
         aheadSequence = sequence;
-        ahead = std::async(std::launch::async, [copies = found->second, diary = state_.diary, installation,
-                                                keys = ring_->snapshot(), key = input_.key, firstNumber] {
-            Prepared prepared{readAnyCopy(copies, diary, installation, keys), {}};
-            if (prepared.file.problem == SyncFormat::Problem::None)
-                prepared.sealed = SyncLedger::sealAhead(*key, prepared.file.records, firstNumber);
-            return prepared;
-        });
+        ahead = std::async(std::launch::async,
+                           [copies = found->second, diary = state_.diary, installation, keys = ring_->snapshot(),
+                            key = input_.key, firstNumber, setAside = input_.setAside] {
+                               Prepared prepared{readAnyCopy(copies, diary, installation, keys, setAside.get()), {}};
+                               if (prepared.file.problem == SyncFormat::Problem::None)
+                                   prepared.sealed = SyncLedger::sealAhead(*key, prepared.file.records, firstNumber);
+                               return prepared;
+                           });
     };
     ReceiveBatch batch(*this);
     bool keysLearnt = false;
@@ -452,7 +454,8 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
         else if (ahead.valid())
             ahead.wait(); // of a file after this one: read again when its turn comes
         if (prepared.file.problem != SyncFormat::Problem::None)
-            prepared = {readAnyCopy(found->second, state_.diary, installation, ring_->lookup()), {}};
+            prepared = {readAnyCopy(found->second, state_.diary, installation, ring_->lookup(), input_.setAside.get()),
+                        {}};
         const SyncFormat::ReadFile& file = prepared.file;
         const auto entries = std::count_if(file.records.begin(), file.records.end(), [](const SyncRecord& record) {
             return record.type == SyncRecord::Type::EntryAdded;
@@ -503,18 +506,26 @@ bool SyncPass::canApply(const SyncFormat::ReadFile& file, const QByteArray& inst
 }
 
 SyncFormat::ReadFile SyncPass::readFile(const SyncFileName& file, const QByteArray& installation) const {
-    return readAnyCopy({file}, state_.diary, installation, ring_->lookup());
+    return readAnyCopy({file}, state_.diary, installation, ring_->lookup(), input_.setAside.get());
 }
 
 SyncFormat::ReadFile SyncPass::readAnyCopy(const std::vector<SyncFileName>& copies, const QByteArray& diary,
-                                           const QByteArray& installation, const SyncFormat::KeyLookup& keys) {
+                                           const QByteArray& installation, const SyncFormat::KeyLookup& keys,
+                                           SyncSetAside* setAside) {
     SyncFormat::ReadFile file{SyncFormat::Problem::Damaged, {}, {}};
     for (const SyncFileName& copy : copies) {
-        const std::optional<QByteArray> bytes = SyncFolderFiles::read(copy.path);
-        file = bytes ? SyncFormat::read(*bytes, {diary, installation, copy.sequence, copy.revision}, keys)
-                     : SyncFormat::ReadFile{SyncFormat::Problem::Damaged, {}, {}};
+        // A damaged file stays damaged until it changes: a sync tool that brings the whole copy replaces it.
+        if (setAside && setAside->holds(copy.path, copy.identity, keys)) {
+            file = {SyncFormat::Problem::Damaged, {}, {}};
+            continue;
+        }
+        const std::optional<SyncFileContent> content = SyncFolderFiles::readWithIdentity(copy.path);
+        file = content ? SyncFormat::read(content->bytes, {diary, installation, copy.sequence, copy.revision}, keys)
+                       : SyncFormat::ReadFile{SyncFormat::Problem::Damaged, {}, {}};
         if (file.problem == SyncFormat::Problem::None)
             break;
+        if (setAside && content && file.problem == SyncFormat::Problem::Damaged)
+            setAside->remember(copy.path, content->identity, file.head.keyId);
     }
     return file;
 }

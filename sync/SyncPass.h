@@ -7,6 +7,7 @@
 #include "SyncFormat.h"
 #include "SyncKeyRing.h"
 #include "SyncLedger.h"
+#include "SyncSetAside.h"
 #include "SyncState.h"
 
 #include <QDateTime>
@@ -27,6 +28,8 @@ struct SyncPassInput {
     QString name;
     DiaryKeyPtr key;
     QDateTime now;
+    // Files found not to open by earlier passes of this program run; none when null.
+    std::shared_ptr<SyncSetAside> setAside;
 };
 
 // What a pass did and found.
@@ -100,7 +103,8 @@ private:
     SyncFormat::ReadFile readFile(const SyncFileName& file, const QByteArray& installation) const;
     // The first of the copies of one file that opens, or the last one's problem.
     static SyncFormat::ReadFile readAnyCopy(const std::vector<SyncFileName>& copies, const QByteArray& diary,
-                                            const QByteArray& installation, const SyncFormat::KeyLookup& keys);
+                                            const QByteArray& installation, const SyncFormat::KeyLookup& keys,
+                                            SyncSetAside* setAside);
     void rewriteFilesWithDeletedTexts();
     QString ownFolder() const;
     QString folderOf(const QByteArray& installation) const;

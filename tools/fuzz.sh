@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Feeds arbitrary bytes to the readers of what someone else may have written: the sealed texts and password record
 # (fuzz_vault), an imported file (fuzz_import), the draft's row (fuzz_draft) and the personal dictionary's row
-# (fuzz_personal_words). Each runs $1 seconds (default 60) from a seed corpus of real exports and Turkish texts; the
+# (fuzz_personal_words) and a file of the sync folder, read from disk too (fuzz_sync_file). Each runs $1 seconds (default 60) from a seed corpus of real exports and Turkish texts; the
 # corpus grows in build-fuzz/corpus between runs. Then the inputs are run once more in a build that measures
-# coverage, and the lines reached in each reader's source are reported.
+# coverage, and the lines reached in each reader's source are reported, the sync folder's reader on its own.
 #   tools/fuzz.sh [seconds] [target...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,4 +58,11 @@ llvm-profdata-14 merge -sparse "$coverage"/profiles/*.profraw -o "$coverage/merg
 echo "== lines and branches reached in the readers"
 llvm-cov-14 report "${objects[@]:1}" -instr-profile="$coverage/merged.profdata" \
     "$root/store/Vault.cpp" "$root/transfer/ExportFormat.cpp" "$root/transfer/DiaryImport.cpp" \
-    "$root/draft/DiaryDraft.cpp" "$root/spell/SpellingStore.cpp" "$root/sync/SyncFormat.cpp"
+    "$root/draft/DiaryDraft.cpp" "$root/spell/SpellingStore.cpp" "$root/sync/SyncFormat.cpp" \
+    "$root/sync/SyncFolderFiles.cpp"
+if [[ " ${targets[*]} " == *" fuzz_sync_file "* ]]; then
+    echo "== lines reached in the sync folder's reader"
+    llvm-cov-14 report "$coverage/bin/fuzz_sync_file" -instr-profile="$coverage/merged.profdata" \
+        -show-region-summary=false -show-branch-summary=false \
+        "$root/sync/SyncFolderFiles.cpp" "$root/sync/SyncFormat.cpp"
+fi

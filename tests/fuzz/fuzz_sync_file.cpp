@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as a file in a sync folder (anyone who can write to the folder may leave one),
 // and as the plain form of one record sealed under the diary key (what another installation's program could have
-// written). A file is refused as a whole or gives records that the writer writes back to the very same records.
+// written). A file is refused as a whole or gives records that the writer writes back to the very same records. The
+// bytes are also left on disk under a sync file's name, where the folder's reader gives back every byte and the
+// head that the bytes hold.
 #include "FuzzSupport.h"
+#include "SyncFolderFiles.h"
 #include "SyncFuzzPlace.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -48,6 +52,33 @@ void check(const DiaryKey& key, const QByteArray& bytes) {
     require(again.problem == SyncFormat::Problem::None, "records read do not open once written again");
     require(sameRecords(again.records, file.records), "records read are not written back the same");
 }
+bool sameHead(const std::optional<SyncFileHead>& a, const std::optional<SyncFileHead>& b) {
+    return a.has_value() == b.has_value() &&
+           (!a || (a->version == b->version && a->type == b->type && a->diary == b->diary &&
+                   a->installation == b->installation && a->sequence == b->sequence && a->revision == b->revision &&
+                   a->keyId == b->keyId && a->generation == b->generation && a->passwordRecord == b->passwordRecord));
+}
+
+// The bytes as the one file of an installation's folder in a sync folder.
+void checkOnDisk(const QByteArray& bytes) {
+    static const FuzzFolder folder;
+    const QString syncFolder = QFileInfo(folder.path(QStringLiteral("sync"))).absoluteFilePath();
+    const QString installation = SyncFolderFiles::installationFolder(syncFolder, QByteArray(SyncFormat::kIdSize, 'i'));
+    const QString path = QDir(installation).filePath(SyncFormat::fileName(1, 0));
+    QFile file(path);
+    require(QDir().mkpath(installation) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                file.write(bytes) == bytes.size(),
+            "the file could not be written");
+    file.close();
+    const SyncFolderListing listing = SyncFolderFiles::list(installation);
+    require(listing.files.size() == 1 && listing.strangers.isEmpty(), "a sync file is not listed as one");
+    require(SyncFolderFiles::read(path) == bytes, "the reader does not give back the file's bytes");
+    const std::optional<SyncFileHead> head = SyncFormat::readHead(bytes.left(SyncFolderFiles::kHeadRoom));
+    require(sameHead(SyncFolderFiles::readHead(path), head), "the head read from disk is not the head of the bytes");
+    const std::vector<SyncFoundHead> heads = SyncFolderFiles::heads(syncFolder);
+    require(heads.size() == (head ? 1u : 0u) && (heads.empty() || sameHead(heads.front().head, head)),
+            "the folder's heads are not the file's");
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SyncFormat::readHead(bytes);
     check(*key, bytes);
     check(*key, fileOfPlain(*key, bytes));
+    checkOnDisk(bytes);
     return 0;
 }

@@ -10,7 +10,7 @@
 SyncTestBed::SyncTestBed(int count, bool sharedFolder, const QString& password)
     : shared_(sharedFolder) {
     for (int index = 0; index < count; ++index) {
-        Installation installation{std::make_unique<TestDiary>(), nullptr, {}};
+        Installation installation{std::make_unique<TestDiary>(), nullptr, {}, std::make_shared<SyncSetAside>()};
         if (index == 0) {
             key_ = installation.diary->setPassword(password);
         } else {
@@ -24,7 +24,8 @@ SyncTestBed::SyncTestBed(int count, bool sharedFolder, const QString& password)
 }
 
 int SyncTestBed::addCopyOf(int index) {
-    Installation installation{std::make_unique<TestDiary>(), installations_[index].key, {}};
+    Installation installation{
+        std::make_unique<TestDiary>(), installations_[index].key, {}, std::make_shared<SyncSetAside>()};
     QFile::remove(installation.diary->databasePath());
     QFile::copy(diaryPath(index), installation.diary->databasePath());
     installations_.push_back(std::move(installation));
@@ -67,7 +68,8 @@ SyncOutcome SyncTestBed::pass(int index, const SyncStepObserver& observer) {
                         place(index),
                         QStringLiteral("Bilgisayar %1").arg(index),
                         installations_[index].key,
-                        QDateTime::currentDateTimeUtc()};
+                        QDateTime::currentDateTimeUtc(),
+                        installations_[index].setAside};
     return SyncPass(input, stop, observer).run();
 }
 

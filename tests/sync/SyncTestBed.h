@@ -54,6 +54,8 @@ private:
         std::unique_ptr<TestDiary> diary;
         DiaryKeyPtr key;
         QString placeSuffix;
+        // What its passes found not to open, as the running program keeps it.
+        std::shared_ptr<SyncSetAside> setAside;
     };
 
     QTemporaryDir root_;

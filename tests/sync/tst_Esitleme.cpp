@@ -174,8 +174,13 @@ private slots:
         if (syncing) {
             desk.syncThroughTheFolder();
             const std::atomic<bool> stop{false};
-            SyncPass({desk.program.diary.databasePath(), desk.folder(), "yer", QStringLiteral("Masaüstü"),
-                      desk.program.key, QDateTime::currentDateTimeUtc()},
+            SyncPass({desk.program.diary.databasePath(),
+                      desk.folder(),
+                      "yer",
+                      QStringLiteral("Masaüstü"),
+                      desk.program.key,
+                      QDateTime::currentDateTimeUtc(),
+                      {}},
                      stop)
                 .run();
         }

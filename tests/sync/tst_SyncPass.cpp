@@ -577,8 +577,13 @@ private slots:
         other.setKey(0, joined);
         // Both diaries' entries, on both computers.
         const std::atomic<bool> stop{false};
-        const SyncOutcome outcome = SyncPass({other.diaryPath(0), folder, "yer", QStringLiteral("öteki"), joined,
-                                              QDateTime::currentDateTimeUtc()},
+        const SyncOutcome outcome = SyncPass({other.diaryPath(0),
+                                              folder,
+                                              "yer",
+                                              QStringLiteral("öteki"),
+                                              joined,
+                                              QDateTime::currentDateTimeUtc(),
+                                              {}},
                                              stop)
                                         .run();
         QCOMPARE(outcome.received, 1);

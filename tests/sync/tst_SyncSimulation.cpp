@@ -8,6 +8,8 @@
 // file, and no date, time or text can be read from the folder's bytes.
 //     DIARY_TEST_SEED=1234 tests/tst_SyncSimulation          replays one run (its seed is printed)
 //     DIARY_SYNC_RUNS=500 tests/tst_SyncSimulation           more runs (150 unless told)
+//     DIARY_SYNC_FOLDERS_UNFLUSHABLE=1 LD_PRELOAD=tests/sync/libnofolderflush.so tests/tst_SyncSimulation
+//                                                          with sync folders whose flush fails (EINVAL)
 #include "HostileWriter.h"
 #include "ModelSyncEngine.h"
 #include "SqliteConnection.h"
@@ -32,6 +34,10 @@ public:
         , engine_(random)
         , hostile_(random, engine_)
         , passwordChanges_(passwordChanges) {
+        // Run with its folders on a file system that cannot flush them (a preloaded library reads this name).
+        if (qEnvironmentVariableIsSet("DIARY_SYNC_FOLDERS_UNFLUSHABLE"))
+            qputenv("TURVUK_NO_FOLDER_FLUSH_UNDER",
+                    QFile::encodeName(QFileInfo(bed_.syncFolder(0)).absolutePath() + QStringLiteral("/sync")));
         keys_[Vault::keyId(*bed_.key())] = {bed_.key(), QStringLiteral("parola"),
                                             bed_.database(0).firstPasswordRecord()};
         // Sync is turned on everywhere first: entries deleted in a diary before then leave no deletion behind, and a

@@ -9,7 +9,10 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
+
+class SqliteConnection;
 
 // What the entry list needs of an entry: its number and its date, never its text.
 struct EntrySummary {
@@ -119,6 +122,12 @@ public:
     // older layout, holds none.
     std::optional<QByteArray> sealedSetting(const QString& name) const;
     void writeSealedSetting(const QString& name, const QByteArray& sealed) const;
+    // Settings by name with their sealed values, kept in one transaction: a group of settings is whole after a
+    // failure or a power cut, all of it new or all of it old.
+    using SealedSettings = std::vector<std::pair<QString, QByteArray>>;
+    void writeSealedSettings(const SealedSettings& settings) const;
+    // writeSealedSettings inside a transaction the caller holds on `connection`, with rows of its own.
+    static void writeSealedSettings(const SqliteConnection& connection, const SealedSettings& settings);
 
     // Throws unless the file opens, passes SQLite's integrity check and holds the diary's three tables.
     static void verifyDiaryFile(const QString& path);

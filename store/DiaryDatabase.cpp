@@ -258,7 +258,8 @@ DiaryKeyPtr DiaryDatabase::changePassword(const DiaryKey& oldKey, const QString&
     return newKey;
 }
 
-void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const {
+void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord,
+                                    const std::function<void(const SqliteConnection&)>& alongside) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::refuseNewer(connection);
@@ -272,6 +273,8 @@ void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newK
     admin.run();
     if (connection.changes() == 0)
         throwNoRow(QStringLiteral("Admin"));
+    if (alongside)
+        alongside(connection);
     transaction.commit();
 }
 

@@ -207,6 +207,10 @@ std::vector<SyncPeer> DiarySync::peers() const {
 
 void DiarySync::keep(const SyncSettings& settings) {
     settings.write(DiaryDatabase::inFolder(host_.services.programFolder), *host_.session.key());
+    goBy(settings);
+}
+
+void DiarySync::goBy(const SyncSettings& settings) {
     settings_ = settings;
     emit settingsChanged();
 }
@@ -218,6 +222,7 @@ DiarySync::FolderChoice DiarySync::chooseFolder(QWidget* parent, const QString& 
     if (!refusal_.isEmpty())
         return FolderChoice::Refused;
     stopPasses();
+    bool joined = false;
     if (const std::optional<SyncFolderDiary> other =
             SyncJoin::otherDiaryIn(folder, diaryPath(), *host_.session.key())) {
         const std::optional<QString> password =
@@ -230,10 +235,14 @@ DiarySync::FolderChoice DiarySync::chooseFolder(QWidget* parent, const QString& 
             startSyncing();
             return FolderChoice::WrongPassword;
         }
+        joined = true;
     }
     SyncSettings changed = settings_;
     changed.folder = folder;
-    keep(changed);
+    if (joined)
+        goBy(changed); // the join kept the folder with its commit
+    else
+        keep(changed);
     telling_.reset();
     startSyncing();
     return FolderChoice::Taken;

@@ -231,12 +231,17 @@ std::vector<SyncPeer> DiarySync::peers() const {
 
 void DiarySync::keep(const SyncSettings& settings) {
     settings.write(DiaryDatabase::inFolder(host_.services.programFolder), *host_.session.key());
+    goBy(settings);
+}
+
+void DiarySync::goBy(const SyncSettings& settings) {
     settings_ = settings;
     emit settingsChanged();
 }
 
 DiarySync::FolderChoice DiarySync::chooseFolder(QWidget* parent, const QString& folder) {
     stopPasses();
+    bool joined = false;
     const std::optional<FolderLook> look = lookAtFolder(parent, folder);
     if (!look || !look->refusal.isEmpty()) {
         startSyncing();
@@ -254,10 +259,14 @@ DiarySync::FolderChoice DiarySync::chooseFolder(QWidget* parent, const QString& 
             startSyncing();
             return FolderChoice::WrongPassword;
         }
+        joined = true;
     }
     SyncSettings changed = settings_;
     changed.folder = folder;
-    keep(changed);
+    if (joined)
+        goBy(changed); // the join kept the folder with its commit
+    else
+        keep(changed);
     telling_.reset();
     startSyncing();
     return FolderChoice::Taken;

@@ -108,6 +108,8 @@ private:
     DiaryKeyPtr joinWithPassword(QWidget* parent, const SyncFolderDiary& other, const QString& folder,
                                  const QString& password);
     void keep(const SyncSettings& settings);
+    // Goes by `settings`, kept in the diary already.
+    void goBy(const SyncSettings& settings);
     QString diaryPath() const;
 
     CapabilityHost& host_;

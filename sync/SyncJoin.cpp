@@ -9,6 +9,7 @@
 #include "SyncFormat.h"
 #include "SyncLedger.h"
 #include "SyncKeyRing.h"
+#include "SyncSettings.h"
 #include "SyncState.h"
 
 #include <QCryptographicHash>
@@ -118,6 +119,24 @@ void becomeFolderEntries(const SqliteConnection& connection, const SyncFolderDia
     }
 }
 
+// Makes the diary a new installation of the folder's diary, at `place`, that publishes every entry at its next pass;
+// the installation it was is let go of.
+void becomeInstallation(const SqliteConnection& connection, const SyncFolderDiary& folderDiary,
+                        const SyncAdoptedKey& opened, const QByteArray& place) {
+    DiarySchema::bringUpToDate(connection);
+    SyncState state;
+    if (std::optional<SyncState> loaded = SyncStateTable::load(connection)) {
+        SyncLedger::leaveInstallation(connection, loaded->installation, 0, true);
+        state.lastNumber = loaded->lastNumber;
+    }
+    state.diary = folderDiary.diary;
+    state.installation = SyncFormat::randomId();
+    state.place = place;
+    state.keyId = opened.keyId;
+    state.generation = qint64(opened.generation);
+    SyncStateTable::save(connection, state);
+}
+
 // The id this diary has, or would take when sync is turned on.
 QByteArray diaryIdOf(const QString& diaryPath, const DiaryKey& key) {
     const SqliteConnection connection(diaryPath, SqliteConnection::Mode::ReadOnly);
@@ -151,23 +170,16 @@ DiaryKeyPtr join(const SyncFolderDiary& folderDiary, const QString& diaryPath, c
         SyncAnnouncements::unproven(folderDiary.announcements), folderDiary.announcements, none, password);
     if (!opened)
         return nullptr;
-    DiaryDatabase(diaryPath).replaceDiaryKey(key, *opened->key, opened->passwordRecord);
-    const SqliteConnection connection(diaryPath);
-    SqliteTransaction transaction(connection);
-    DiarySchema::bringUpToDate(connection);
-    SyncState state;
-    if (std::optional<SyncState> loaded = SyncStateTable::load(connection)) {
-        SyncLedger::leaveInstallation(connection, loaded->installation, 0, true);
-        state.lastNumber = loaded->lastNumber;
-    }
-    state.diary = folderDiary.diary;
-    state.installation = SyncFormat::randomId();
-    state.place = place;
-    state.keyId = opened->keyId;
-    state.generation = qint64(opened->generation);
-    SyncStateTable::save(connection, state);
-    becomeFolderEntries(connection, folderDiary, opened->key);
-    transaction.commit();
+    SyncSettings settings = SyncSettings::read(DiaryDatabase(diaryPath), key);
+    settings.folder = folderDiary.folder;
+    // One transaction: cut short, the diary is the one it was with the folder it synced through, or an installation
+    // of the folder's diary that syncs through its folder, never the new key with the old diary's id or folder.
+    DiaryDatabase(diaryPath).replaceDiaryKey(key, *opened->key, opened->passwordRecord,
+                                             [&](const SqliteConnection& connection) {
+                                                 becomeInstallation(connection, folderDiary, *opened, place);
+                                                 becomeFolderEntries(connection, folderDiary, opened->key);
+                                                 settings.write(connection, *opened->key);
+                                             });
     return opened->key;
 }
 } // namespace SyncJoin

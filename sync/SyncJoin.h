@@ -22,9 +22,10 @@ std::optional<SyncFolderDiary> otherDiaryIn(const QString& folder, const QString
 // newest key of each chain first) whose proofs lead back to the diary's first key. Null, and nothing changed, when
 // none opens so. Otherwise the diary
 // at `diaryPath` is sealed again under that key (the folder's password opens it from now on), and it becomes an
-// installation of the folder's diary, at `place`, that publishes every entry it holds at its next pass. An entry
-// whose date, time and text equal one of the folder's diary becomes that entry, as an import skips such an entry:
-// a diary that took in another's export and then joins its folder holds each of those entries once.
+// installation of the folder's diary, at `place`, that publishes every entry it holds at its next pass, and keeps the
+// folder in its sync settings, all in one transaction. An entry whose date, time and text equal one of the folder's
+// diary becomes that entry, as an import skips such an entry: a diary that took in another's export and then joins its
+// folder holds each of those entries once.
 DiaryKeyPtr join(const SyncFolderDiary& folderDiary, const QString& diaryPath, const DiaryKey& key,
                  const QString& password, const QByteArray& place);
 } // namespace SyncJoin

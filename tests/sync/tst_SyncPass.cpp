@@ -7,6 +7,7 @@
 #include "SyncJoin.h"
 #include "SyncLedger.h"
 #include "SyncPasswordChange.h"
+#include "SyncSettings.h"
 #include "SyncState.h"
 #include "SyncTestBed.h"
 #include "Vault.h"
@@ -574,12 +575,19 @@ private slots:
         carried.close();
         const std::optional<SyncFolderDiary> found = SyncJoin::otherDiaryIn(folder, other.diaryPath(0), *other.key());
         QVERIFY(found);
+        const SyncSettings before{QStringLiteral("/media/önceki"), QStringLiteral("Çalışma odası")};
+        before.write(other.database(0), *other.key());
         QVERIFY(!SyncJoin::join(*found, other.diaryPath(0), *other.key(), QStringLiteral("başka"), "yer"));
         QCOMPARE(other.entries(0).size(), 1);
+        QCOMPARE(SyncSettings::read(other.database(0), *other.key()).folder, before.folder);
         const DiaryKeyPtr joined =
             SyncJoin::join(*found, other.diaryPath(0), *other.key(), QStringLiteral("parola"), "yer");
         QVERIFY(joined);
         QVERIFY(Vault::openPasswordRecord(other.database(0).firstPasswordRecord(), QStringLiteral("parola")));
+        // The join keeps the folder it joined, with the name this computer went by, under the joined key.
+        const SyncSettings after = SyncSettings::read(other.database(0), *joined);
+        QCOMPARE(after.folder, folder);
+        QCOMPARE(after.name, before.name);
         other.setKey(0, joined);
         // Both diaries' entries, on both computers.
         const std::atomic<bool> stop{false};

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class DictionaryLoader;
@@ -44,14 +45,30 @@ class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     // Yes/No boxes have Yes as their default button.
-    virtual MessageAnswer show(QWidget* parent, const Message& message) = 0;
+    MessageAnswer show(QWidget* parent, const Message& message);
     // The number the user gave; nothing when the question was cancelled.
-    virtual std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) = 0;
+    std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question);
     // The password typed; nothing when the question was cancelled.
-    virtual std::optional<QString> askPassword(QWidget* parent, const PasswordQuestion& question) = 0;
-    // Answers every question still open the cautious way, as nobody is there to answer it (before a lock): a box
-    // with No (a box with only OK with OK), a number question, a file dialog and the Print dialog with Cancel.
+    std::optional<QString> askPassword(QWidget* parent, const PasswordQuestion& question);
+
+    // Before a lock, as nobody is there to answer: every question still open gets the cautious answer (a box No, a
+    // box with only OK its OK, a number or password question, a file dialog and the Print dialog Cancel), and until
+    // stopClosing() so does every box and question asked meanwhile, without being shown (the file dialogs and the
+    // Print dialog ask isClosing() first). The text of a box with only OK (the outcome of work the lock waited for)
+    // goes to `unshown`.
+    void closeEveryQuestion(std::function<void(const QString& text)> unshown);
+    void stopClosing() { unshown_ = nullptr; }
+    bool isClosing() const { return bool(unshown_); }
+
+protected:
+    virtual MessageAnswer showNow(QWidget* parent, const Message& message) = 0;
+    virtual std::optional<int> askNumberNow(QWidget* parent, const NumberQuestion& question) = 0;
+    virtual std::optional<QString> askPasswordNow(QWidget* parent, const PasswordQuestion& question) = 0;
+    // Answers every question open now the cautious way.
     virtual void dismissOpenQuestions() = 0;
+
+private:
+    std::function<void(const QString&)> unshown_;
 };
 
 class Clock {

@@ -8,7 +8,10 @@ Session::Session(QObject* parent)
 
 void Session::begin(DiaryKeyPtr key) {
     key_ = std::move(key);
-    lastTold_.clear();
+    lastTold_ = std::exchange(toldForNextSession_, QString());
+    // A main screen kept through a lock hears it as a window open at the time would.
+    if (!lastTold_.isEmpty())
+        emit told(lastTold_);
     emit begun();
 }
 
@@ -34,6 +37,12 @@ void Session::tell(const QString& line) {
     emit told(line);
 }
 
+void Session::tellNextSession(const QString& line) {
+    // The status line has one line: a box's line breaks become spaces.
+    const QString oneLine = line.simplified();
+    toldForNextSession_ = toldForNextSession_.isEmpty() ? oneLine : toldForNextSession_ + QLatin1Char(' ') + oneLine;
+}
+
 void Session::end(End why) {
     if (!key_)
         return;
@@ -41,6 +50,7 @@ void Session::end(End why) {
     emit ending(why);
     key_.reset();
     lastTold_.clear();
+    emit ended(why);
 }
 
 void Session::lock() {

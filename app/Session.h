@@ -46,6 +46,9 @@ public:
     // of the session is kept, so that a line told before the main screen opens is shown when it does.
     void tell(const QString& line);
     QString lastTold() const { return lastTold_; }
+    // A line for the status line of the next session (the outcome of work a lock did not let show its box): it is
+    // the first line told when the next session begins. Lines told so before one begins are kept together.
+    void tellNextSession(const QString& line);
 
     // Locks the diary (Session::End::Lock). Asked for while work holds the lock back, it follows once that is done.
     void lock();
@@ -63,11 +66,14 @@ signals:
     void told(const QString& line);
     // The session is ending: the key is still there, so a window can seal what it keeps (the draft).
     void ending(Session::End why);
+    // The session has ended and its key is let go.
+    void ended(Session::End why);
 
 private:
     DiaryKeyPtr key_;
     std::optional<QByteArray> unwrittenDraft_;
     QString lastTold_;
+    QString toldForNextSession_;
     // Handlers whose work a lock must not cut in half, running now; a lock asked for meanwhile waits for them.
     int lockHolds_ = 0;
     bool lockWaiting_ = false;

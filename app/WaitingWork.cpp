@@ -4,7 +4,9 @@
 #include "Services.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -48,6 +50,8 @@ void runWhileWaiting(QWidget* parent, const QString& label, const std::function<
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setCancelButton(nullptr);
     progress.setMinimumDuration(kShowAfterMs);
+    // The window shows after kShowAfterMs only once it has a value: a busy bar's is its minimum.
+    progress.setValue(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     thread->start();
     // A thread that finished before the loop runs has queued its signal already: the loop ends at once.
@@ -56,6 +60,47 @@ void runWhileWaiting(QWidget* parent, const QString& label, const std::function<
     QApplication::restoreOverrideCursor();
     if (error)
         std::rethrow_exception(error);
+}
+
+bool runWhileWaitingAtMost(QWidget* parent, const QString& label, int limitMs, std::function<void()> work) {
+    // Shared with the thread, which may outlive this call.
+    struct Run {
+        std::function<void()> work;
+        std::exception_ptr error;
+    };
+    auto run = std::make_shared<Run>(Run{std::move(work), nullptr});
+    QThread* thread = QThread::create([run] {
+        try {
+            run->work();
+        } catch (...) {
+            run->error = std::current_exception();
+        }
+        run->work = nullptr;
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+
+    QProgressDialog progress(label, QString(), 0, 0, parent);
+    progress.setWindowTitle(kApplicationTitle);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(kShowAfterMs);
+    // The window shows after kShowAfterMs only once it has a value: a busy bar's is its minimum.
+    progress.setValue(0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QPointer<QThread> watched(thread);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
+    // A thread that ended has either been deleted by now or is about to be; one still running is left.
+    const bool ended = !watched || watched->wait(QDeadlineTimer(0));
+    if (!ended)
+        return false;
+    if (run->error)
+        std::rethrow_exception(run->error);
+    return true;
 }
 
 bool runWithProgress(QWidget* parent, const QString& label, const std::function<bool(WorkProgress&)>& work) {

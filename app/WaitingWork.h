@@ -13,6 +13,12 @@ class QWidget;
 // lasts, show that it goes on. What the work throws is thrown again here.
 void runWhileWaiting(QWidget* parent, const QString& label, const std::function<void()>& work);
 
+// runWhileWaiting for work that may never end, as a look at a folder on a share whose server has gone: it is waited
+// for `limitMs` at most. False when it had not ended by then: its thread is left to end on its own and nothing of it
+// is taken, so `work` must own all it touches (what it captures by value). What the work throws in time is thrown
+// again here.
+bool runWhileWaitingAtMost(QWidget* parent, const QString& label, int limitMs, std::function<void()> work);
+
 // What long work that can be cancelled tells of itself and learns from the user, across threads.
 class WorkProgress final {
 public:

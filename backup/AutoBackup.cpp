@@ -12,6 +12,7 @@
 #include "SyncSettings.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -41,9 +42,19 @@ AutoBackup::AutoBackup(CapabilityHost& host)
 }
 
 AutoBackup::~AutoBackup() {
-    stopping_ = true;
-    if (thread_)
-        thread_->wait();
+    if (!thread_)
+        return;
+    *stopping_ = true;
+    copyKeys_->revoke();
+    thread_->disconnect(this);
+    if (thread_->wait(QDeadlineTimer(kQuitWaitMs))) {
+        delete thread_;
+        return;
+    }
+    // Left to end on its own: it deletes itself once it has.
+    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    if (thread_->isFinished())
+        thread_->deleteLater();
 }
 
 void AutoBackup::sessionBegun() {
@@ -66,18 +77,21 @@ void AutoBackup::sessionBegun() {
 
 void AutoBackup::sessionEnding() {
     checks_->stop();
-    // The key goes with the session: a running copy stops at its next step and is waited for.
-    stopping_ = true;
-    finishRunningCopy();
+    // The key goes with the session: a running copy stops at its next step, or at once when it needs the key.
+    finishRunningCopy(kStopWaitMs);
 }
 
-void AutoBackup::finishRunningCopy() {
+bool AutoBackup::finishRunningCopy(int milliseconds) {
     if (!thread_)
-        return;
-    thread_->wait();
+        return true;
+    *stopping_ = true;
+    copyKeys_->revoke();
+    if (!thread_->wait(QDeadlineTimer(milliseconds)))
+        return false;
     // Its end is noted now, not by the signal that would come later.
     thread_->disconnect(this);
     copyFinished();
+    return true;
 }
 
 void AutoBackup::changeSettings(const std::function<void(AutoBackupSettings&)>& change) {
@@ -156,15 +170,19 @@ CopyRequest AutoBackup::copyRequest() const {
 
 void AutoBackup::startCopy() {
     copyKey_ = host_.session.key();
-    stopping_ = false;
+    copyKeys_ = std::make_shared<KeyRevocation>();
+    stopping_ = std::make_shared<std::atomic<bool>>(false);
     outcome_ = std::make_shared<Outcome>();
-    thread_ = QThread::create([outcome = outcome_, key = copyKey_, request = copyRequest(), this] {
+    // The copy holds nothing of this object's: it may be left to end after this object is gone.
+    thread_ = QThread::create([outcome = outcome_, key = DiaryKey::revocableCopy(*host_.session.key(), copyKeys_),
+                               request = copyRequest(), stopping = stopping_]() mutable {
         try {
-            outcome->taken = AutoBackupCopy::take(request, *key, {}, [this] { return bool(stopping_); });
+            outcome->taken = AutoBackupCopy::take(request, *key, {}, [stopping] { return bool(*stopping); });
         } catch (const Failure& failure) {
             outcome->failureNumber = failure.number();
             outcome->failure = failure.description();
         }
+        key.reset();
     });
     connect(thread_, &QThread::finished, this, &AutoBackup::copyFinished);
     thread_->start(QThread::LowPriority);
@@ -173,7 +191,8 @@ void AutoBackup::startCopy() {
 void AutoBackup::copyFinished() {
     thread_->deleteLater();
     thread_ = nullptr;
-    const DiaryKeyPtr key = std::exchange(copyKey_, nullptr);
+    copyKeys_.reset();
+    const DiaryKeyPtr key = std::exchange(copyKey_, {}).lock();
     noteOutcome(*std::exchange(outcome_, nullptr), key);
 }
 
@@ -191,9 +210,10 @@ void AutoBackup::noteOutcome(const Outcome& outcome, const DiaryKeyPtr& key) {
         emit copyEnded(outcome.taken->path, {});
         return;
     }
-    // A copy stopped by the end of the session, or checked with a key a password change replaced meanwhile, failed
-    // at nothing: it is taken again later.
-    if (outcome.failureNumber == FailureNumber::kCopyStopped || host_.session.key() != key) {
+    // A copy stopped by the end of the session (or whose key a lock wiped), or checked with a key a password change
+    // replaced meanwhile, failed at nothing: it is taken again later.
+    if (outcome.failureNumber == FailureNumber::kCopyStopped || outcome.failureNumber == FailureNumber::kKeyRevoked ||
+        !key || host_.session.key() != key) {
         emit copyEnded({}, outcome.failure);
         return;
     }
@@ -235,7 +255,11 @@ void AutoBackup::keepSettings() {
 }
 
 void AutoBackup::copyBeforeQuit() {
-    finishRunningCopy();
+    // A copy under way may end first; one stuck in a slow disk is left, and no other copy is taken into that disk.
+    if (thread_)
+        thread_->wait(QDeadlineTimer(kQuitWaitMs));
+    if (!finishRunningCopy(0))
+        return;
     // The quit itself holds the lock back; nothing else runs while the program ends.
     if (!host_.session.isOpen() || !isDue() || !QFileInfo(settings_.folder).isDir())
         return;

@@ -23,8 +23,14 @@ public:
     // A copy that failed is tried again after this long, not at every look.
     static constexpr int kRetryMinutes = 60;
 
+    // How long a lock waits for a running copy to stop, and how long quitting does. A copy stuck in a slow disk
+    // longer than that is left to end on its own, its key wiped: it cannot count, and it touches nothing of this
+    // object's but what it posts.
+    static constexpr int kStopWaitMs = 250;
+    static constexpr int kQuitWaitMs = 2000;
+
     explicit AutoBackup(CapabilityHost& host);
-    // Stops a running copy and waits for its thread.
+    // Stops a running copy and waits for its thread, kQuitWaitMs at most.
     ~AutoBackup() override;
 
     const AutoBackupSettings& settings() const { return settings_; }
@@ -61,8 +67,9 @@ private:
     CopyRequest copyRequest() const;
     void startCopy();
     void copyFinished();
-    // Waits for a running copy and notes how it ended.
-    void finishRunningCopy();
+    // Stops a running copy (its key wiped) and waits for it `milliseconds` at most; when it ended, notes how. True
+    // when no copy runs any more.
+    bool finishRunningCopy(int milliseconds);
     void noteOutcome(const Outcome& outcome, const DiaryKeyPtr& key);
     void tellOncePerDay();
     void keepSettings();
@@ -71,8 +78,11 @@ private:
     QTimer* checks_;
     AutoBackupSettings settings_;
     QThread* thread_ = nullptr;
-    DiaryKeyPtr copyKey_;
+    // The session's key the running copy was started with, to know it again; the copy holds a copy of it that
+    // copyKeys_ wipes.
+    std::weak_ptr<const DiaryKey> copyKey_;
+    std::shared_ptr<KeyRevocation> copyKeys_;
     std::shared_ptr<Outcome> outcome_;
-    std::atomic<bool> stopping_ = false;
+    std::shared_ptr<std::atomic<bool>> stopping_;
     QDateTime lastFailure_;
 };

@@ -13,6 +13,9 @@
 #include <QScopeGuard>
 
 namespace {
+// The name the snapshot beside the diary is made for; its temporary file is all there ever is of it.
+const QString kSnapshotSuffix = QStringLiteral(".otomatik-yedek");
+
 // Every entry of the copy opens with the key; returns how many there are.
 qint64 openEveryEntry(const QString& copy, const DiaryKey& key) {
     qint64 count = 0;
@@ -58,9 +61,14 @@ TakenCopy take(const CopyRequest& request, const DiaryKey& key, const CopyObserv
                const std::function<bool()>& stopped) {
     BackupCopies::removeLeftovers(request.backupFolder);
     TakenCopy taken{QDir(request.backupFolder).filePath(BackupCopies::nameFor(request.now)), 0, {}};
-    SafeFileReplace replacement(taken.path, observer);
+    // The snapshot is taken beside the diary first, on its own disk, and is never renamed into place: the diary is
+    // read for as long as that disk takes, so a backup folder on a slow or gone disk never keeps a save (or the
+    // lock's draft) waiting for the diary.
     const QString diary = ProgramFolder(request.programFolder).diaryFile();
-    replacement.writeWith([&](const QString& temporary) { DiarySnapshot::write(diary, temporary, stopped); });
+    SafeFileReplace snapshot(diary + kSnapshotSuffix);
+    snapshot.writeWith([&](const QString& temporary) { DiarySnapshot::write(diary, temporary, stopped); });
+    SafeFileReplace replacement(taken.path, observer);
+    replacement.writeFrom(FileDescriptor::openForReading(snapshot.temporaryPath()), snapshot.temporaryPath());
     replacement.commit([&](const QString& temporary) {
         DiaryDatabase::verifyRestorableDiary(temporary);
         taken.entries = openEveryEntry(temporary, key);

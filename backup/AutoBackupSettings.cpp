@@ -66,12 +66,12 @@ AutoBackupSettings AutoBackupSettings::read(const DiaryDatabase& database, const
 }
 
 void AutoBackupSettings::write(const DiaryDatabase& database, const DiaryKey& key) const {
-    DiarySettings::write(database, key, kOn, on ? QStringLiteral("1") : QStringLiteral("0"));
-    DiarySettings::write(database, key, kFolder, folder);
-    DiarySettings::write(database, key, kKeep,
-                         QStringLiteral("%1,%2,%3").arg(keep.days).arg(keep.weeks).arg(keep.months));
-    DiarySettings::write(database, key, kLastGood, lastGoodCopy ? lastGoodCopy->toString(Qt::ISODate) : QString());
-    DiarySettings::write(database, key, kLastWarned, textOf(lastWarned));
-    DiarySettings::write(database, key, kMissingSince, textOf(missingSince));
-    DiarySettings::write(database, key, kWritten, written.join(u'\n'));
+    DiarySettings::write(database, key,
+                         {{kOn, on ? QStringLiteral("1") : QStringLiteral("0")},
+                          {kFolder, folder},
+                          {kKeep, QStringLiteral("%1,%2,%3").arg(keep.days).arg(keep.weeks).arg(keep.months)},
+                          {kLastGood, lastGoodCopy ? lastGoodCopy->toString(Qt::ISODate) : QString()},
+                          {kLastWarned, textOf(lastWarned)},
+                          {kMissingSince, textOf(missingSince)},
+                          {kWritten, written.join(u'\n')}});
 }

@@ -30,5 +30,7 @@ struct AutoBackupSettings {
     // The settings kept in the diary; a setting that does not open with `key` keeps its default and is named in
     // `unopened`.
     static AutoBackupSettings read(const DiaryDatabase& database, const DiaryKey& key, QStringList* unopened = nullptr);
+    // Keeps every value in one transaction: a power cut never leaves a copy noted as the last good one without its
+    // name among those written.
     void write(const DiaryDatabase& database, const DiaryKey& key) const;
 };

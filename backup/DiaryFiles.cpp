@@ -99,15 +99,20 @@ void DiaryFiles::removeReplacedDiary(const QString& folder) {
 }
 
 void DiaryFiles::restoreBackup(const QString& folder, const CopyObserver& observer) {
-    restoreFrom(folder, ProgramFolder(folder).backupFile(), observer);
+    restoreFrom(folder, ProgramFolder(folder).backupFile(), {}, observer);
 }
 
-void DiaryFiles::restoreFrom(const QString& folder, const QString& backup, const CopyObserver& observer) {
+void DiaryFiles::restoreFrom(const QString& folder, const QString& backup, const BeforeInPlace& beforeInPlace,
+                             const CopyObserver& observer) {
     const QString database = ProgramFolder(folder).diaryFile();
     const FileDescriptor source = FileDescriptor::openForReading(backup);
     verifyBackup(backup);
     settleJournal(database);
     SafeFileReplace replacement(database, observer);
     replacement.writeFrom(source, backup);
-    replacement.commit(&DiaryDatabase::verifyRestorableDiary);
+    replacement.commit([&](const QString& restored) {
+        if (beforeInPlace)
+            beforeInPlace(restored);
+        DiaryDatabase::verifyRestorableDiary(restored);
+    });
 }

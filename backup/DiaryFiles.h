@@ -6,6 +6,7 @@
 #include "Vault.h"
 
 #include <QString>
+#include <functional>
 
 namespace DiaryFiles {
 // Both operations expect that no connection to either file is open. Each replaces its target atomically: on a
@@ -19,8 +20,13 @@ void takeBackup(const QString& folder, const CopyObserver& observer = {});
 // Admin row is not a well-formed password record, is refused before the diary is touched; a journal left beside
 // DATA.MDB is settled so it never reaches the restored file.
 void restoreBackup(const QString& folder, const CopyObserver& observer = {});
-// restoreBackup from another copy of the diary (an automatic copy in the backup folder).
-void restoreFrom(const QString& folder, const QString& copy, const CopyObserver& observer = {});
+// What a restore writes into the restored copy (by its path) before the copy takes the diary's place, so that it
+// goes into place with the copy or not at all.
+using BeforeInPlace = std::function<void(const QString& restoredCopy)>;
+// restoreBackup from another copy of the diary (an automatic copy in the backup folder). `beforeInPlace`, when given,
+// runs on the copy written beside DATA.MDB, before it is checked and renamed over it.
+void restoreFrom(const QString& folder, const QString& copy, const BeforeInPlace& beforeInPlace = {},
+                 const CopyObserver& observer = {});
 
 // Whether `password` opens the password record of data.zrv, so that a restore never leaves a diary that nobody at
 // the keyboard can open. A backup that is not a restorable diary throws, as restoreBackup does.

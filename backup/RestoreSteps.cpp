@@ -29,10 +29,10 @@ DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy) {
 }
 
 namespace {
-// The sync settings of the diary in `programFolder`, open with `key`; none when they cannot be read.
-std::optional<SyncSettings> syncSettingsOf(const QString& programFolder, const DiaryKey& key) {
+// The sync settings of the diary at `diary`, open with `key`; none when they cannot be read.
+std::optional<SyncSettings> syncSettingsOf(const QString& diary, const DiaryKey& key) {
     try {
-        return SyncSettings::read(DiaryDatabase::inFolder(programFolder), key);
+        return SyncSettings::read(DiaryDatabase(diary), key);
     } catch (const Failure&) {
         // A diary whose settings cannot be read is not known to sync.
         return std::nullopt;
@@ -51,35 +51,42 @@ SyncRestore::HeldKeys syncKeysOf(const QString& diary, const DiaryKeyPtr& key) {
 // The restored copy of the diary goes on syncing as the replaced one did on this computer, through its folder and
 // under its name. The copy may know no folder (taken before sync was turned on, or while it was off), an older one,
 // or another computer's folder and name (taken there).
-void keepSyncing(const QString& programFolder, const DiaryKey& copyKey, const std::optional<SyncSettings>& replaced) {
+void keepSyncing(const QString& restored, const DiaryKey& copyKey, const std::optional<SyncSettings>& replaced) {
     if (!replaced || !replaced->isOn())
         return;
     try {
-        replaced->write(DiaryDatabase::inFolder(programFolder), copyKey);
+        replaced->write(DiaryDatabase(restored), copyKey);
     } catch (const Failure&) {
         // The restore stands; sync can be turned on again on its screen.
     }
+}
+
+// Hands the replaced diary's keys and sync settings to the restored copy at `restored`, before it is renamed into
+// place: a power cut then leaves the replaced diary in place, or the restored one with them, never the restored one
+// without the keys while the next login lets go of the only diary that held them.
+void handOver(const QString& restored, const DiaryKey& copyKey, const SyncRestore::HeldKeys& keys,
+              const std::optional<SyncSettings>& replacedSettings) {
+    bool sameDiary = false;
+    try {
+        sameDiary = SyncRestore::handOver(restored, copyKey, keys);
+    } catch (const Failure&) {
+        // The restore itself goes on and stands; without the later keys the folder's files written under them wait
+        // until another computer names those keys.
+    }
+    if (sameDiary)
+        keepSyncing(restored, copyKey, replacedSettings);
 }
 } // namespace
 
 bool replaceDiary(const QString& programFolder, const QString& copy, const DiaryKeyPtr& sessionKey,
                   const DiaryKey& copyKey) {
-    const std::optional<SyncSettings> replacedSettings =
-        sessionKey ? syncSettingsOf(programFolder, *sessionKey) : std::nullopt;
     const QString diary = ProgramFolder(programFolder).diaryFile();
+    const std::optional<SyncSettings> replacedSettings = sessionKey ? syncSettingsOf(diary, *sessionKey) : std::nullopt;
     const SyncRestore::HeldKeys keys = syncKeysOf(diary, sessionKey);
     DiaryFiles::keepDiaryBeforeRestore(programFolder);
-    DiaryFiles::restoreFrom(programFolder, copy);
-    bool sameDiary = false;
-    try {
-        sameDiary = SyncRestore::handOver(diary, copyKey, keys);
-    } catch (const Failure&) {
-        // The restore itself is done and stands; without the later keys the folder's files written under them wait
-        // until another computer names those keys.
-    }
-    if (sameDiary)
-        keepSyncing(programFolder, copyKey, replacedSettings);
-    const std::optional<SyncSettings> restored = syncSettingsOf(programFolder, copyKey);
+    DiaryFiles::restoreFrom(programFolder, copy,
+                            [&](const QString& restored) { handOver(restored, copyKey, keys, replacedSettings); });
+    const std::optional<SyncSettings> restored = syncSettingsOf(diary, copyKey);
     return restored && restored->isOn();
 }
 

@@ -18,7 +18,8 @@ bool confirmed(Services& services, QWidget* parent, const QString& shownTime);
 DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy);
 // Puts the copy at `copy`, open with `copyKey`, in place of the diary in `programFolder`, open with `sessionKey`,
 // and keeps the replaced diary beside it. A diary that synced hands a restored copy of itself its keys, so that what
-// it wrote under a later password still opens, and its sync folder and computer name. Returns whether the restored
+// it wrote under a later password still opens, and its sync folder and computer name, before the copy takes its
+// place. Returns whether the restored
 // diary syncs through a folder.
 bool replaceDiary(const QString& programFolder, const QString& copy, const DiaryKeyPtr& sessionKey,
                   const DiaryKey& copyKey);

@@ -26,7 +26,9 @@ QString temporaryName(const QString& targetName, char wildcard) {
 }
 
 void removeLeftovers(const QDir& folder, const QString& targetName) {
-    const QStringList leftovers = folder.entryList({temporaryName(targetName, '?')},
+    // A temporary diary written into before its rename (a restore's hand-over) may have left its journal too.
+    const QString leftover = temporaryName(targetName, '?');
+    const QStringList leftovers = folder.entryList({leftover, ProgramFolder::journalOf(leftover)},
                                                    QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QString& name : leftovers)
         QFile::remove(folder.filePath(name));

@@ -22,6 +22,8 @@ void registerSpellBenchmarks(RatioReporter& ratios);
 void registerTransferBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerAutoBackupBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data);
+// A pass over 100 000 files of installations whose key is missing, against one read of every head.
+void registerSyncHeadsBenchmarks(RatioReporter& ratios, BenchData& data);
 
 // The time of one login's key derivation and unseal next to the record's Argon2id cost.
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data);

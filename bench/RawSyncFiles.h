@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sync file layout as the raw limits of the benchmarks write and read it with the vault's sealBytes and
-// openBytes directly: a head, then each record as a u32 length and the record sealed under the kind, the head and
-// the record's index. An entry's plain form is its type, id, and date, time and text each as a u32 length and bytes.
+// The sync file layout (version 2) as the raw limits of the benchmarks write and read it with the vault's sealBytes
+// and openBytes directly: a plain head, then the body sealed under the kind and the head: the type, generation and
+// record count, each record's plain form, and zeros to the format's padded size. An entry's plain form is its type,
+// id, and date, time and text each as a u32 length and bytes.
 #pragma once
 
+#include "SyncFormat.h"
 #include "Vault.h"
 
 #include <QByteArray>
@@ -13,12 +15,13 @@
 
 namespace RawSyncFiles {
 constexpr char kMagic[8] = {'T', 'V', 'K', 'E', 'S', 'I', 'T', '1'};
-// Magic, version u16, type u8, diary 16, installation 16, sequence u64, revision u32, key id 16, generation u64,
-// record count u32, password record length u32.
-constexpr int kFixedHeadSize = 8 + 2 + 1 + 16 + 16 + 8 + 4 + 16 + 8 + 4 + 4;
-constexpr int kCountAt = kFixedHeadSize - 8;
-constexpr int kPasswordLengthAt = kFixedHeadSize - 4;
+// Magic, version u16, diary 16, installation 16, sequence u64, revision u32, key id 16; then the password record and
+// the proofs of an announcement.
+constexpr int kFixedHeadSize = 8 + 2 + 16 + 16 + 8 + 4 + 16;
+constexpr quint8 kRecords = 1;
 constexpr quint8 kEntryAdded = 1;
+constexpr quint8 kEntryDeleted = 2;
+constexpr quint8 kOlderKey = 4;
 
 template <class T> void appendInteger(QByteArray& out, T value) {
     char raw[sizeof(T)];
@@ -31,40 +34,50 @@ inline void appendBlob(QByteArray& out, QByteArrayView bytes) {
     out.append(bytes);
 }
 
-// The head of a records file of `count` records, without a password record.
-inline QByteArray head(const QByteArray& diary, const QByteArray& installation, quint64 sequence,
-                       const QByteArray& keyId, quint32 count) {
+inline QByteArray withKind(SealedKind kind, QByteArrayView bytes) {
+    QByteArray out(1, char(kind));
+    out.append(bytes);
+    return out;
+}
+
+// The plain head of a records file.
+inline QByteArray head(const QByteArray& diary, const QByteArray& installation, quint64 sequence, const DiaryKey& key) {
     QByteArray out(kMagic, sizeof kMagic);
-    appendInteger(out, quint16(1));
-    out.append(char(1));
+    appendInteger(out, quint16(2));
     out.append(diary);
     out.append(installation);
     appendInteger(out, sequence);
     appendInteger(out, quint32(0));
-    out.append(keyId);
-    appendInteger(out, quint64(1));
-    appendInteger(out, count);
+    out.append(Vault::keyId(key));
     appendInteger(out, quint32(0));
+    out.append(char(0));
     return out;
 }
 
-// Fills `associated` with what record `index` of a file with `headPart` is sealed under.
-inline void associatedData(QByteArray& associated, QByteArrayView headPart, quint32 index) {
-    associated.clear();
-    associated.append(char(SealedKind::SyncRecord));
-    associated.append(headPart);
-    appendInteger(associated, index);
+// Starts in `body` the plain body of a records file of `count` records.
+inline void beginBody(QByteArray& body, quint32 count) {
+    body.clear();
+    body.append(char(kRecords));
+    appendInteger(body, quint64(1));
+    appendInteger(body, count);
 }
 
-// Fills `plain` with the plain form of an added entry.
-inline void entryPlain(QByteArray& plain, const QByteArray& id, const QByteArray& date, const QByteArray& time,
-                       const QByteArray& text) {
-    plain.clear();
-    plain.append(char(kEntryAdded));
-    plain.append(id);
-    appendBlob(plain, date);
-    appendBlob(plain, time);
-    appendBlob(plain, text);
+// Appends the plain form of an added entry to `body`.
+inline void appendEntry(QByteArray& body, const QByteArray& id, const QByteArray& date, const QByteArray& time,
+                        const QByteArray& text) {
+    body.append(char(kEntryAdded));
+    body.append(id);
+    appendBlob(body, date);
+    appendBlob(body, time);
+    appendBlob(body, text);
+}
+
+// The file of `head` and `body`, the body padded and sealed under the head.
+inline QByteArray file(const QByteArray& head, QByteArray& body, const DiaryKey& key) {
+    body.resize(SyncFormat::paddedSize(body.size()), '\0');
+    QByteArray out = head;
+    appendBlob(out, Vault::sealBytes(key, body, withKind(SealedKind::SyncRecord, head)));
+    return out;
 }
 
 // Takes `size` bytes at `at`, moving past them; throws when the bytes end first.
@@ -89,31 +102,39 @@ struct PlainEntry {
     QByteArrayView text;
 };
 
-// Opens every record of the file `bytes` with `key` and hands each added entry to `take`; throws when a record does
-// not open. Records of other types are opened and passed over.
+// Opens the body of the file `bytes` with `key` and hands each added entry to `take`; throws when it does not open.
+// Records of other types are passed over.
 template <class Take> void openEntries(const QByteArray& bytes, const DiaryKey& key, Take&& takeEntry) {
-    if (bytes.size() < kFixedHeadSize)
-        throw std::runtime_error("a sync file without a head");
-    const quint32 count = qFromLittleEndian<quint32>(bytes.constData() + kCountAt);
-    const quint32 passwordLength = qFromLittleEndian<quint32>(bytes.constData() + kPasswordLengthAt);
     qsizetype at = 0;
-    const QByteArrayView headPart = take(bytes, at, kFixedHeadSize + qsizetype(passwordLength));
-    QByteArray associated;
-    QByteArray plain;
+    take(bytes, at, kFixedHeadSize);
+    takeBlob(bytes, at);
+    const quint8 proofs = quint8(take(bytes, at, 1).front());
+    for (quint8 proof = 0; proof < proofs; ++proof) {
+        take(bytes, at, 16);
+        takeBlob(bytes, at);
+    }
+    const QByteArrayView plainHead = QByteArrayView(bytes).first(at);
+    QByteArray body;
+    if (!Vault::openBytes(key, takeBlob(bytes, at).toByteArray(), withKind(SealedKind::SyncRecord, plainHead), body))
+        throw std::runtime_error("a sync file did not open");
+    qsizetype in = 1 + 8;
+    const quint32 count = qFromLittleEndian<quint32>(take(body, in, 4).data());
     for (quint32 index = 0; index < count; ++index) {
-        const QByteArrayView sealed = takeBlob(bytes, at);
-        associatedData(associated, headPart, index);
-        if (!Vault::openBytes(key, sealed.toByteArray(), associated, plain))
-            throw std::runtime_error("a sync record did not open");
-        if (plain.isEmpty() || quint8(plain.front()) != kEntryAdded)
-            continue;
-        qsizetype in = 1;
-        PlainEntry entry;
-        entry.id = take(plain, in, 16);
-        entry.date = takeBlob(plain, in);
-        entry.time = takeBlob(plain, in);
-        entry.text = takeBlob(plain, in);
-        takeEntry(entry);
+        const quint8 type = quint8(take(body, in, 1).front());
+        if (type == kEntryAdded) {
+            PlainEntry entry;
+            entry.id = take(body, in, 16);
+            entry.date = takeBlob(body, in);
+            entry.time = takeBlob(body, in);
+            entry.text = takeBlob(body, in);
+            takeEntry(entry);
+        } else if (type == kEntryDeleted) {
+            take(body, in, 16);
+        } else if (type == kOlderKey) {
+            take(body, in, 32);
+        } else {
+            takeBlob(body, in);
+        }
     }
 }
 } // namespace RawSyncFiles

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sync of a diary of 100 000 entries through a folder. Receiving them all from another installation, against the
-// least that must do: open every sealed record of its files, seal each entry for its row and insert it in one
+// least that must do: open the sealed records of its files, seal each entry for its row and insert it in one
 // transaction. Publishing them for the first time, against the least that must do: read and open every entry of the
-// diary, seal each as a record of a file and write the files durably. And the CPU time of a pass that finds nothing
-// new among ten installations, as every pass of a quiet diary is.
+// diary, seal them as the padded records of files and write the files durably. And the CPU time of a pass that finds
+// nothing new among ten installations, as every pass of a quiet diary is.
 #include "Benchmarks.h"
 
 #include "BenchData.h"
@@ -202,7 +202,7 @@ void receiveOurs(benchmark::State& state, BenchData& data) {
     state.counters["entries"] = kEntries;
 }
 
-// The least a diary must do to take the entries of the files: read and open every record, seal each entry for the
+// The least a diary must do to take the entries of the files: read and open their records, seal each entry for the
 // row it gets, and insert it, all in one transaction.
 qint64 rawReceive(const QString& diary, const QStringList& files, const DiaryKey& key) {
     sqlite3* db = nullptr;
@@ -324,8 +324,8 @@ bool openNext(sqlite3_stmt* rows, const DiaryKey& key, std::vector<PlainRecord>&
     return true;
 }
 
-// The least a first publish must do: read and open every entry of the diary, give each a random id, seal it as a
-// record for its place in a file and write the files durably.
+// The least a first publish must do: read and open every entry of the diary, give each a random id, seal the entries
+// of each file together, padded as the format pads them, and write the files durably.
 qint64 rawPublish(const QString& diaryPath, const QString& folder, const DiaryKey& key) {
     sqlite3* db = nullptr;
     check(db, sqlite3_open_v2(QFile::encodeName(diaryPath).constData(), &db, SQLITE_OPEN_READONLY, nullptr));
@@ -333,25 +333,21 @@ qint64 rawPublish(const QString& diaryPath, const QString& folder, const DiaryKe
     check(db, sqlite3_prepare_v2(db, "SELECT SAY, TARIH, SAAT, VERI FROM HAYAT ORDER BY SAY", -1, &rows, nullptr));
     const QByteArray diary(16, 'd');
     const QByteArray installation(16, 'i');
-    const QByteArray keyId = Vault::keyId(key);
     std::vector<PlainRecord> records;
-    QByteArray plain;
-    QByteArray associated;
+    QByteArray body;
     qint64 sealed = 0;
     quint64 sequence = 0;
     for (bool more = true; more;) {
         more = openNext(rows, key, records);
         if (records.empty())
             break;
-        const QByteArray head = RawSyncFiles::head(diary, installation, ++sequence, keyId, quint32(records.size()));
-        QByteArray bytes = head;
-        for (quint32 index = 0; index < records.size(); ++index) {
-            const PlainRecord& record = records[index];
-            RawSyncFiles::entryPlain(plain, record.id, record.date, record.time, record.text);
-            RawSyncFiles::associatedData(associated, head, index);
-            RawSyncFiles::appendBlob(bytes, Vault::sealBytes(key, plain, associated));
+        const QByteArray head = RawSyncFiles::head(diary, installation, ++sequence, key);
+        RawSyncFiles::beginBody(body, quint32(records.size()));
+        for (const PlainRecord& record : records) {
+            RawSyncFiles::appendEntry(body, record.id, record.date, record.time, record.text);
             ++sealed;
         }
+        const QByteArray bytes = RawSyncFiles::file(head, body, key);
         writeDurably(folder, QString::asprintf("%012llu-0.tvs", static_cast<unsigned long long>(sequence)), bytes);
     }
     sqlite3_finalize(rows);
@@ -389,6 +385,7 @@ void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data) {
         .registerSingle(kQuiet, Compare::CpuTime, benchmark::kMillisecond,
                         [&data](benchmark::State& state) { quietPass(state, data); })
         ->MeasureProcessCPUTime();
+    registerSyncHeadsBenchmarks(ratios, data);
 }
 
 void printSyncSummary(const RatioReporter& ratios) {

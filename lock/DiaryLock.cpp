@@ -7,23 +7,29 @@
 
 DiaryLock::DiaryLock(CapabilityHost& host)
     : host_(host)
-    , idleLock_(host.services.clock, [&host] {
-        // The lock may wait for work in the store, never for a person: a question nobody answers gets the cautious
-        // answer, and the work that asked it ends before the lock.
-        host.services.messages.dismissOpenQuestions();
-        host.session.lock();
-    }) {
+    , idleLock_(host.services.clock, [this] { lock(); }) {
     host.commands.add({.name = QStringLiteral("KilitleAction"),
                        .caption = QStringLiteral("&Kilitle"),
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_L),
                        .inEveryWindow = true,
-                       .run = [&host](QWidget*) { host.session.lock(); }});
+                       .run = [this](QWidget*) { lock(); }});
     host.commands.add({.name = QStringLiteral("KilitSuresiAction"),
                        .caption = QStringLiteral("Kilitleme &süresi..."),
                        .run = [this](QWidget* window) { changeLockDelay(window); }});
 
     QObject::connect(&host.session, &Session::begun, &idleLock_, [this] { idleLock_.start(storedMinutes()); });
     QObject::connect(&host.session, &Session::ending, &idleLock_, [this] { idleLock_.stop(); });
+    QObject::connect(&host.session, &Session::ended, &idleLock_, [&host] { host.services.messages.stopClosing(); });
+}
+
+void DiaryLock::lock() {
+    if (!host_.session.isOpen())
+        return;
+    // The lock may wait for work in the store, never for a person: a question nobody answers gets the cautious
+    // answer, and so does every one the work asks until the session has ended; the outcome such work would show in
+    // a box is told in the status line after the next login.
+    host_.services.messages.closeEveryQuestion([this](const QString& text) { host_.session.tellNextSession(text); });
+    host_.session.lock();
 }
 
 int DiaryLock::storedMinutes() {

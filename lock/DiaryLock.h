@@ -16,6 +16,8 @@ public:
     IdleLock& idleLock() { return idleLock_; }
 
 private:
+    // Locks now, or as soon as the work that holds the lock back lets go; nobody is asked anything meanwhile.
+    void lock();
     // The idle minutes kept in the diary; the default, said in the status line, when the kept value does not open.
     int storedMinutes();
     // Asks after how many idle minutes the diary locks (0: never) and keeps the answer in the diary.

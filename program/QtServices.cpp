@@ -40,7 +40,7 @@ private:
 };
 } // namespace
 
-std::optional<int> QtMessageBoxes::askNumber(QWidget* parent, const NumberQuestion& question) {
+std::optional<int> QtMessageBoxes::askNumberNow(QWidget* parent, const NumberQuestion& question) {
     const KeyboardReturn keyboardReturn(parent);
     bool accepted = false;
     const int value = QInputDialog::getInt(parent, question.title, question.text, question.value, question.minimum,
@@ -48,7 +48,7 @@ std::optional<int> QtMessageBoxes::askNumber(QWidget* parent, const NumberQuesti
     return accepted ? std::optional<int>(value) : std::nullopt;
 }
 
-MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message) {
+MessageAnswer QtMessageBoxes::showNow(QWidget* parent, const Message& message) {
     const KeyboardReturn keyboardReturn(parent);
     QMessageBox box(parent);
     box.setWindowTitle(message.title);
@@ -70,7 +70,7 @@ MessageAnswer QtMessageBoxes::show(QWidget* parent, const Message& message) {
     return MessageAnswer::Ok;
 }
 
-std::optional<QString> QtMessageBoxes::askPassword(QWidget* parent, const PasswordQuestion& question) {
+std::optional<QString> QtMessageBoxes::askPasswordNow(QWidget* parent, const PasswordQuestion& question) {
     const KeyboardReturn keyboardReturn(parent);
     bool accepted = false;
     const QString password =
@@ -112,6 +112,8 @@ std::optional<QString> SystemPrinting::defaultPrinterName() const {
 }
 
 bool SystemPrinting::askPrintDialog(QPrinter& printer, QWidget* parent) {
+    if (messages_.isClosing())
+        return false;
     const KeyboardReturn keyboardReturn(parent);
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
@@ -130,14 +132,20 @@ std::optional<QString> askFile(QWidget* parent, const FileQuestion& question, QF
 } // namespace
 
 std::optional<QString> QtFileDialogs::askFileToWrite(QWidget* parent, const FileQuestion& question) {
+    if (messages_.isClosing())
+        return std::nullopt;
     return askFile(parent, question, QFileDialog::AcceptSave);
 }
 
 std::optional<QString> QtFileDialogs::askFileToRead(QWidget* parent, const FileQuestion& question) {
+    if (messages_.isClosing())
+        return std::nullopt;
     return askFile(parent, question, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtFileDialogs::askFolder(QWidget* parent, const FileQuestion& question) {
+    if (messages_.isClosing())
+        return std::nullopt;
     QFileDialog dialog(parent, question.title, question.startPath);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);

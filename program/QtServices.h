@@ -7,10 +7,10 @@
 #include <memory>
 
 class QtMessageBoxes final : public MessageBoxes {
-public:
-    MessageAnswer show(QWidget* parent, const Message& message) override;
-    std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) override;
-    std::optional<QString> askPassword(QWidget* parent, const PasswordQuestion& question) override;
+protected:
+    MessageAnswer showNow(QWidget* parent, const Message& message) override;
+    std::optional<int> askNumberNow(QWidget* parent, const NumberQuestion& question) override;
+    std::optional<QString> askPasswordNow(QWidget* parent, const PasswordQuestion& question) override;
     void dismissOpenQuestions() override;
 };
 
@@ -29,17 +29,28 @@ public:
     void endNow(int exitCode) override;
 };
 
+// The Print dialog and the file dialogs are questions too: while the boxes are closing before a lock, none opens.
 class SystemPrinting final : public Printing {
 public:
+    explicit SystemPrinting(const MessageBoxes& messages)
+        : messages_(messages) {}
     std::optional<QString> defaultPrinterName() const override;
     bool askPrintDialog(QPrinter& printer, QWidget* parent) override;
+
+private:
+    const MessageBoxes& messages_;
 };
 
 class QtFileDialogs final : public FileDialogs {
 public:
+    explicit QtFileDialogs(const MessageBoxes& messages)
+        : messages_(messages) {}
     std::optional<QString> askFileToWrite(QWidget* parent, const FileQuestion& question) override;
     std::optional<QString> askFileToRead(QWidget* parent, const FileQuestion& question) override;
     std::optional<QString> askFolder(QWidget* parent, const FileQuestion& question) override;
+
+private:
+    const MessageBoxes& messages_;
 };
 
 // Owns one of each and hands them out as Services.
@@ -54,8 +65,8 @@ private:
     SystemClock clock_;
     EventLoopPause pause_;
     ImmediateProgramEnd end_;
-    SystemPrinting printing_;
-    QtFileDialogs files_;
+    SystemPrinting printing_{messages_};
+    QtFileDialogs files_{messages_};
     std::unique_ptr<DictionaryLoader> dictionaries_;
     Services services_;
 };

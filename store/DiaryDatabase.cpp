@@ -258,7 +258,8 @@ DiaryKeyPtr DiaryDatabase::changePassword(const DiaryKey& oldKey, const QString&
     return newKey;
 }
 
-void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const {
+void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord,
+                                    const std::function<void(const SqliteConnection&)>& alongside) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::refuseNewer(connection);
@@ -272,6 +273,8 @@ void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newK
     admin.run();
     if (connection.changes() == 0)
         throwNoRow(QStringLiteral("Admin"));
+    if (alongside)
+        alongside(connection);
     transaction.commit();
 }
 
@@ -476,14 +479,25 @@ std::optional<QByteArray> DiaryDatabase::sealedSetting(const QString& name) cons
 }
 
 void DiaryDatabase::writeSealedSetting(const QString& name, const QByteArray& sealed) const {
+    writeSealedSettings({{name, sealed}});
+}
+
+void DiaryDatabase::writeSealedSettings(const SealedSettings& settings) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
+    writeSealedSettings(connection, settings);
+    transaction.commit();
+}
+
+void DiaryDatabase::writeSealedSettings(const SqliteConnection& connection, const SealedSettings& settings) {
     DiarySchema::bringUpToDate(connection);
     SqliteStatement write(connection, "INSERT OR REPLACE INTO AYAR (AD, VERI) VALUES (?, ?)");
-    write.bind(1, name);
-    write.bind(2, sealed);
-    write.run();
-    transaction.commit();
+    for (const auto& [name, sealed] : settings) {
+        write.reset();
+        write.bind(1, name);
+        write.bind(2, sealed);
+        write.run();
+    }
 }
 
 void DiaryDatabase::verifyDiaryFile(const QString& path) {

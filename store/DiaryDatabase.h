@@ -9,7 +9,10 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
+
+class SqliteConnection;
 
 // What the entry list needs of an entry: its number and its date, never its text.
 struct EntrySummary {
@@ -65,7 +68,10 @@ public:
     // with `newRecord`, all in one transaction: on a failure or a crash the diary keeps either the old record and key
     // or the new ones. An entry that does not open with `oldKey` is damaged already and is left as it is. A synced
     // diary keeps `oldKey` among its older keys (OlderKeys), so that the sync files sealed under it still open.
-    void replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord) const;
+    // `alongside`, when given, writes more rows in the same transaction, so that they are kept with the new key or
+    // not at all (a join keeps the diary it joins and its folder so).
+    void replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord,
+                         const std::function<void(const SqliteConnection&)>& alongside = {}) const;
 
     std::vector<EntrySummary> listEntries() const;
     Entry fetchEntry(qint64 number) const;
@@ -119,6 +125,12 @@ public:
     // older layout, holds none.
     std::optional<QByteArray> sealedSetting(const QString& name) const;
     void writeSealedSetting(const QString& name, const QByteArray& sealed) const;
+    // Settings by name with their sealed values, kept in one transaction: a group of settings is whole after a
+    // failure or a power cut, all of it new or all of it old.
+    using SealedSettings = std::vector<std::pair<QString, QByteArray>>;
+    void writeSealedSettings(const SealedSettings& settings) const;
+    // writeSealedSettings inside a transaction the caller holds on `connection`, with rows of its own.
+    static void writeSealedSettings(const SqliteConnection& connection, const SealedSettings& settings);
 
     // Throws unless the file opens, passes SQLite's integrity check and holds the diary's three tables.
     static void verifyDiaryFile(const QString& path);

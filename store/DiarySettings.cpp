@@ -4,6 +4,16 @@
 #include "DiarySchema.h"
 #include "Failure.h"
 
+namespace {
+DiaryDatabase::SealedSettings sealedOf(const DiaryKey& key, const DiarySettings::Values& values) {
+    DiaryDatabase::SealedSettings sealed;
+    sealed.reserve(values.size());
+    for (const auto& [name, value] : values)
+        sealed.emplace_back(name, Vault::Kodla(key, value, settingPlace(name)));
+    return sealed;
+}
+} // namespace
+
 namespace DiarySettings {
 std::optional<QString> read(const DiaryDatabase& database, const DiaryKey& key, const QString& name) {
     const std::optional<QByteArray> sealed = database.sealedSetting(name);
@@ -27,5 +37,13 @@ std::optional<QString> readOrNote(const DiaryDatabase& database, const DiaryKey&
 
 void write(const DiaryDatabase& database, const DiaryKey& key, const QString& name, const QString& value) {
     database.writeSealedSetting(name, Vault::Kodla(key, value, settingPlace(name)));
+}
+
+void write(const DiaryDatabase& database, const DiaryKey& key, const Values& values) {
+    database.writeSealedSettings(sealedOf(key, values));
+}
+
+void write(const SqliteConnection& connection, const DiaryKey& key, const Values& values) {
+    DiaryDatabase::writeSealedSettings(connection, sealedOf(key, values));
 }
 } // namespace DiarySettings

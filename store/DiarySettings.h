@@ -7,6 +7,8 @@
 
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace DiarySettings {
 // The value kept under `name`, nothing when none is kept. A value that does not open with `key` for that name throws
@@ -17,4 +19,10 @@ std::optional<QString> read(const DiaryDatabase& database, const DiaryKey& key, 
 std::optional<QString> readOrNote(const DiaryDatabase& database, const DiaryKey& key, const QString& name,
                                   QStringList* unopened);
 void write(const DiaryDatabase& database, const DiaryKey& key, const QString& name, const QString& value);
+// Settings by name with their values, that belong together (a folder and what is kept of it).
+using Values = std::vector<std::pair<QString, QString>>;
+// Keeps every one of `values` in one transaction: after a failure or a power cut the group is all new or all old.
+void write(const DiaryDatabase& database, const DiaryKey& key, const Values& values);
+// write inside a transaction the caller holds on `connection`, so that the group is kept with the caller's rows.
+void write(const SqliteConnection& connection, const DiaryKey& key, const Values& values);
 } // namespace DiarySettings

@@ -35,6 +35,7 @@ constexpr int kDamagedRecord = 9101; // a password record that is damaged or for
 constexpr int kDamagedText = 9102;   // a sealed entry text that is damaged, moved or foreign
 constexpr int kOutOfMemory = 9103;   // no locked memory for a key
 constexpr int kNoEntryNumber = 9104; // an entry text to be sealed for a number no entry can have (below 1)
+constexpr int kKeyRevoked = 9105;    // a key wiped by a lock while work on another thread still held it
 
 // The spelling check's own.
 constexpr int kDictionaryUnreadable = 9211; // a spelling dictionary that cannot be read
@@ -46,7 +47,7 @@ constexpr std::array kAll{
     kSqliteReadOnly, kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed, kSqliteReadOnlyFolder,
     kTypeMismatch,   kNullValue,     kPrintFailure,   kNoPrinter,          kNoCurrentRow,      kProgramFile,
     kNewerDiary,     kDamagedRecord, kDamagedText,    kOutOfMemory,        kNoEntryNumber,     kDictionaryUnreadable,
-    kNotAWord,       kCopyStopped};
+    kNotAWord,       kCopyStopped,   kKeyRevoked};
 
 constexpr bool allDistinct(const auto& numbers) {
     for (std::size_t i = 0; i < numbers.size(); ++i)

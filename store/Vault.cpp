@@ -138,6 +138,7 @@ std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
     case SealedKind::SyncRecord:
     case SealedKind::InstallationName:
     case SealedKind::SyncedWords:
+    case SealedKind::SyncProof:
         break;
     }
     return std::nullopt;
@@ -170,14 +171,28 @@ PasswordCost PasswordCost::atLeast(PasswordCost a, PasswordCost b) {
     return {std::max(a.passes, b.passes), std::max(a.memoryBytes, b.memoryBytes)};
 }
 
+namespace {
+// The revocation that keys made on this thread join.
+thread_local std::shared_ptr<KeyRevocation> revocationOfThread;
+} // namespace
+
 DiaryKey::DiaryKey() {
     ensureSodium();
     bytes_ = static_cast<unsigned char*>(sodium_malloc(kSize));
     if (!bytes_)
         throw std::bad_alloc();
+    if (revocationOfThread) {
+        revocation_ = revocationOfThread;
+        const std::lock_guard guard(revocation_->keysGuard_);
+        revocation_->keys_.push_back(this);
+    }
 }
 
 DiaryKey::~DiaryKey() {
+    if (revocation_) {
+        const std::lock_guard guard(revocation_->keysGuard_);
+        std::erase(revocation_->keys_, this);
+    }
     sodium_free(bytes_);
 }
 
@@ -185,6 +200,45 @@ std::shared_ptr<const DiaryKey> DiaryKey::random() {
     auto key = std::make_shared<DiaryKey>();
     randombytes_buf(key->data(), kSize);
     return key;
+}
+
+std::shared_ptr<const DiaryKey> DiaryKey::revocableCopy(const DiaryKey& key,
+                                                        const std::shared_ptr<KeyRevocation>& revocation) {
+    const KeyRevocation::Scope scope(revocation);
+    auto copy = std::make_shared<DiaryKey>();
+    const Use use(key);
+    std::memcpy(copy->data(), use.bytes(), kSize);
+    return copy;
+}
+
+DiaryKey::Use::Use(const DiaryKey& key)
+    : key_(key) {
+    if (!key.revocation_)
+        return;
+    // Asked before the use is taken too: once a revocation has begun no new use holds it off.
+    if (!key.revocation_->isRevoked())
+        lock_ = std::shared_lock(key.revocation_->uses_);
+    if (key.revocation_->isRevoked())
+        throw Failure(Vault::kKeyRevoked, QStringLiteral("Günlük kilitlendi; anahtarı silindiği için iş durdu."));
+}
+
+void KeyRevocation::revoke() {
+    revoked_ = true;
+    const std::unique_lock uses(uses_);
+    const std::lock_guard guard(keysGuard_);
+    for (DiaryKey* key : keys_)
+        sodium_memzero(key->data(), DiaryKey::kSize);
+}
+
+bool KeyRevocation::isRevoked() const {
+    return revoked_;
+}
+
+KeyRevocation::Scope::Scope(const std::shared_ptr<KeyRevocation>& revocation)
+    : previous_(std::exchange(revocationOfThread, revocation)) {}
+
+KeyRevocation::Scope::~Scope() {
+    revocationOfThread = std::move(previous_);
 }
 
 QByteArray Vault::createPasswordRecord(const QString& password, const DiaryKey& key, PasswordCost cost) {
@@ -203,7 +257,8 @@ QByteArray Vault::createPasswordRecord(const QString& password, const DiaryKey& 
 
     DiaryKey sealingKey;
     derive(sealingKey, password, salt, cost);
-    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonceSize, nullptr, key.data(), DiaryKey::kSize, out,
+    const DiaryKey::Use use(key);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonceSize, nullptr, use.bytes(), DiaryKey::kSize, out,
                                                kHeaderSize, nullptr, nonce, sealingKey.data());
     return record;
 }
@@ -255,8 +310,9 @@ QByteArray Vault::KodlaUtf8(const DiaryKey& key, const QByteArray& utf8, const E
     unsigned char* out = bytes(sealed);
     out[0] = kTextVersion;
     randombytes_buf(out + 1, kNonceSize);
+    const DiaryKey::Use use(key);
     crypto_aead_xchacha20poly1305_ietf_encrypt(out + 1 + kNonceSize, nullptr, bytes(utf8), utf8.size(), bytes(extra),
-                                               extra.size(), nullptr, out + 1, key.data());
+                                               extra.size(), nullptr, out + 1, use.bytes());
     return sealed;
 }
 
@@ -268,12 +324,13 @@ QString Vault::coz(const DiaryKey& key, const QByteArray& sealed, const EntryPla
 
 void Vault::cozUtf8(const DiaryKey& key, const QByteArray& sealed, const EntryPlace& place, QByteArray& plain) {
     ensureSodium();
+    const DiaryKey::Use use(key);
     const QByteArray extra = associatedDataFor(sealed, place);
     const unsigned char* in = bytes(sealed);
     plain.resize(sealed.size() - kTextOverhead);
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain), nullptr, nullptr, in + 1 + kNonceSize,
                                                    sealed.size() - 1 - kNonceSize, bytes(extra), extra.size(), in + 1,
-                                                   key.data()) != 0) {
+                                                   use.bytes()) != 0) {
         sodium_memzero(plain.data(), plain.size());
         damagedText();
     }
@@ -283,7 +340,8 @@ QByteArray Vault::keyId(const DiaryKey& key) {
     ensureSodium();
     static const QByteArray kMessage = QByteArrayLiteral("Turvuk anahtar kimligi 1");
     QByteArray id(16, Qt::Uninitialized);
-    crypto_generichash(bytes(id), id.size(), bytes(kMessage), kMessage.size(), key.data(), DiaryKey::kSize);
+    const DiaryKey::Use use(key);
+    crypto_generichash(bytes(id), id.size(), bytes(kMessage), kMessage.size(), use.bytes(), DiaryKey::kSize);
     return id;
 }
 
@@ -292,13 +350,15 @@ QByteArray Vault::sealBytes(const DiaryKey& key, const QByteArray& plain, const 
     QByteArray sealed(kNonceSize + kTagSize + plain.size(), Qt::Uninitialized);
     unsigned char* out = bytes(sealed);
     randombytes_buf(out, kNonceSize);
+    const DiaryKey::Use use(key);
     crypto_aead_xchacha20poly1305_ietf_encrypt(out + kNonceSize, nullptr, bytes(plain), plain.size(), bytes(associated),
-                                               associated.size(), nullptr, out, key.data());
+                                               associated.size(), nullptr, out, use.bytes());
     return sealed;
 }
 
 bool Vault::openBytes(const DiaryKey& key, const QByteArray& sealed, const QByteArray& associated, QByteArray& plain) {
     ensureSodium();
+    const DiaryKey::Use use(key);
     if (sealed.size() < kNonceSize + kTagSize) {
         plain.clear();
         return false;
@@ -307,7 +367,7 @@ bool Vault::openBytes(const DiaryKey& key, const QByteArray& sealed, const QByte
     plain.resize(sealed.size() - kNonceSize - kTagSize);
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(bytes(plain), nullptr, nullptr, in + kNonceSize,
                                                    sealed.size() - kNonceSize, bytes(associated), associated.size(), in,
-                                                   key.data()) != 0) {
+                                                   use.bytes()) != 0) {
         sodium_memzero(plain.data(), plain.size());
         plain.clear();
         return false;

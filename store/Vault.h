@@ -6,27 +6,82 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
+#include <vector>
 
-// The random 256-bit diary key, kept in locked memory that is wiped when the key goes away.
+class KeyRevocation;
+
+// The random 256-bit diary key, kept in locked memory that is wiped when the key goes away, or earlier by the
+// revocation it belongs to.
 class DiaryKey final {
 public:
     static constexpr int kSize = 32;
 
+    // Made on a thread inside a KeyRevocation::Scope, the key belongs to that revocation.
     DiaryKey();
     ~DiaryKey();
     DiaryKey(const DiaryKey&) = delete;
     DiaryKey& operator=(const DiaryKey&) = delete;
 
     static std::shared_ptr<const DiaryKey> random();
+    // A copy of `key` that `revocation` wipes, for work on another thread that must not hold the key longer than
+    // the one who hands it over.
+    static std::shared_ptr<const DiaryKey> revocableCopy(const DiaryKey& key,
+                                                         const std::shared_ptr<KeyRevocation>& revocation);
 
     unsigned char* data() { return bytes_; }
     const unsigned char* data() const { return bytes_; }
 
+    // The key's bytes for one short use (a seal, an opening), which a revocation waits for. A revoked key throws a
+    // Failure (Vault::kKeyRevoked): nothing is sealed or opened with its wiped bytes.
+    class Use final {
+    public:
+        explicit Use(const DiaryKey& key);
+        const unsigned char* bytes() const { return key_.bytes_; }
+
+    private:
+        std::shared_lock<std::shared_mutex> lock_;
+        const DiaryKey& key_;
+    };
+
 private:
     unsigned char* bytes_;
+    std::shared_ptr<KeyRevocation> revocation_;
+};
+
+// Wipes a group of keys at once while a thread that holds them may still run: work stuck in a slow disk keeps its
+// copies of the keys alive, but not their bytes. Every later use of one of them fails.
+class KeyRevocation final {
+public:
+    void revoke();
+    bool isRevoked() const;
+
+    // Keys made on this thread while the scope lives belong to `revocation` too (older keys a sync pass opens).
+    class Scope final {
+    public:
+        explicit Scope(const std::shared_ptr<KeyRevocation>& revocation);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        std::shared_ptr<KeyRevocation> previous_;
+    };
+
+private:
+    friend class DiaryKey;
+    // Held shared by every use of a key of the group and exclusively by the revocation, which sets `revoked_`
+    // before it waits for the uses under way: a use that begins later fails without holding it off.
+    std::shared_mutex uses_;
+    std::atomic<bool> revoked_ = false;
+    // Guards the list of keys, which keys join and leave while others may be in use.
+    std::mutex keysGuard_;
+    std::vector<DiaryKey*> keys_;
 };
 
 using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;
@@ -40,12 +95,14 @@ enum class SealedKind : quint8 {
     Setting = 4,
     // A key the diary had before a password change, kept so that sync files sealed under it still open.
     OlderKey = 5,
-    // A record in a sync folder file (sealed with sealBytes, under associated data of its own).
+    // The records of a sync folder file (sealed with sealBytes, under associated data of their own).
     SyncRecord = 6,
     // The name another installation of a synced diary goes by, as it told it.
     InstallationName = 7,
     // The personal words this installation has told or heard of in a sync folder.
     SyncedWords = 8,
+    // A key announcement's proof, sealed under a key derived from a key the diary had before.
+    SyncProof = 9,
 };
 
 // What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its
@@ -74,6 +131,7 @@ namespace Vault {
 // Numbers of the vault's failures, as messages show them.
 using FailureNumber::kDamagedRecord;
 using FailureNumber::kDamagedText;
+using FailureNumber::kKeyRevoked;
 using FailureNumber::kNoEntryNumber;
 using FailureNumber::kOutOfMemory;
 

@@ -17,6 +17,19 @@
 #include <QTimer>
 
 namespace {
+// The sync folder and each installation's folder in it, which a change in any of them is noticed by; none when the
+// folder is missing. Listed by the pass, off the window's thread: a folder on a share whose server has gone hangs.
+QStringList foldersToWatch(const QString& syncFolder) {
+    QStringList folders;
+    if (!QFileInfo(syncFolder).isDir())
+        return folders;
+    folders << syncFolder;
+    const QDir folder(syncFolder);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << folder.filePath(name);
+    return folders;
+}
+
 const QString kPasswordTitle = QStringLiteral("Eşitleme Şifresi");
 const QString kChangedElsewhere =
     QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi. Yeni şifreyi yazın.");
@@ -24,6 +37,7 @@ const QString kJoinQuestion = QStringLiteral(
     "Bu klasörde başka bir günlük eşitleniyor; onun şifresini yazın. Bu bilgisayardaki günlük bundan sonra o şifreyle "
     "açılacak, yazıları o günlüğe katılacak.");
 const QString kResealing = QStringLiteral("Yazılarınız yeni şifreyle yeniden şifreleniyor...");
+const QString kLooking = QStringLiteral("Eşitleme klasörüne bakılıyor...");
 } // namespace
 
 DiarySync::DiarySync(CapabilityHost& host)
@@ -55,7 +69,10 @@ DiarySync::DiarySync(CapabilityHost& host)
 }
 
 DiarySync::~DiarySync() {
-    runs_.cancelAndWait();
+    if (passKeys_)
+        passKeys_->revoke();
+    if (!runs_.cancelAndWaitAtMost(kQuitWaitMs))
+        runs_.leaveRunning();
 }
 
 QString DiarySync::diaryPath() const {
@@ -92,14 +109,16 @@ void DiarySync::afterLogin() {
 void DiarySync::sessionEnding() {
     passes_->stop();
     settling_->stop();
-    if (const QStringList watched = watcher_->directories(); !watched.isEmpty())
-        watcher_->removePaths(watched);
-    // The key goes with the session: a running pass stops at its next step and is waited for.
+    watchFolder({});
+    // The key goes with the session: a running pass stops at its next step, or at once when it needs the key.
     stopPasses();
 }
 
 void DiarySync::stopPasses() {
-    runs_.cancelAndWait();
+    if (passKeys_)
+        passKeys_->revoke();
+    passKeys_.reset();
+    runs_.cancelAndWaitAtMost(kStopWaitMs);
     passing_ = false;
     again_ = false;
 }
@@ -108,7 +127,6 @@ void DiarySync::startSyncing() {
     if (!host_.session.isOpen() || !settings_.isOn())
         return;
     passes_->start();
-    watchFolder();
     startPass();
 }
 
@@ -123,14 +141,26 @@ bool DiarySync::startPass() {
         again_ = true;
         return true;
     }
+    // Two passes never write the diary's sync state at once: a stopped one still stuck is let end first.
+    if (runs_.hasCancelledThreadLeft())
+        return false;
     passing_ = true;
-    SyncPassInput input{
-        diaryPath(),    settings_.folder,    SyncPlace::of(settings_.folder, host_.services.programFolder),
-        settings_.name, host_.session.key(), host_.services.clock.now(),
-        setAside_};
-    runs_.start([this, input = std::move(input)](quint64 id, const std::atomic<bool>& cancelled) {
+    passKeys_ = std::make_shared<KeyRevocation>();
+    SyncPassInput input{diaryPath(),
+                        settings_.folder,
+                        {},
+                        settings_.name,
+                        DiaryKey::revocableCopy(*host_.session.key(), passKeys_),
+                        host_.services.clock.now(),
+                        setAside_};
+    // The pass reaches this object only through what it posts: it may be left to end after this object is gone.
+    runs_.start([this, poster = runs_.poster(), keys = passKeys_, programFolder = host_.services.programFolder,
+                 input = std::move(input)](quint64 id, const std::atomic<bool>& cancelled) mutable {
+        const KeyRevocation::Scope keysOfThePass(keys);
         PassEnd end;
         try {
+            // Where the folder is, found by following its path: on a share whose server has gone that hangs too.
+            input.place = SyncPlace::of(input.folder, programFolder);
             // The pass and its connection are gone before its end is posted: the next pass never meets it.
             SyncPass pass(input, cancelled);
             end.outcome = pass.run();
@@ -139,7 +169,8 @@ bool DiarySync::startPass() {
         } catch (const std::exception& failure) {
             end.failure = QString::fromLocal8Bit(failure.what());
         }
-        runs_.post(
+        end.watched = foldersToWatch(input.folder);
+        poster.post(
             id, [this, end = std::move(end)] { passFinished(end); }, true);
     });
     return true;
@@ -164,20 +195,13 @@ void DiarySync::passFinished(const PassEnd& end) {
     }
     if (line)
         host_.session.tell(*line);
-    watchFolder();
+    watchFolder(end.watched);
     emit passEnded();
     if (std::exchange(again_, false))
         startPass();
 }
 
-void DiarySync::watchFolder() {
-    QStringList wanted;
-    if (settings_.isOn() && QFileInfo(settings_.folder).isDir()) {
-        wanted << settings_.folder;
-        const QDir folder(settings_.folder);
-        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            wanted << folder.filePath(name);
-    }
+void DiarySync::watchFolder(const QStringList& wanted) {
     const QStringList watched = watcher_->directories();
     for (const QString& path : watched)
         if (!wanted.contains(path))
@@ -207,19 +231,24 @@ std::vector<SyncPeer> DiarySync::peers() const {
 
 void DiarySync::keep(const SyncSettings& settings) {
     settings.write(DiaryDatabase::inFolder(host_.services.programFolder), *host_.session.key());
+    goBy(settings);
+}
+
+void DiarySync::goBy(const SyncSettings& settings) {
     settings_ = settings;
     emit settingsChanged();
 }
 
 DiarySync::FolderChoice DiarySync::chooseFolder(QWidget* parent, const QString& folder) {
-    const DiaryDatabase diary = DiaryDatabase::inFolder(host_.services.programFolder);
-    const QString copies = AutoBackupSettings::read(diary, *host_.session.key()).folder;
-    refusal_ = FolderRefusals::ofSyncFolder(folder, host_.services.programFolder, copies).value_or(QString());
-    if (!refusal_.isEmpty())
-        return FolderChoice::Refused;
     stopPasses();
-    if (const std::optional<SyncFolderDiary> other =
-            SyncJoin::otherDiaryIn(folder, diaryPath(), *host_.session.key())) {
+    bool joined = false;
+    const std::optional<FolderLook> look = lookAtFolder(parent, folder);
+    if (!look || !look->refusal.isEmpty()) {
+        startSyncing();
+        refusal_ = look ? look->refusal : QString();
+        return look ? FolderChoice::Refused : FolderChoice::NoAnswer;
+    }
+    if (const std::optional<SyncFolderDiary>& other = look->otherDiary) {
         const std::optional<QString> password =
             host_.services.messages.askPassword(parent, {kJoinQuestion, kPasswordTitle});
         if (!password) {
@@ -230,13 +259,46 @@ DiarySync::FolderChoice DiarySync::chooseFolder(QWidget* parent, const QString& 
             startSyncing();
             return FolderChoice::WrongPassword;
         }
+        joined = true;
     }
     SyncSettings changed = settings_;
     changed.folder = folder;
-    keep(changed);
+    if (joined)
+        goBy(changed); // the join kept the folder with its commit
+    else
+        keep(changed);
     telling_.reset();
     startSyncing();
     return FolderChoice::Taken;
+}
+
+std::optional<DiarySync::FolderLook> DiarySync::lookAtFolder(QWidget* parent, const QString& folder) {
+    const QString copies =
+        AutoBackupSettings::read(DiaryDatabase::inFolder(host_.services.programFolder), *host_.session.key()).folder;
+    // The look owns all it touches: it may be left to end on its own, with its copy of the key wiped. Where the
+    // folder lies is found there too, as following its path may hang as well.
+    auto keys = std::make_shared<KeyRevocation>();
+    auto found = std::make_shared<FolderLook>();
+    const bool answered =
+        runWhileWaitingAtMost(parent, kLooking, kLookLimitMs,
+                              [found, keys, folder, copies, programFolder = host_.services.programFolder,
+                               diary = diaryPath(), key = DiaryKey::revocableCopy(*host_.session.key(), keys)] {
+                                  const KeyRevocation::Scope keysOfTheLook(keys);
+                                  found->refusal =
+                                      FolderRefusals::ofSyncFolder(folder, programFolder, copies).value_or(QString());
+                                  if (found->refusal.isEmpty())
+                                      found->otherDiary = SyncJoin::otherDiaryIn(folder, diary, *key);
+                              });
+    keys->revoke();
+    if (answered)
+        return *found;
+    host_.services.messages.show(
+        parent, {QStringLiteral("%1 klasörü %2 saniyede yanıt vermedi; bağlantısı kopmuş bir ağ paylaşımında ya da "
+                                "takılı olmayan bir diskte olabilir. Klasör seçilmedi, hiçbir şey değişmedi.")
+                     .arg(QDir::toNativeSeparators(folder))
+                     .arg(kLookLimitMs / 1000),
+                 QStringLiteral("Eşitleme"), MessageButtons::Ok, MessageIcon::Critical});
+    return std::nullopt;
 }
 
 DiaryKeyPtr DiarySync::joinWithPassword(QWidget* parent, const SyncFolderDiary& other, const QString& folder,
@@ -261,7 +323,7 @@ void DiarySync::closeSync() {
     SyncSettings changed = settings_;
     changed.folder.clear();
     keep(changed);
-    watchFolder();
+    watchFolder({});
 }
 
 void DiarySync::rename(const QString& name) {
@@ -281,15 +343,15 @@ void DiarySync::askForChangedPassword() {
         if (!password)
             return; // The diary goes on here with its own password; the next login asks again.
         DiaryKeyPtr adopted;
-        {
-            const LockHold hold(host_.session);
-            const KeyChange change(host_.session);
-            const DiaryKeyPtr key = host_.session.key();
-            runWhileWaiting(parent, kResealing, [&] {
-                adopted = SyncPasswordChange::adopt(diaryPath(), settings_.folder, *key, *password);
-            });
-            if (adopted)
-                host_.session.replaceKey(adopted);
+        try {
+            adopted = adoptChangedPassword(parent, *password);
+        } catch (const Failure& failure) {
+            // Nothing was taken up: the diary goes on with its own password, and the next login asks again.
+            host_.services.messages.show(parent, {QStringLiteral("Yeni şifre alınamadı: %1\nHata Numarası : %2")
+                                                      .arg(failure.description())
+                                                      .arg(failure.number()),
+                                                  kPasswordTitle, MessageButtons::Ok, MessageIcon::Critical});
+            return;
         }
         if (adopted) {
             host_.session.tell(QStringLiteral("Yeni şifre alındı: günlük bundan sonra bu şifreyle açılır."));
@@ -297,4 +359,16 @@ void DiarySync::askForChangedPassword() {
         }
         question = QStringLiteral("Bu şifre yeni şifre değil. ") + kChangedElsewhere;
     }
+}
+
+DiaryKeyPtr DiarySync::adoptChangedPassword(QWidget* parent, const QString& password) {
+    const LockHold hold(host_.session);
+    const KeyChange change(host_.session);
+    DiaryKeyPtr adopted;
+    const DiaryKeyPtr key = host_.session.key();
+    runWhileWaiting(parent, kResealing,
+                    [&] { adopted = SyncPasswordChange::adopt(diaryPath(), settings_.folder, *key, password); });
+    if (adopted)
+        host_.session.replaceKey(adopted);
+    return adopted;
 }

@@ -9,6 +9,7 @@
 #include "SyncLedger.h"
 #include "SyncSettings.h"
 #include "SyncTelling.h"
+#include "Vault.h"
 
 #include <QObject>
 #include <QSet>
@@ -23,8 +24,16 @@ public:
     static constexpr int kPassEveryMs = 60 * 1000;
     // Changes in the folder come in bursts as a sync tool writes files: one pass after they settle.
     static constexpr int kSettleMs = 2000;
+    // How long a lock or a change of folder waits for a pass to stop, and how long quitting does. A pass stuck in a
+    // slow disk or a pipe longer than that is left to end on its own, its key wiped: it can no longer seal or open
+    // anything, and posts nothing once this object is gone.
+    static constexpr int kStopWaitMs = 250;
+    static constexpr int kQuitWaitMs = 2000;
+    // How long the look into a folder the user chose may take before the choice is given up: a folder on a share
+    // whose server has gone never answers.
+    static constexpr int kLookLimitMs = 5000;
 
-    enum class FolderChoice { Taken, Cancelled, WrongPassword, Refused };
+    enum class FolderChoice { Taken, Cancelled, WrongPassword, Refused, NoAnswer };
 
     // What this session's passes did, for the sync screen.
     struct Totals {
@@ -34,7 +43,7 @@ public:
     };
 
     explicit DiarySync(CapabilityHost& host);
-    // Stops a running pass and waits for it.
+    // Stops a running pass and waits for it, kQuitWaitMs at most.
     ~DiarySync() override;
 
     const SyncSettings& settings() const { return settings_; }
@@ -48,15 +57,17 @@ public:
 
     // Syncs through `folder` from now on. A folder that holds another diary asks for that diary's password first
     // (under `parent`): this diary takes its key, so the folder's password opens it afterwards. A folder that must
-    // stay apart from the program folder or the automatic copies is refused, and refusal() says why. A failure to
-    // keep the setting is thrown as a Failure.
+    // stay apart from the program folder or the automatic copies is refused, and refusal() says why. The folder is
+    // looked at off the window's thread; one that does not answer within kLookLimitMs is not taken (NoAnswer), and
+    // says so. A failure to keep the setting is thrown as a Failure.
     FolderChoice chooseFolder(QWidget* parent, const QString& folder);
     const QString& refusal() const { return refusal_; }
     // Forgets the folder; nothing is deleted, here or in it.
     void closeSync();
     // Keeps the name this computer goes by; an empty one is the host name.
     void rename(const QString& name);
-    // Starts a pass now. False when none can start: sync is off, or work holds the lock.
+    // Starts a pass now. False when none can start: sync is off, work holds the lock, or a pass that was stopped has
+    // yet to end.
     bool syncNow();
 
 signals:
@@ -67,6 +78,8 @@ private:
     struct PassEnd {
         SyncOutcome outcome;
         QString failure;
+        // The folders to watch for changes, as the pass found them.
+        QStringList watched;
     };
 
     void sessionBegun();
@@ -76,12 +89,27 @@ private:
     void startSyncing();
     bool startPass();
     void passFinished(const PassEnd& end);
-    void watchFolder();
+    // Watches `wanted` for changes, and nothing else.
+    void watchFolder(const QStringList& wanted);
     void folderChanged();
+    // The diary another installation keeps in `folder`, if any, looked for off the window's thread; nothing inside
+    // when the folder holds none, nothing at all when it did not answer in time.
+    // What a look at a chosen folder found: why it must not be chosen, or the diary it holds.
+    struct FolderLook {
+        QString refusal;
+        std::optional<SyncFolderDiary> otherDiary;
+    };
+    // Nothing when the folder did not answer in time.
+    std::optional<FolderLook> lookAtFolder(QWidget* parent, const QString& folder);
     void askForChangedPassword();
+    // Takes up the new password's key and re-seals the diary under it; nothing when `password` is not the new one.
+    // A store failure is thrown as a Failure, with the diary as it was.
+    DiaryKeyPtr adoptChangedPassword(QWidget* parent, const QString& password);
     DiaryKeyPtr joinWithPassword(QWidget* parent, const SyncFolderDiary& other, const QString& folder,
                                  const QString& password);
     void keep(const SyncSettings& settings);
+    // Goes by `settings`, kept in the diary already.
+    void goBy(const SyncSettings& settings);
     QString diaryPath() const;
 
     CapabilityHost& host_;
@@ -98,6 +126,8 @@ private:
     // A pass was asked for while one ran: it follows.
     bool again_ = false;
     bool keyChanging_ = false;
+    // Wipes the copy of the key the running pass holds, and every key it opened.
+    std::shared_ptr<KeyRevocation> passKeys_;
     BackgroundRuns runs_{this};
     // What the passes of this program run found not to open.
     std::shared_ptr<SyncSetAside> setAside_ = std::make_shared<SyncSetAside>();

@@ -152,6 +152,9 @@ void Esitleme::CmdKlasor_Click() {
         case DiarySync::FolderChoice::Refused:
             LblDurum->setText(sync_.refusal());
             break;
+        case DiarySync::FolderChoice::NoAnswer:
+            LblDurum->setText(QStringLiteral("Klasör yanıt vermedi: klasör seçilmedi, hiçbir şey değişmedi."));
+            break;
         }
     });
 }

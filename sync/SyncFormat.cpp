@@ -1,197 +1,151 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyncFormat.h"
 
-#include "EntryShapes.h"
+#include "SyncFirstVersion.h"
+#include "SyncRecordForm.h"
 
 #include <QRegularExpression>
-#include <QUtf8StringView>
-#include <QtEndian>
+#include <algorithm>
+#include <bit>
 #include <numeric>
 #include <sodium.h>
 
-// File layout (integers little-endian):
-//   magic "TVKESIT1" | version u16 | type u8 | diary 16 | installation 16 | sequence u64 | revision u32 | key id 16 |
-//   generation u64 | record count u32 | password record length u32 | password record |
-//   record count × (sealed length u32 | sealed record)
-// A sealed record is Vault::sealBytes of its plain form under the associated data: the kind SyncRecord (u8), every
-// byte of the head above, and the record's index (u32). Its plain form is the type (u8) and then
-//   EntryAdded: id 16 | date | time | text      EntryDeleted: id 16      WordAdded, Name, Place: text
-//   OlderKey: 32 bytes
-// where a date, time or text is a u32 length and its UTF-8 bytes.
+// File layout of version 2 (integers little-endian):
+//   magic "TVKESIT1" | version u16 | diary 16 | installation 16 | sequence u64 | revision u32 | key id 16 |
+//   password record length u32 | password record | proof count u8 | proof count × (key id 16 | length u32 | proof) |
+//   sealed body length u32 | sealed body
+// Everything before the sealed body is the plain head. A proof is Vault::sealBytes of the generation (u64) under a
+// key derived from the older key it names (crypto_kdf), with the associated data: the kind SyncProof, the plain head
+// up to the key id, the password record's length and bytes, and the proof's key id. The body is sealBytes, under the
+// file's key with the kind SyncRecord and the plain head as associated data, of
+//   type u8 | generation u64 | record count u32 | each record's plain form | zeros up to SyncFormat::paddedSize
+// so that neither the count nor any record's length shows. A record's plain form is SyncRecordForm's. Files of
+// version 1 are read by SyncFirstVersion.
 
 namespace {
 constexpr char kMagic[8] = {'T', 'V', 'K', 'E', 'S', 'I', 'T', '1'};
-constexpr int kFixedHeadSize = 8 + 2 + 1 + 16 + 16 + 8 + 4 + 16 + 8 + 4 + 4;
-constexpr int kSealOverhead = 24 + 16;
+// No writer proves an announcement with more keys; a head that claims more is no sync file.
+constexpr int kMostProofs = 8;
+constexpr char kProofContext[8] = {'T', 'V', 'D', 'U', 'Y', 'U', 'R', 'U'};
 
-class Writer final {
-public:
-    QByteArray bytes;
+using Writer = SyncBytesWriter;
+using Reader = SyncBytesReader;
 
-    void u8(quint8 value) { bytes.append(char(value)); }
-    template <class T> void integer(T value) {
-        char raw[sizeof(T)];
-        qToLittleEndian(value, raw);
-        bytes.append(raw, sizeof(T));
-    }
-    void blob(const QByteArray& value) {
-        integer(quint32(value.size()));
-        bytes.append(value);
-    }
-    void text(const QString& value) { blob(value.toUtf8()); }
-};
-
-class Reader final {
-public:
-    explicit Reader(QByteArrayView bytes)
-        : bytes_(bytes) {}
-
-    bool failed() const { return failed_; }
-    bool atEnd() const { return at_ == bytes_.size(); }
-    qsizetype position() const { return at_; }
-
-    QByteArrayView take(qsizetype size) {
-        if (failed_ || size < 0 || bytes_.size() - at_ < size) {
-            failed_ = true;
-            return {};
-        }
-        const QByteArrayView part = bytes_.sliced(at_, size);
-        at_ += size;
-        return part;
-    }
-    template <class T> T integer() {
-        const QByteArrayView raw = take(sizeof(T));
-        return failed_ ? T(0) : qFromLittleEndian<T>(raw.data());
-    }
-    QByteArray blob() { return take(integer<quint32>()).toByteArray(); }
-    std::optional<QString> text() {
-        const QByteArrayView raw = take(integer<quint32>());
-        if (failed_ || !QUtf8StringView(raw).isValidUtf8())
-            return std::nullopt;
-        return QString::fromUtf8(raw);
-    }
-
-private:
-    QByteArrayView bytes_;
-    qsizetype at_ = 0;
-    bool failed_ = false;
-};
-
-QByteArray headBytes(const SyncFileHead& head, quint32 count) {
+// The plain head up to the password record, and the record: what every proof binds.
+QByteArray announcedPart(const SyncFileHead& head) {
     Writer out;
     out.bytes.append(kMagic, sizeof kMagic);
     out.integer(head.version);
-    out.u8(quint8(head.type));
     out.bytes.append(head.diary);
     out.bytes.append(head.installation);
     out.integer(head.sequence);
     out.integer(head.revision);
     out.bytes.append(head.keyId);
-    out.integer(head.generation);
-    out.integer(count);
     out.blob(head.passwordRecord);
     return out.bytes;
 }
 
-// What the records of a file with `head` are sealed under, made once per file: the record's index is its last four
-// bytes, set for each record in turn.
-class AssociatedData final {
-public:
-    explicit AssociatedData(const QByteArray& head) {
-        out_.u8(quint8(SealedKind::SyncRecord));
-        out_.bytes.append(head);
-        out_.integer(quint32(0));
-    }
-
-    const QByteArray& of(quint32 index) {
-        qToLittleEndian(index, out_.bytes.data() + out_.bytes.size() - sizeof index);
-        return out_.bytes;
-    }
-
-private:
-    Writer out_;
-};
-
-// The most bytes the plain form of `record` takes: a text of n UTF-16 units is at most 3n bytes of UTF-8.
-qsizetype mostPlainBytes(const SyncRecord& record) {
-    return 1 + SyncFormat::kIdSize + 3 * 4 + 3 * (record.date.size() + record.time.size()) + record.text.size();
-}
-
-QByteArray plainForm(const SyncRecord& record) {
+QByteArray plainHead(const SyncFileHead& head) {
     Writer out;
-    out.bytes.reserve(mostPlainBytes(record));
-    out.u8(quint8(record.type));
-    switch (record.type) {
-    case SyncRecord::Type::EntryAdded:
-        out.bytes.append(record.id);
-        out.text(record.date);
-        out.text(record.time);
-        out.blob(record.text);
-        break;
-    case SyncRecord::Type::EntryDeleted:
-        out.bytes.append(record.id);
-        break;
-    case SyncRecord::Type::WordAdded:
-    case SyncRecord::Type::Name:
-    case SyncRecord::Type::Place:
-        out.blob(record.text);
-        break;
-    case SyncRecord::Type::OlderKey:
-        out.bytes.append(record.text);
-        break;
+    out.bytes = announcedPart(head);
+    out.u8(quint8(head.proofs.size()));
+    for (const SyncProof& proof : head.proofs) {
+        out.bytes.append(proof.keyId);
+        out.blob(proof.sealed);
     }
     return out.bytes;
 }
 
-bool isText(const QByteArray& bytes) {
-    return QUtf8StringView(bytes).isValidUtf8();
+QByteArray withKind(SealedKind kind, QByteArrayView bytes) {
+    QByteArray out(1, char(kind));
+    out.append(bytes);
+    return out;
 }
 
-std::optional<SyncRecord> parsePlain(const QByteArray& plain) {
-    Reader in(plain);
-    SyncRecord record;
-    record.type = SyncRecord::Type(in.integer<quint8>());
-    switch (record.type) {
-    case SyncRecord::Type::EntryAdded: {
-        record.id = in.take(SyncFormat::kIdSize).toByteArray();
-        const std::optional<QString> date = in.text();
-        const std::optional<QString> time = in.text();
-        record.text = in.blob();
-        // An entry no diary can hold makes its file as damaged as a record that does not open: the file is set
-        // aside whole, and no later file of its writer is applied before it.
-        if (!date || !time || !EntryShapes::isDateShape(*date) || !EntryShapes::isTimeShape(*time) ||
-            !isText(record.text))
-            return std::nullopt;
-        record.date = *date;
-        record.time = *time;
-        break;
-    }
-    case SyncRecord::Type::EntryDeleted:
-        record.id = in.take(SyncFormat::kIdSize).toByteArray();
-        break;
-    case SyncRecord::Type::WordAdded:
-    case SyncRecord::Type::Name:
-        record.text = in.blob();
-        if (!isText(record.text))
-            return std::nullopt;
-        break;
-    case SyncRecord::Type::Place:
-        record.text = in.blob();
-        break;
-    case SyncRecord::Type::OlderKey:
-        record.text = in.take(DiaryKey::kSize).toByteArray();
-        break;
-    default:
-        return std::nullopt;
-    }
-    if (in.failed() || !in.atEnd())
-        return std::nullopt;
-    return record;
+QByteArray proofAssociatedData(const SyncFileHead& head, const QByteArray& proverId) {
+    return withKind(SealedKind::SyncProof, announcedPart(head)) + proverId;
 }
 
-const QRegularExpression& fileNamePattern() {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{12})-([0-9]{1,9})\\.tvs$"));
-    return pattern;
+// The key a proof is sealed under: derived from the older key, so that the proof gives nothing of that key away.
+DiaryKeyPtr proofKey(const DiaryKey& prover) {
+    auto key = std::make_shared<DiaryKey>();
+    crypto_kdf_derive_from_key(key->data(), DiaryKey::kSize, 1, kProofContext, prover.data());
+    return key;
+}
+
+SyncProof prove(const SyncFileHead& head, const DiaryKey& prover) {
+    SyncProof proof{Vault::keyId(prover), {}};
+    Writer generation;
+    generation.integer(head.generation);
+    proof.sealed = Vault::sealBytes(*proofKey(prover), generation.bytes, proofAssociatedData(head, proof.keyId));
+    return proof;
+}
+
+// Where the parts of a file lie, as its plain head says.
+struct Layout {
+    SyncFileHead head;
+    // Every byte before the records (version 1) or the sealed body (version 2), which they are sealed under.
+    QByteArrayView prefix;
+    quint32 count = 0; // version 1 only
+};
+
+void readSecondVersion(Reader& in, Layout& layout) {
+    SyncFileHead& head = layout.head;
+    head.diary = in.take(SyncFormat::kIdSize).toByteArray();
+    head.installation = in.take(SyncFormat::kIdSize).toByteArray();
+    head.sequence = in.integer<quint64>();
+    head.revision = in.integer<quint32>();
+    head.keyId = in.take(SyncFormat::kIdSize).toByteArray();
+    head.passwordRecord = in.blob();
+    const quint8 proofs = in.integer<quint8>();
+    if (proofs > kMostProofs) {
+        in.fail();
+        return;
+    }
+    for (quint8 at = 0; at < proofs && !in.failed(); ++at) {
+        QByteArray keyId = in.take(SyncFormat::kIdSize).toByteArray();
+        head.proofs.push_back({std::move(keyId), in.blob()});
+    }
+    // Known only once the body opens; an announcement is the file that carries a password record.
+    head.type = head.passwordRecord.isEmpty() ? SyncFileHead::Type::Records : SyncFileHead::Type::Keys;
+}
+
+// Nothing when the bytes are no sync file; a head with its version alone for a file of a later version.
+std::optional<Layout> readLayout(QByteArrayView bytes) {
+    Reader in(bytes);
+    if (in.take(sizeof kMagic) != QByteArrayView(kMagic, sizeof kMagic))
+        return std::nullopt;
+    Layout layout;
+    layout.head.version = in.integer<quint16>();
+    if (layout.head.version == SyncFirstVersion::kVersion)
+        SyncFirstVersion::readHead(in, layout.head, layout.count);
+    else if (layout.head.version == SyncFormat::kVersion)
+        readSecondVersion(in, layout);
+    else if (layout.head.version < SyncFirstVersion::kVersion)
+        return std::nullopt;
+    if (in.failed())
+        return std::nullopt;
+    layout.prefix = bytes.first(in.position());
+    return layout;
+}
+
+// Whether `plain` ends, after its `used` bytes, in zeros up to its padded size.
+bool isPadded(QByteArrayView plain, qsizetype used) {
+    if (plain.size() != SyncFormat::paddedSize(used))
+        return false;
+    return std::all_of(plain.begin() + used, plain.end(), [](char byte) { return byte == 0; });
+}
+
+// The number `digits` ASCII digits at `at` of `name` spell; nothing when one is no digit.
+std::optional<quint64> digitsAt(const QString& name, qsizetype at, qsizetype digits) {
+    quint64 value = 0;
+    for (qsizetype end = at + digits; at < end; ++at) {
+        const char16_t unit = name[at].unicode();
+        if (unit < u'0' || unit > u'9')
+            return std::nullopt;
+        value = value * 10 + (unit - u'0');
+    }
+    return value;
 }
 } // namespace
 
@@ -218,10 +172,17 @@ QString fileName(quint64 sequence, quint32 revision) {
 }
 
 std::optional<std::pair<quint64, quint32>> parseFileName(const QString& name) {
-    const QRegularExpressionMatch match = fileNamePattern().match(name);
-    if (!match.hasMatch())
+    // `^[0-9]{12}-[0-9]{1,9}\.tvs$`, read by hand: a pass reads every name of every installation's folder.
+    constexpr qsizetype kSequenceDigits = 12;
+    static const QString suffix = QStringLiteral(".tvs");
+    const qsizetype revisionDigits = name.size() - kSequenceDigits - 1 - suffix.size();
+    if (revisionDigits < 1 || revisionDigits > 9 || name[kSequenceDigits] != u'-' || !name.endsWith(suffix))
         return std::nullopt;
-    return std::pair{match.captured(1).toULongLong(), match.captured(2).toUInt()};
+    const std::optional<quint64> sequence = digitsAt(name, 0, kSequenceDigits);
+    const std::optional<quint64> revision = digitsAt(name, kSequenceDigits + 1, revisionDigits);
+    if (!sequence || !revision)
+        return std::nullopt;
+    return std::pair{*sequence, quint32(*revision)};
 }
 
 QString folderName(const QByteArray& installation) {
@@ -241,44 +202,57 @@ QByteArray randomId() {
     return id;
 }
 
-QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncRecord>& records) {
+qsizetype paddedSize(qsizetype plainSize) {
+    if (plainSize <= kSmallestBody)
+        return kSmallestBody;
+    const int top = std::bit_width(quint64(plainSize)) - 1;
+    const int freeBits = top - std::bit_width(quint64(top));
+    const quint64 mask = (quint64(1) << freeBits) - 1;
+    return qsizetype((quint64(plainSize) + mask) & ~mask);
+}
+
+QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncRecord>& records,
+                 const std::vector<const DiaryKey*>& provers) {
     head.version = kVersion;
     head.keyId = Vault::keyId(key);
-    const QByteArray headPart = headBytes(head, quint32(records.size()));
+    if (head.type != SyncFileHead::Type::Keys || !provers.empty())
+        head.proofs.clear();
+    if (head.type == SyncFileHead::Type::Keys)
+        for (std::size_t at = 0; at < provers.size() && at < std::size_t(kMostProofs); ++at)
+            head.proofs.push_back(prove(head, *provers[at]));
+    Writer body;
+    // Made once at its full size: grown record by record, a body of a few megabytes is copied over and over.
+    body.bytes.reserve(paddedSize(std::accumulate(
+        records.begin(), records.end(), qsizetype(1 + 8 + 4),
+        [](qsizetype sum, const SyncRecord& record) { return sum + SyncRecordForm::mostBytes(record); })));
+    body.u8(quint8(head.type));
+    body.integer(head.generation);
+    body.integer(quint32(records.size()));
+    for (const SyncRecord& record : records)
+        SyncRecordForm::append(body, record);
+    body.bytes.resize(paddedSize(body.bytes.size()), '\0');
     Writer out;
-    // Made once at its full size: grown record by record, a file of a few megabytes is copied over and over.
-    out.bytes.reserve(
-        std::accumulate(records.begin(), records.end(), headPart.size(), [](qsizetype sum, const SyncRecord& record) {
-            return sum + 4 + kSealOverhead + mostPlainBytes(record);
-        }));
-    out.bytes.append(headPart);
-    AssociatedData associated(headPart);
-    for (quint32 index = 0; index < records.size(); ++index) {
-        QByteArray plain = plainForm(records[index]);
-        out.blob(Vault::sealBytes(key, plain, associated.of(index)));
-        Vault::wipe(plain.data(), std::size_t(plain.size()));
-    }
+    out.bytes = plainHead(head);
+    out.blob(Vault::sealBytes(key, body.bytes, withKind(SealedKind::SyncRecord, out.bytes)));
+    Vault::wipe(body.bytes.data(), std::size_t(body.bytes.size()));
     return out.bytes;
 }
 
 std::optional<SyncFileHead> readHead(const QByteArray& bytes) {
-    Reader in(bytes);
-    if (in.take(sizeof kMagic) != QByteArrayView(kMagic, sizeof kMagic))
+    std::optional<Layout> layout = readLayout(bytes);
+    if (!layout)
         return std::nullopt;
-    SyncFileHead head;
-    head.version = in.integer<quint16>();
-    head.type = SyncFileHead::Type(in.integer<quint8>());
-    head.diary = in.take(kIdSize).toByteArray();
-    head.installation = in.take(kIdSize).toByteArray();
-    head.sequence = in.integer<quint64>();
-    head.revision = in.integer<quint32>();
-    head.keyId = in.take(kIdSize).toByteArray();
-    head.generation = in.integer<quint64>();
-    in.integer<quint32>(); // the count, read again with the records
-    head.passwordRecord = in.blob();
-    if (in.failed())
+    return std::move(layout->head);
+}
+
+std::optional<quint64> openProof(const SyncFileHead& head, const SyncProof& proof, const DiaryKey& prover) {
+    if (head.version != kVersion || head.type != SyncFileHead::Type::Keys || proof.keyId != Vault::keyId(prover))
         return std::nullopt;
-    return head;
+    QByteArray plain;
+    if (!Vault::openBytes(*proofKey(prover), proof.sealed, proofAssociatedData(head, proof.keyId), plain) ||
+        plain.size() != sizeof(quint64))
+        return std::nullopt;
+    return qFromLittleEndian<quint64>(plain.constData());
 }
 
 DiaryKeyPtr openAnnouncedKey(const QByteArray& passwordRecord, const QByteArray& keyId, const QString& password) {
@@ -287,64 +261,91 @@ DiaryKeyPtr openAnnouncedKey(const QByteArray& passwordRecord, const QByteArray&
     DiaryKeyPtr key = Vault::openPasswordRecord(passwordRecord, password);
     return key && Vault::keyId(*key) == keyId ? key : nullptr;
 }
+} // namespace SyncFormat
 
+namespace {
+// Whether a head of `type` is as the writer writes one: an announcement carries a password record, a records file none.
+bool isWholeAs(const SyncFileHead& head, SyncFileHead::Type type) {
+    const bool announces = !head.passwordRecord.isEmpty();
+    return (type == SyncFileHead::Type::Keys && announces) || (type == SyncFileHead::Type::Records && !announces);
+}
+
+// The records in the plain body of a file of version 2, with its type and generation into `head`.
+SyncFormat::Problem parseBody(QByteArrayView body, SyncFileHead& head, std::vector<SyncRecord>& records) {
+    Reader in(body);
+    const auto type = SyncFileHead::Type(in.integer<quint8>());
+    const quint64 generation = in.integer<quint64>();
+    const quint32 count = in.integer<quint32>();
+    if (in.failed() || !isWholeAs(head, type) || (type == SyncFileHead::Type::Records && !head.proofs.empty()) ||
+        qint64(count) > body.size())
+        return SyncFormat::Problem::Damaged;
+    records.reserve(count);
+    for (quint32 index = 0; index < count; ++index) {
+        std::optional<SyncRecord> record = SyncRecordForm::read(in);
+        if (!record) {
+            records.clear();
+            return SyncFormat::Problem::Damaged;
+        }
+        records.push_back(std::move(*record));
+    }
+    if (!isPadded(body, in.position())) {
+        records.clear();
+        return SyncFormat::Problem::Damaged;
+    }
+    head.type = type;
+    head.generation = generation;
+    return SyncFormat::Problem::None;
+}
+
+SyncFormat::Problem openBody(QByteArrayView bytes, const Layout& layout, const DiaryKey& key, SyncFileHead& head,
+                             std::vector<SyncRecord>& records) {
+    Reader in(bytes);
+    in.take(layout.prefix.size());
+    const QByteArrayView part = in.take(in.integer<quint32>());
+    if (in.failed() || !in.atEnd())
+        return SyncFormat::Problem::Damaged;
+    QByteArray body;
+    SyncFormat::Problem problem = SyncFormat::Problem::Damaged;
+    if (Vault::openBytes(key, QByteArray::fromRawData(part.data(), part.size()),
+                         withKind(SealedKind::SyncRecord, layout.prefix), body))
+        problem = parseBody(body, head, records);
+    Vault::wipe(body.data(), std::size_t(body.size()));
+    return problem;
+}
+} // namespace
+
+namespace SyncFormat {
 ReadFile read(const QByteArray& bytes, const Address& address, const KeyLookup& keys) {
     ReadFile file;
-    const std::optional<SyncFileHead> head = readHead(bytes);
-    if (!head) {
+    std::optional<Layout> layout = readLayout(bytes);
+    if (!layout) {
         file.problem = Problem::Damaged;
         return file;
     }
-    file.head = *head;
-    if (head->version != kVersion) {
-        file.problem = head->version > kVersion ? Problem::NewerVersion : Problem::Damaged;
+    const SyncFileHead& head = layout->head;
+    file.head = head;
+    if (head.version > kVersion) {
+        file.problem = Problem::NewerVersion;
         return file;
     }
-    const bool typeKnown = head->type == SyncFileHead::Type::Records || head->type == SyncFileHead::Type::Keys;
-    if (!typeKnown || head->installation != address.installation || head->sequence != address.sequence ||
-        head->revision != address.revision) {
+    if ((head.version == SyncFirstVersion::kVersion && !isWholeAs(head, head.type)) ||
+        head.installation != address.installation || head.sequence != address.sequence ||
+        head.revision != address.revision) {
         file.problem = Problem::Damaged;
         return file;
     }
-    if (head->diary != address.diary) {
+    if (head.diary != address.diary) {
         file.problem = Problem::OtherDiary;
         return file;
     }
-    const DiaryKey* key = keys(head->keyId);
+    const DiaryKey* key = keys(head.keyId);
     if (!key) {
         file.problem = Problem::UnknownKey;
         return file;
     }
-    Reader in(bytes);
-    const QByteArray headPart = bytes.left(kFixedHeadSize + head->passwordRecord.size());
-    in.take(headPart.size());
-    const quint32 count = qFromLittleEndian<quint32>(headPart.constData() + kFixedHeadSize - 8);
-    if (qint64(count) * (4 + kSealOverhead) > bytes.size()) {
-        file.problem = Problem::Damaged;
-        return file;
-    }
-    QByteArray plain;
-    AssociatedData associated(headPart);
-    file.records.reserve(count);
-    for (quint32 index = 0; index < count; ++index) {
-        // The sealed bytes are read where they are in the file, not copied.
-        const QByteArrayView part = in.take(in.integer<quint32>());
-        const QByteArray sealed = QByteArray::fromRawData(part.data(), part.size());
-        std::optional<SyncRecord> record;
-        if (!in.failed() && Vault::openBytes(*key, sealed, associated.of(index), plain))
-            record = parsePlain(plain);
-        Vault::wipe(plain.data(), std::size_t(plain.size()));
-        if (!record) {
-            file.records.clear();
-            file.problem = Problem::Damaged;
-            return file;
-        }
-        file.records.push_back(std::move(*record));
-    }
-    if (!in.atEnd()) {
-        file.records.clear();
-        file.problem = Problem::Damaged;
-    }
+    file.problem = head.version == kVersion
+                       ? openBody(bytes, *layout, *key, file.head, file.records)
+                       : SyncFirstVersion::openRecords(bytes, layout->prefix, layout->count, *key, file.records);
     return file;
 }
 } // namespace SyncFormat

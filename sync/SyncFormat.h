@@ -40,7 +40,18 @@ struct SyncRecord {
     void dropText();
 };
 
-// The plain head of a file. All of it is authenticated with every record, so no field can be changed unnoticed.
+// A proof that a key announcement was made by an installation that held a key the diary had before: the
+// announcement's generation sealed under a key derived from that older key (never the older key itself), with the
+// announcement's plain head and password record as associated data. It opens only for whoever holds the older key,
+// and it tells nothing of the key announced.
+struct SyncProof {
+    QByteArray keyId; // Vault::keyId of the older key
+    QByteArray sealed;
+};
+
+// The head of a file. All of it is authenticated with the records, so no field can be changed unnoticed. Of a file of
+// version 2 the type, the generation and the record count are sealed with the records under the file's key: before
+// that key is known, a file tells an announcement only by its password record and proofs, which must be read before.
 struct SyncFileHead {
     enum class Type : quint8 {
         Records = 1,
@@ -58,13 +69,20 @@ struct SyncFileHead {
     quint32 revision = 0;
     QByteArray keyId; // Vault::keyId of the key that sealed the records
     // Of a Keys file: how many password changes the key stands after; the newest key wins when two were made apart.
+    // Known once the file is opened, or from a proof (version 1: plain).
     quint64 generation = 0;
-    QByteArray passwordRecord; // Keys files only
+    QByteArray passwordRecord;     // Keys files only
+    std::vector<SyncProof> proofs; // Keys files of version 2 only
 };
 
 namespace SyncFormat {
-// The format this program writes and reads; a file of a later one is left alone.
-constexpr quint16 kVersion = 1;
+// The format this program writes; it reads this one and version 1, and leaves a file of a later one alone.
+constexpr quint16 kVersion = 2;
+// A file's records are sealed together, padded with zeros to this many bytes at least, and above that to their PADMÉ
+// size (a length whose binary form ends in as many zeros as its top bit's place takes bits to write): no file tells
+// how many records it holds nor an entry's exact length, and padding costs at most 12 %.
+constexpr qsizetype kSmallestBody = 64;
+qsizetype paddedSize(qsizetype plainSize);
 constexpr int kIdSize = 16;
 
 // `000000000042-0.tvs`: the sequence number and the revision (a file rewritten without the texts of deleted entries
@@ -79,8 +97,10 @@ std::optional<QByteArray> parseFolderName(const QString& name);
 
 QByteArray randomId();
 
-// The bytes of a file with `head` (its version, count and sealed parts filled in here) and `records`.
-QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncRecord>& records);
+// The bytes of a file with `head` (its version, count and sealed parts filled in here) and `records`. A Keys file is
+// proven with each of `provers`, keys the diary had before; without them it keeps the proofs `head` has.
+QByteArray write(SyncFileHead head, const DiaryKey& key, const std::vector<SyncRecord>& records,
+                 const std::vector<const DiaryKey*>& provers = {});
 
 enum class Problem {
     None,
@@ -99,8 +119,11 @@ struct ReadFile {
 // The key of a key id, or null when the diary does not have it.
 using KeyLookup = std::function<const DiaryKey*(const QByteArray& keyId)>;
 
-// Reads the head alone, without opening anything; nothing when the bytes are no sync file.
+// Reads the plain head alone, without opening anything; nothing when the bytes are no sync file.
 std::optional<SyncFileHead> readHead(const QByteArray& bytes);
+// The generation that `proof` of the announcement `head` gives, opened with `prover` (the key the proof names):
+// nothing when it does not open, so when whoever made the announcement did not hold that key.
+std::optional<quint64> openProof(const SyncFileHead& head, const SyncProof& proof, const DiaryKey& prover);
 // The key `keyId` that a key announcement names, opened from its password record with `password`. Null when the
 // password does not open the record, when the record was damaged on the way (a diary that lacks the key cannot check
 // the head), or when it opens another key than the one named.

@@ -4,10 +4,12 @@
 #include "DiaryDatabase.h"
 #include "DiarySchema.h"
 #include "SqliteConnection.h"
+#include "SyncAnnouncements.h"
 #include "SyncFolderFiles.h"
 #include "SyncFormat.h"
 #include "SyncLedger.h"
 #include "SyncKeyRing.h"
+#include "SyncSettings.h"
 #include "SyncState.h"
 
 #include <QCryptographicHash>
@@ -117,6 +119,24 @@ void becomeFolderEntries(const SqliteConnection& connection, const SyncFolderDia
     }
 }
 
+// Makes the diary a new installation of the folder's diary, at `place`, that publishes every entry at its next pass;
+// the installation it was is let go of.
+void becomeInstallation(const SqliteConnection& connection, const SyncFolderDiary& folderDiary,
+                        const SyncAdoptedKey& opened, const QByteArray& place) {
+    DiarySchema::bringUpToDate(connection);
+    SyncState state;
+    if (std::optional<SyncState> loaded = SyncStateTable::load(connection)) {
+        SyncLedger::leaveInstallation(connection, loaded->installation, 0, true);
+        state.lastNumber = loaded->lastNumber;
+    }
+    state.diary = folderDiary.diary;
+    state.installation = SyncFormat::randomId();
+    state.place = place;
+    state.keyId = opened.keyId;
+    state.generation = qint64(opened.generation);
+    SyncStateTable::save(connection, state);
+}
+
 // The id this diary has, or would take when sync is turned on.
 QByteArray diaryIdOf(const QString& diaryPath, const DiaryKey& key) {
     const SqliteConnection connection(diaryPath, SqliteConnection::Mode::ReadOnly);
@@ -128,42 +148,38 @@ QByteArray diaryIdOf(const QString& diaryPath, const DiaryKey& key) {
 namespace SyncJoin {
 std::optional<SyncFolderDiary> otherDiaryIn(const QString& folder, const QString& diaryPath, const DiaryKey& key) {
     const QByteArray ours = diaryIdOf(diaryPath, key);
-    std::optional<SyncFolderDiary> newest;
+    const std::vector<SyncFoundHead> heads = SyncFolderFiles::heads(folder);
+    std::optional<QByteArray> other;
     // A file damaged or still being carried has no head to read, and tells nothing.
-    for (const SyncFoundHead& found : SyncFolderFiles::heads(folder)) {
+    for (const SyncFoundHead& found : heads) {
         const SyncFileHead& head = found.head;
         if (head.diary == ours)
             return std::nullopt; // the folder holds this diary
-        if (head.type != SyncFileHead::Type::Keys || head.installation != found.installation)
-            continue;
-        if (!newest || std::pair(qint64(head.generation), head.keyId) > std::pair(newest->generation, newest->keyId))
-            newest = SyncFolderDiary{head.diary, head.keyId, qint64(head.generation), head.passwordRecord, folder};
+        if (head.type == SyncFileHead::Type::Keys && head.installation == found.installation && !other)
+            other = head.diary;
     }
-    return newest;
+    if (!other)
+        return std::nullopt;
+    return SyncFolderDiary{*other, SyncAnnouncements::of(heads, *other), folder};
 }
 
 DiaryKeyPtr join(const SyncFolderDiary& folderDiary, const QString& diaryPath, const DiaryKey& key,
                  const QString& password, const QByteArray& place) {
-    DiaryKeyPtr folderKey = SyncFormat::openAnnouncedKey(folderDiary.passwordRecord, folderDiary.keyId, password);
-    if (!folderKey)
+    const SyncFormat::KeyLookup none = [](const QByteArray&) -> const DiaryKey* { return nullptr; };
+    const std::optional<SyncAdoptedKey> opened = SyncAnnouncements::open(
+        SyncAnnouncements::unproven(folderDiary.announcements), folderDiary.announcements, none, password);
+    if (!opened)
         return nullptr;
-    DiaryDatabase(diaryPath).replaceDiaryKey(key, *folderKey, folderDiary.passwordRecord);
-    const SqliteConnection connection(diaryPath);
-    SqliteTransaction transaction(connection);
-    DiarySchema::bringUpToDate(connection);
-    SyncState state;
-    if (std::optional<SyncState> loaded = SyncStateTable::load(connection)) {
-        SyncLedger::leaveInstallation(connection, loaded->installation, 0, true);
-        state.lastNumber = loaded->lastNumber;
-    }
-    state.diary = folderDiary.diary;
-    state.installation = SyncFormat::randomId();
-    state.place = place;
-    state.keyId = folderDiary.keyId;
-    state.generation = folderDiary.generation;
-    SyncStateTable::save(connection, state);
-    becomeFolderEntries(connection, folderDiary, folderKey);
-    transaction.commit();
-    return folderKey;
+    SyncSettings settings = SyncSettings::read(DiaryDatabase(diaryPath), key);
+    settings.folder = folderDiary.folder;
+    // One transaction: cut short, the diary is the one it was with the folder it synced through, or an installation
+    // of the folder's diary that syncs through its folder, never the new key with the old diary's id or folder.
+    DiaryDatabase(diaryPath).replaceDiaryKey(key, *opened->key, opened->passwordRecord,
+                                             [&](const SqliteConnection& connection) {
+                                                 becomeInstallation(connection, folderDiary, *opened, place);
+                                                 becomeFolderEntries(connection, folderDiary, opened->key);
+                                                 settings.write(connection, *opened->key);
+                                             });
+    return opened->key;
 }
 } // namespace SyncJoin

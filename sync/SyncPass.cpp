@@ -4,6 +4,7 @@
 #include "DiarySchema.h"
 #include "OlderKeys.h"
 #include "SqliteConnection.h"
+#include "SyncAnnouncements.h"
 #include "SyncFolderFiles.h"
 #include "SyncLedger.h"
 #include "SyncPlace.h"
@@ -17,6 +18,7 @@
 #include <numeric>
 #include <set>
 #include <sodium.h>
+#include <thread>
 
 namespace {
 // Records per file, and bytes of entry text per file: a file stays small enough to write, carry and read at once.
@@ -32,6 +34,8 @@ constexpr qsizetype kRecordRoom = 80;
 constexpr std::size_t kRecordsPerCommit = 32768;
 
 constexpr qsizetype kDigestSize = 32;
+// Threads that read the heads of a folder's files.
+constexpr std::size_t kHeadReaders = 4;
 
 QByteArray digest(const QByteArray& bytes, const DiaryKey* key = nullptr) {
     QByteArray out(kDigestSize, Qt::Uninitialized);
@@ -306,7 +310,7 @@ void SyncPass::publish() {
         for (const DiaryKeyPtr& key : ring_->older())
             older.emplace_back(SyncRecord::Type::OlderKey, QByteArray(), QString(), QString(),
                                QByteArray(reinterpret_cast<const char*>(key->data()), DiaryKey::kSize));
-        queueFile(files, SyncFileHead::Type::Keys, std::move(older));
+        queueFile(files, SyncFileHead::Type::Keys, std::move(older), {}, provers());
     }
     // Files are written with no statement open on the diary, as writing them records what they carry.
     for (qint64 after = 0; !stop_;) {
@@ -346,8 +350,18 @@ std::vector<SyncRecord> SyncPass::takeName() {
     return records;
 }
 
+std::vector<const DiaryKey*> SyncPass::provers() const {
+    std::vector<const DiaryKey*> keys;
+    for (const QByteArray& keyId : {state_.keyAnnounced, state_.diary})
+        if (const DiaryKey* key = ring_->find(keyId); key && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    if (keys.empty())
+        keys.push_back(&ring_->current());
+    return keys;
+}
+
 void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, std::vector<SyncRecord> records,
-                         std::optional<SyncLedger::EntryNumbers> entries) {
+                         std::optional<SyncLedger::EntryNumbers> entries, std::vector<const DiaryKey*> provers) {
     SyncFileHead head;
     head.type = type;
     head.diary = state_.diary;
@@ -361,8 +375,8 @@ void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, s
                         [](qsizetype sum, const SyncRecord& record) { return sum + record.text.size() + kRecordRoom; });
     // The sealing keeps its own copy of the records, the texts shared until it is done with them: the texts are not
     // needed to record the file.
-    std::future<SealedFile> sealing = std::async(std::launch::async, [head, key = input_.key, records] {
-        QByteArray bytes = SyncFormat::write(head, *key, records);
+    std::future<SealedFile> sealing = std::async(std::launch::async, [head, key = input_.key, records, provers] {
+        QByteArray bytes = SyncFormat::write(head, *key, records, provers);
         QByteArray sum = digest(bytes);
         return SealedFile{std::move(bytes), std::move(sum)};
     });
@@ -473,7 +487,7 @@ void SyncPass::receive() {
 }
 
 void SyncPass::receiveFrom(const QByteArray& installation) {
-    const SyncFolderListing listing = SyncFolderFiles::list(folderOf(installation));
+    const SyncFolderListing& listing = listingOf(installation);
     for (const QString& stranger : listing.strangers)
         outcome_.setAside << SyncFormat::folderName(installation) + QLatin1Char('/') + stranger;
     const auto files = bySequence(listing);
@@ -551,9 +565,7 @@ bool SyncPass::canApply(const SyncFormat::ReadFile& file, const QByteArray& inst
         outcome_.newerFormat = true;
         return false;
     case SyncFormat::Problem::UnknownKey:
-        if (file.head.type == SyncFileHead::Type::Keys)
-            noteForeignKey(file.head);
-        return false;
+        return false; // an announcement of a key this diary lacks counts only as learnAnnouncedKeys finds it proven
     case SyncFormat::Problem::Damaged:
     case SyncFormat::Problem::OtherDiary:
         for (const SyncFileName& copy : copies)
@@ -597,16 +609,17 @@ void SyncPass::learn(const std::vector<SyncRecord>& records) {
 }
 
 void SyncPass::learnAnnouncedKeys() {
+    if (learntWith_ == ring_->older().size())
+        return; // nothing learnt since: the same heads teach nothing new
+    const std::vector<SyncFoundHead>& heads = folderHeads();
     // A key announcement lists the keys it replaced. Read in any order, the announcements this diary can open
-    // teach it keys that open further announcements, until none teaches anything new.
+    // teach it keys that open further announcements, until none teaches anything new. Only announcements are read
+    // whole, each once; of every other file its head is enough.
     for (bool learnt = true; learnt && !stop_;) {
         learnt = false;
-        // Only announcements are read whole; of every other file its head is enough.
-        for (const SyncFoundHead& found : SyncFolderFiles::heads(input_.folder)) {
-            if (found.head.type != SyncFileHead::Type::Keys || found.head.diary != state_.diary)
-                continue;
-            noteForeignKey(found.head);
-            if (!ring_->find(found.head.keyId))
+        for (const SyncFoundHead& found : heads) {
+            if (found.head.type != SyncFileHead::Type::Keys || found.head.diary != state_.diary ||
+                !ring_->find(found.head.keyId) || !announcementsRead_.insert(found.name.path).second)
                 continue;
             const SyncFormat::ReadFile file = readFile(found.name, found.installation);
             const std::size_t before = ring_->older().size();
@@ -616,6 +629,54 @@ void SyncPass::learnAnnouncedKeys() {
             learnt = learnt || ring_->older().size() != before;
         }
     }
+    learntWith_ = ring_->older().size();
+    // Only a member's announcement is asked for: one proven with a key this diary holds. One that is plausible only
+    // (it replaced a key a proven one announced) is tried with a typed password, never asked for by itself.
+    for (const SyncAnnouncement& announcement :
+         SyncAnnouncements::ofMembers(SyncAnnouncements::of(heads, state_.diary), ring_->lookup())) {
+        if (!announcement.proven)
+            break;
+        SyncFileHead head = announcement.found.head;
+        head.generation = announcement.generation;
+        noteForeignKey(head);
+    }
+}
+
+const std::vector<SyncFoundHead>& SyncPass::folderHeads() {
+    if (heads_)
+        return *heads_;
+    // This installation's own folder changes during the pass; the others' are read as they were listed.
+    std::vector<std::pair<QByteArray, SyncFileName>> files;
+    for (const QByteArray& installation : SyncFolderFiles::installations(input_.folder)) {
+        const SyncFolderListing own =
+            installation == state_.installation ? SyncFolderFiles::list(ownFolder()) : SyncFolderListing();
+        for (const SyncFileName& name : installation == state_.installation ? own.files : listingOf(installation).files)
+            files.emplace_back(installation, name);
+    }
+    // Most of the time goes in opening files, which the system does on several cores at once as well as on one.
+    const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kHeadReaders);
+    std::vector<std::future<std::vector<SyncFoundHead>>> reading;
+    for (std::size_t part = 0; part < parts; ++part)
+        reading.push_back(std::async(std::launch::async, [&files, first = files.size() * part / parts,
+                                                          last = files.size() * (part + 1) / parts] {
+            std::vector<SyncFoundHead> read;
+            for (std::size_t at = first; at < last; ++at)
+                if (std::optional<SyncFileHead> head = SyncFolderFiles::readHead(files[at].second.path))
+                    read.push_back({files[at].first, files[at].second, std::move(*head)});
+            return read;
+        }));
+    heads_.emplace();
+    for (std::future<std::vector<SyncFoundHead>>& part : reading)
+        for (SyncFoundHead& found : part.get())
+            heads_->push_back(std::move(found));
+    return *heads_;
+}
+
+const SyncFolderListing& SyncPass::listingOf(const QByteArray& installation) {
+    auto found = listings_.find(installation);
+    if (found == listings_.end())
+        found = listings_.emplace(installation, SyncFolderFiles::list(folderOf(installation))).first;
+    return found->second;
 }
 
 void SyncPass::noteForeignKey(const SyncFileHead& head) {

@@ -14,8 +14,10 @@
 #include <QStringList>
 #include <atomic>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 class SqliteConnection;
 
@@ -84,7 +86,11 @@ private:
     void publish();
     // Makes the next file of this installation; writes the files made once enough wait.
     void queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, std::vector<SyncRecord> records,
-                   std::optional<SyncLedger::EntryNumbers> entries = {});
+                   std::optional<SyncLedger::EntryNumbers> entries = {}, std::vector<const DiaryKey*> provers = {});
+    // The keys a key announcement of this installation is proven with: the key it announced before (the one this
+    // change replaced) and the diary's first key, as far as this diary holds them; the diary key when it holds
+    // neither.
+    std::vector<const DiaryKey*> provers() const;
     // Writes the files made, each whole and flushed, between two commits: one that names them by their digests, so
     // that a pass cut short knows them, and one that records what they carry. The files are written on another
     // thread while the next ones are made; the diary is written again only once they are, by the commit that records
@@ -103,8 +109,13 @@ private:
     // Whether a file read can be applied; a problem with it is noted in the outcome.
     bool canApply(const SyncFormat::ReadFile& file, const QByteArray& installation,
                   const std::vector<SyncFileName>& copies);
+    // Learns the keys that the announcements this diary can open list, and notes the newest key a member announced.
     void learnAnnouncedKeys();
     void noteForeignKey(const SyncFileHead& head);
+    // The heads of every file in the folder, read once per pass however many installations' keys are missing.
+    const std::vector<SyncFoundHead>& folderHeads();
+    // The files of another installation's folder, listed once per pass.
+    const SyncFolderListing& listingOf(const QByteArray& installation);
     void learn(const std::vector<SyncRecord>& records);
     SyncFormat::ReadFile readFile(const SyncFileName& file, const QByteArray& installation) const;
     // The first of the copies of one file that opens, or the last one's problem.
@@ -130,6 +141,11 @@ private:
     // that took the id this diary writes under because it had none, came to another place, or found its files
     // written on by another copy of itself.
     bool mayRetireByPlace_ = false;
+    std::optional<std::vector<SyncFoundHead>> heads_;
+    std::map<QByteArray, SyncFolderListing> listings_;
+    // How many keys the ring held when the announcements were last learnt from; the announcements read whole.
+    std::optional<std::size_t> learntWith_;
+    std::set<QString> announcementsRead_;
     // The files being written, and their writing.
     std::vector<OwnFile> writing_;
     std::future<void> written_;

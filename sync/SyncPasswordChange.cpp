@@ -2,54 +2,77 @@
 #include "SyncPasswordChange.h"
 
 #include "DiaryDatabase.h"
+#include "OlderKeys.h"
 #include "SqliteConnection.h"
+#include "SyncAnnouncements.h"
 #include "SyncFolderFiles.h"
-#include "SyncFormat.h"
 #include "SyncState.h"
 
-#include <algorithm>
-
 namespace {
-constexpr int kFurtherRecords = 4;
-
 std::optional<SyncState> stateOf(const QString& diaryPath) {
     const SqliteConnection connection(diaryPath, SqliteConnection::Mode::ReadOnly);
     return SyncStateTable::load(connection);
 }
 
-// The password records, each once, that the key announcements in `syncFolder` give for the key `state` is told of.
-std::vector<QByteArray> announcedRecords(const QString& syncFolder, const SyncState& state) {
-    std::vector<QByteArray> records;
-    for (const SyncFoundHead& found : SyncFolderFiles::heads(syncFolder)) {
-        const SyncFileHead& head = found.head;
-        if (head.type == SyncFileHead::Type::Keys && head.diary == state.diary && head.keyId == state.foreignKeyId &&
-            std::find(records.begin(), records.end(), head.passwordRecord) == records.end())
-            records.push_back(head.passwordRecord);
-    }
-    return records;
+std::vector<DiaryKeyPtr> olderKeysOf(const QString& diaryPath, const DiaryKey& currentKey) {
+    const SqliteConnection connection(diaryPath, SqliteConnection::Mode::ReadOnly);
+    return OlderKeys::read(connection, currentKey);
 }
 
-// The announced key that a password opens, and the record it opened from.
-struct OpenedKey {
-    DiaryKeyPtr key;
-    QByteArray record;
-};
+// The announcements of keys newer than this diary's that members made, as far as the keys it holds can tell. A newer
+// key it holds counts too: a restored diary holds the keys the replaced one had, and takes up their passwords.
+std::vector<SyncAnnouncement> newerOfMembers(const std::vector<SyncFoundHead>& announcements, const SyncState& state,
+                                             const SyncFormat::KeyLookup& held) {
+    std::vector<SyncAnnouncement> newer;
+    for (SyncAnnouncement& announcement : SyncAnnouncements::ofMembers(announcements, held))
+        if (std::pair(qint64(announcement.generation), announcement.found.head.keyId) >
+            std::pair(state.generation, state.keyId))
+            newer.push_back(std::move(announcement));
+    return newer;
+}
 
-std::optional<OpenedKey> openAnnounced(const QString& syncFolder, const SyncState& state, const QString& password) {
-    if (DiaryKeyPtr key = SyncFormat::openAnnouncedKey(state.foreignRecord, state.foreignKeyId, password))
-        return OpenedKey{std::move(key), state.foreignRecord};
-    // Each further record costs a key derivation. The copies of one announcement share one record, so a few are
-    // enough, and a folder filled with made-up announcements cannot keep the diary waiting.
-    int tries = kFurtherRecords;
-    for (const QByteArray& record : announcedRecords(syncFolder, state)) {
-        if (record == state.foreignRecord)
-            continue;
-        if (DiaryKeyPtr key = SyncFormat::openAnnouncedKey(record, state.foreignKeyId, password))
-            return OpenedKey{std::move(key), record};
-        if (--tries == 0)
-            break;
-    }
-    return std::nullopt;
+// Records the key taken up as the one announced, so that the next pass takes its generation and announces it as
+// taken up, not as a change of its own.
+void noteAdopted(const QString& diaryPath, const SyncAdoptedKey& adopted) {
+    const SqliteConnection connection(diaryPath);
+    SqliteTransaction transaction(connection);
+    std::optional<SyncState> state = SyncStateTable::load(connection);
+    if (!state)
+        return;
+    state->foreignRecord = adopted.passwordRecord;
+    state->foreignKeyId = adopted.keyId;
+    state->foreignGeneration = qint64(adopted.generation);
+    SyncStateTable::save(connection, *state);
+    transaction.commit();
+}
+
+// The key the last pass noted, from the record it noted: a pass notes only an announcement a member proved, or one
+// that opened with a key this diary holds, and the folder may no longer show it whole (a copy damaged on the way
+// since, or a restored diary's earlier files gone).
+std::optional<SyncAdoptedKey> openNoted(const SyncState& state, const QString& password) {
+    DiaryKeyPtr key = SyncFormat::openAnnouncedKey(state.foreignRecord, state.foreignKeyId, password);
+    if (!key)
+        return std::nullopt;
+    return SyncAdoptedKey{std::move(key), state.foreignKeyId, state.foreignRecord, quint64(state.foreignGeneration)};
+}
+
+std::optional<SyncAdoptedKey> open(const QString& diaryPath, const QString& syncFolder, const SyncState& state,
+                                   const DiaryKey& currentKey, const QString& password) {
+    const std::vector<DiaryKeyPtr> older = olderKeysOf(diaryPath, currentKey);
+    const QByteArray currentId = Vault::keyId(currentKey);
+    const SyncFormat::KeyLookup held = [&](const QByteArray& keyId) -> const DiaryKey* {
+        if (keyId == currentId)
+            return &currentKey;
+        for (const DiaryKeyPtr& key : older)
+            if (Vault::keyId(*key) == keyId)
+                return key.get();
+        return nullptr;
+    };
+    if (std::optional<SyncAdoptedKey> adopted = openNoted(state, password))
+        return adopted;
+    const std::vector<SyncFoundHead> announcements =
+        SyncAnnouncements::of(SyncFolderFiles::heads(syncFolder), state.diary);
+    return SyncAnnouncements::open(newerOfMembers(announcements, state, held), announcements, held, password);
 }
 } // namespace
 
@@ -64,10 +87,11 @@ DiaryKeyPtr adopt(const QString& diaryPath, const QString& syncFolder, const Dia
     const std::optional<SyncState> state = stateOf(diaryPath);
     if (!state || state->foreignRecord.isEmpty())
         return nullptr;
-    const std::optional<OpenedKey> opened = openAnnounced(syncFolder, *state, password);
-    if (!opened)
+    const std::optional<SyncAdoptedKey> adopted = open(diaryPath, syncFolder, *state, currentKey, password);
+    if (!adopted)
         return nullptr;
-    DiaryDatabase(diaryPath).replaceDiaryKey(currentKey, *opened->key, opened->record);
-    return opened->key;
+    DiaryDatabase(diaryPath).replaceDiaryKey(currentKey, *adopted->key, adopted->passwordRecord);
+    noteAdopted(diaryPath, *adopted);
+    return adopted->key;
 }
 } // namespace SyncPasswordChange

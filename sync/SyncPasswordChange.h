@@ -8,11 +8,11 @@
 namespace SyncPasswordChange {
 // Whether another installation announced a key that this diary cannot open yet.
 bool isPending(const QString& diaryPath);
-// Opens the announced key with `password` and seals the diary again under it (DiaryDatabase::replaceDiaryKey), so
-// that `password` opens the diary from now on. The password record the last pass found is tried first, then every
-// other record that the announcements in `syncFolder` give for that key: the one found may be a copy damaged on the
-// way, while a whole copy, or another computer's announcement of the same key, lies in the folder. Null, and nothing
-// changed, when the password opens none of them.
+// Opens a newer key that a member announced in `syncFolder` with `password`, and seals the diary again under it
+// (DiaryDatabase::replaceDiaryKey), so that `password` opens the diary from now on. Every member's announcement of a
+// newer key is tried, newest first (SyncAnnouncements::open): the one the last pass found may be a copy damaged on the
+// way, and a chain of changes made while this computer was away opens with the newest password. Null, and nothing
+// changed, when the password opens none of them, or only one whose proofs do not lead back to a key this diary holds.
 DiaryKeyPtr adopt(const QString& diaryPath, const QString& syncFolder, const DiaryKey& currentKey,
                   const QString& password);
 } // namespace SyncPasswordChange

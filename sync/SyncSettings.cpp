@@ -8,6 +8,10 @@
 namespace {
 const QString kFolder = QStringLiteral("ESITLEME_KLASORU");
 const QString kName = QStringLiteral("ESITLEME_ADI");
+
+DiarySettings::Values valuesOf(const SyncSettings& settings) {
+    return {{kFolder, settings.folder}, {kName, settings.name}};
+}
 } // namespace
 
 SyncSettings SyncSettings::read(const DiaryDatabase& database, const DiaryKey& key, QStringList* unopened) {
@@ -20,8 +24,11 @@ SyncSettings SyncSettings::read(const DiaryDatabase& database, const DiaryKey& k
 }
 
 void SyncSettings::write(const DiaryDatabase& database, const DiaryKey& key) const {
-    DiarySettings::write(database, key, kFolder, folder);
-    DiarySettings::write(database, key, kName, name);
+    DiarySettings::write(database, key, valuesOf(*this));
+}
+
+void SyncSettings::write(const SqliteConnection& connection, const DiaryKey& key) const {
+    DiarySettings::write(connection, key, valuesOf(*this));
 }
 
 QString SyncSettings::defaultName() {

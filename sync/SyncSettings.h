@@ -17,6 +17,9 @@ struct SyncSettings {
     // The settings kept in the diary. The name is the host name until one is kept; a setting that does not open with
     // `key` keeps its default and is named in `unopened`.
     static SyncSettings read(const DiaryDatabase& database, const DiaryKey& key, QStringList* unopened = nullptr);
+    // Keeps the folder and the name in one transaction: a power cut leaves both new or both old.
     void write(const DiaryDatabase& database, const DiaryKey& key) const;
+    // write inside a transaction the caller holds on `connection` (a join keeps its folder with the joined key).
+    void write(const SqliteConnection& connection, const DiaryKey& key) const;
     static QString defaultName();
 };

@@ -185,6 +185,51 @@ private slots:
         QCOMPARE(names(folder.diary.folder()), kBothFiles);
     }
 
+    // What a restore writes into the copy before it takes the diary's place (the replaced diary's keys) goes into
+    // place with it; a failure there leaves the diary as it was and nothing beside it.
+    void restore_writesIntoTheCopyBeforeItIsInPlace_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("written") << false;
+        QTest::newRow("failing after the write") << true;
+    }
+    void restore_writesIntoTheCopyBeforeItIsInPlace() {
+        QFETCH(bool, fails);
+        Folder folder;
+        const QByteArray diary = read(folder.database);
+        const QString stamp = QStringLiteral("07.05.2006 14:05:00");
+        bool written = false;
+        const auto writeStamp = [&](const QString& restored) {
+            DiaryDatabase(restored).addBackupStamp(stamp);
+            written = read(folder.database) == diary;
+            if (fails)
+                throw Failure(ENOSPC, QStringLiteral("Disk dolu"));
+        };
+        try {
+            DiaryFiles::restoreFrom(folder.diary.folder(), folder.backup, writeStamp);
+            QVERIFY(!fails);
+        } catch (const Failure& failure) {
+            QVERIFY(fails);
+            QCOMPARE(failure.number(), ENOSPC);
+        }
+        QVERIFY2(written, "the copy was written into after it took the diary's place");
+        QCOMPARE(names(folder.diary.folder()), kBothFiles);
+        if (fails)
+            QCOMPARE(read(folder.database), diary);
+        else
+            QCOMPARE(stamps(folder.database).last(), stamp);
+    }
+
+    // A replacement cut short while its temporary diary was being written into leaves that file and its journal:
+    // the next replacement removes both.
+    void restore_removesTheTemporaryCopyAndItsJournalThatACrashLeft() {
+        Folder folder;
+        const QString leftover = ProgramFolder::temporaryPrefixOf(folder.database) + QStringLiteral("a1B2c3");
+        write(leftover, read(folder.backup));
+        write(ProgramFolder::journalOf(leftover), QByteArray(512, 'J'));
+        DiaryFiles::restoreBackup(folder.diary.folder());
+        QCOMPARE(names(folder.diary.folder()), kBothFiles);
+    }
+
     // The backup and the restored diary are for their owner only, whatever the umask and the modes before.
     void backupAndRestoredDiary_areOwnerOnly() {
         Folder folder;

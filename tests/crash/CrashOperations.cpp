@@ -33,7 +33,7 @@ DiaryDatabase diaryIn(const QString& root) {
     throw Failure(EINVAL, what);
 }
 
-// As the sync screen takes a folder that holds another diary: the join, then the folder kept in the settings.
+// As the sync screen takes a folder that holds another diary: the join, which keeps the folder in the settings.
 void join(const QStringList& args, const Returned& returned) {
     const QString& root = args[1];
     const DiaryKeyPtr key = CrashStore::keyFromHex(args[2]);
@@ -46,10 +46,6 @@ void join(const QStringList& args, const Returned& returned) {
     if (!joined)
         refused(QStringLiteral("the folder's password does not open its key"));
     returned(QStringLiteral("joined"));
-    SyncSettings settings = SyncSettings::read(database, *joined);
-    settings.folder = sync;
-    settings.write(database, *joined);
-    returned(QStringLiteral("folder kept"));
 }
 
 void adopt(const QStringList& args, const Returned& returned) {

@@ -141,6 +141,7 @@ DiaryKeyPtr SyncAfterCrash::turnSyncOn(const QString& root, DiaryKeyPtr key) con
         key = SyncJoin::join(*other, database.path(), *key, goal_.folderPassword, CrashSync::kHere);
         if (!key)
             fail(QStringLiteral("the folder's password does not open the diary the folder holds"));
+        return key;
     }
     settings.folder = sync;
     settings.write(database, *key);

@@ -107,11 +107,3 @@ CrashReport TwoComputers::explored(const CrashRun& run, const SyncGoal& goal, co
 QString firstOf(const QStringList& violations) {
     return violations.mid(0, 3).join(QStringLiteral("\n"));
 }
-
-QStringList besides(const QStringList& violations, const QString& known) {
-    QStringList other;
-    for (const QString& violation : violations)
-        if (!violation.contains(known))
-            other << violation;
-    return other;
-}

@@ -66,5 +66,3 @@ private:
 
 // The first few of `violations`, for a message.
 QString firstOf(const QStringList& violations);
-// The violations that do not say `known`.
-QStringList besides(const QStringList& violations, const QString& known);

@@ -145,10 +145,6 @@ private:
     DiaryReader reader_{{kPassword}};
 };
 
-bool onlySettingsDiffer(const QString& violation) {
-    return violation.contains(QStringLiteral(": settings differ: ")) && !violation.contains(QStringLiteral("entries"));
-}
-
 CrashRun copyRun(const DiaryWithCopies& diary) {
     const auto followUp = std::make_shared<CopiesStayWhole>(diary, BackupCopies::nameFor(at(3, 10)));
     CrashRun run{QStringLiteral("copy"), {CrashStore::hexOf(*diary.key()), at(4, 14).toString(Qt::ISODate)}};
@@ -175,14 +171,7 @@ private slots:
         QCOMPARE(report.marks, QStringList({QStringLiteral("copy taken, 2 let go"), QStringLiteral("copy noted")}));
         QCOMPARE(report.milestones[2].settings.at(QStringLiteral("YEDEK_KOPYALARI")),
                  BackupCopies::nameFor(at(3, 10)) + QLatin1Char('\n') + taken);
-        QStringList other;
-        for (const QString& violation : report.violations)
-            if (!onlySettingsDiffer(violation))
-                other << violation;
-        QVERIFY2(other.isEmpty(), qPrintable(other.mid(0, 3).join(QLatin1Char('\n'))));
-        // The settings of automatic copies keep each value in a transaction of its own (see tst_CrashStates).
-        QEXPECT_FAIL("", "each value of the settings is kept in a transaction of its own", Abort);
-        QVERIFY2(report.violations.isEmpty(), qPrintable(report.violations.value(0)));
+        QVERIFY2(report.violations.isEmpty(), qPrintable(report.violations.mid(0, 3).join(QLatin1Char('\n'))));
     }
 
     // The checks are known to work: a copy renamed into place before its bytes reach the disk leaves, in some state,

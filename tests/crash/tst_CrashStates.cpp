@@ -185,22 +185,16 @@ private slots:
     void draftAndSettings_eachWriteIsWholeOrNotYet_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<int>("writes");
-        QTest::addColumn<bool>("oneTransaction");
-        QTest::newRow("the draft, twice, then removed") << QStringLiteral("draft") << 3 << true;
-        QTest::newRow("the idle minutes") << QStringLiteral("idle-minutes") << 1 << true;
-        QTest::newRow("the sync settings") << QStringLiteral("sync-settings") << 1 << false;
-        QTest::newRow("the automatic backup's settings") << QStringLiteral("backup-settings") << 1 << false;
+        QTest::newRow("the draft, twice, then removed") << QStringLiteral("draft") << 3;
+        QTest::newRow("the idle minutes") << QStringLiteral("idle-minutes") << 1;
+        QTest::newRow("the sync settings") << QStringLiteral("sync-settings") << 1;
+        QTest::newRow("the automatic backup's settings") << QStringLiteral("backup-settings") << 1;
     }
     void draftAndSettings_eachWriteIsWholeOrNotYet() {
         QFETCH(QString, what);
         QFETCH(int, writes);
-        QFETCH(bool, oneTransaction);
         const LivedInDiary diary;
         const CrashReport report = explored(diary, {QStringLiteral("write"), {diary.keyHex(), what}}, what);
-        // These groups keep each value in a transaction of its own: a power cut between two leaves the folder of
-        // the new settings with the name of the old, or a new copy noted without its name among those written.
-        if (!oneTransaction)
-            QEXPECT_FAIL("", "each value of the group is kept in a transaction of its own", Abort);
         QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
 
         QCOMPARE(int(report.milestones.size()), writes + 1);

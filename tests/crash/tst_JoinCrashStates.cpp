@@ -2,11 +2,13 @@
 // Every state a power cut can leave while a synced diary takes up another key keeps the diary's invariants (exactly
 // one of the two passwords opens it, every entry with that key), and from it the program's next steps
 // (SyncAfterCrash) bring both installations to every entry under the folder's password: joining a folder of another
-// diary (its two commits, then the folder kept), and taking up a password changed on the other computer.
+// diary (one commit: the new key, the diary it joins and the folder kept), and taking up a password changed on the
+// other computer.
 #include "CrashLayout.h"
 #include "TwoComputers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -26,8 +28,9 @@ class TestJoinCrashStates final : public QObject {
     Q_OBJECT
 private slots:
     // A diary takes a folder that holds another diary: it is sealed again under the folder's key, becomes an
-    // installation of that diary, and the folder is kept in its settings. The folder's diary still has its first key,
-    // which names it, or had its password changed; the diary here never synced, or synced through another folder.
+    // installation of that diary, and the folder is kept in its settings, in one transaction. The folder's diary still
+    // has its first key, which names it, or had its password changed; the diary here never synced, or synced through
+    // another folder.
     void join_everyStateSettlesUnderTheFolderPassword_data() {
         QTest::addColumn<bool>("folderPasswordChanged");
         QTest::addColumn<bool>("syncedBefore");
@@ -57,25 +60,14 @@ private slots:
         const SyncGoal goal{{kPassword, kBetweenPassword, kFolderPassword}, kFolderPassword, shownOf(all)};
         const CrashReport report = computers.explored(computers.run(QStringLiteral("join"), {kFolderPassword}, goal),
                                                       goal, QStringLiteral("join"));
-        const QString intoOldFolder = QStringLiteral("into önceki, the folder the diary synced through before");
-        const QStringList other =
-            besides(besides(report.violations, QStringLiteral(": settings differ: ESITLEME_")), intoOldFolder);
-        QVERIFY2(other.isEmpty(), qPrintable(firstOf(other)));
+        QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
 
-        QCOMPARE(report.marks, QStringList({QStringLiteral("joined"), QStringLiteral("folder kept")}));
+        QCOMPARE(report.marks, QStringList({QStringLiteral("joined")}));
         QCOMPARE(report.milestones[0].password, kPassword);
         QCOMPARE(report.milestones[1].password, kFolderPassword);
         QCOMPARE(report.milestones[1].entries, report.milestones[0].entries);
-        // The diary is sealed under the folder's key, becomes an installation of its diary and keeps the new folder
-        // in three transactions: cut between them, the settings still name the folder it synced through before, and
-        // the login's pass there announces the joined diary's key as its own new one, or publishes the joined diary.
-        QEXPECT_FAIL("a diary that synced through another folder", "the join and the new folder are kept apart",
-                     Continue);
-        QVERIFY2(besides(report.violations, intoOldFolder) == report.violations,
-                 qPrintable(firstOf(report.violations)));
-        // The sync settings keep the folder and the name in two transactions (see tst_CrashStates).
-        QEXPECT_FAIL("", "the sync settings keep the folder and the name in two transactions", Abort);
-        QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
+        QCOMPARE(QFileInfo(report.milestones[1].settings.at(QStringLiteral("ESITLEME_KLASORU"))).fileName(),
+                 CrashLayout::kSync);
     }
 
     // The other computer changed the password and wrote under the new key; this one takes the new password up.

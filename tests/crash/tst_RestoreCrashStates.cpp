@@ -60,19 +60,12 @@ private slots:
         const CrashRun run = computers.run(QStringLiteral("restore-synced"),
                                            {CrashLayout::kCopies + QLatin1Char('/') + copy, kPassword}, goal);
         const CrashReport report = computers.explored(run, goal, QStringLiteral("restore"));
-        const QString lost = QStringLiteral("Kayıtlı bilgisayar ends with 2 entries, 3 expected");
-        const QStringList other = besides(report.violations, lost);
-        QVERIFY2(other.isEmpty(), qPrintable(firstOf(other)));
+        QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
 
         QCOMPARE(report.marks, QStringList({QStringLiteral("restored, syncing")}));
         QCOMPARE(report.milestones[0].password, kLaterPassword);
         QCOMPARE(report.milestones[1].password, kPassword);
         QCOMPARE(report.milestones[1].entries.size(), 2u);
-        // A power cut after the copy is renamed into place and before the replaced diary's keys are handed to it
-        // leaves a restored diary without them; the next login lets go of the replaced diary, the only one that
-        // held the key the entry written here is sealed under in the folder.
-        QEXPECT_FAIL("", "the keys are handed over after the restored copy is in place", Abort);
-        QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
     }
 };
 

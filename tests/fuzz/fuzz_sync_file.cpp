@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as a file in a sync folder (anyone who can write to the folder may leave one),
-// and as the plain form of one record sealed under the diary key (what another installation's program could have
-// written). A file is refused as a whole or gives records that the writer writes back to the very same records. The
-// bytes are also left on disk under a sync file's name, where the folder's reader gives back every byte and the
-// head that the bytes hold.
+// and as the plain body of a file sealed under the diary key (what another installation's program could have
+// written): its type, generation, record count, records and padding. A file is refused as a whole or gives records that
+// the writer writes back to the very same records; a head's proofs open only with the key that made them, and an
+// announcement no proof opens for is no member's. The bytes are also left on disk under a sync file's name, where the
+// folder's reader gives back every byte and the head that the bytes hold.
 #include "FuzzSupport.h"
+#include "SyncAnnouncements.h"
 #include "SyncFolderFiles.h"
 #include "SyncFuzzPlace.h"
 
@@ -22,18 +24,35 @@ bool sameRecords(const std::vector<SyncRecord>& a, const std::vector<SyncRecord>
     return true;
 }
 
-// A file of one record whose plain form is `plain`, sealed as the writer seals: under the whole head (the record
-// count at its place before the password record's length) and the record's index.
-QByteArray fileOfPlain(const DiaryKey& key, const QByteArray& plain) {
-    QByteArray head = SyncFormat::write(SyncFuzzPlace::head(key), key, {});
-    qToLittleEndian(quint32(1), head.data() + head.size() - 8);
-    QByteArray associated(1, char(SealedKind::SyncRecord));
-    associated += head;
-    associated += QByteArray(4, '\0');
-    const QByteArray sealed = Vault::sealBytes(key, plain, associated);
+// A file whose plain body (type, generation, count, records and padding) is `body`, sealed as the writer seals it:
+// the writer's file without records, its body replaced, sealed under the plain head.
+QByteArray fileOfBody(const DiaryKey& key, const QByteArray& body) {
+    const QByteArray file = SyncFormat::write(SyncFuzzPlace::head(key), key, {});
+    const qsizetype sealedSize = 24 + 16 + SyncFormat::kSmallestBody;
+    const QByteArray head = file.left(file.size() - 4 - sealedSize);
+    const QByteArray sealed = Vault::sealBytes(key, body, QByteArray(1, char(SealedKind::SyncRecord)) + head);
     char size[4];
     qToLittleEndian(quint32(sealed.size()), size);
     return head + QByteArray(size, 4) + sealed;
+}
+
+// The plain head's proofs: each opens with the key it names or not at all, and an announcement counts as a member's
+// only when one opens.
+void checkProofs(const DiaryKey& key, const QByteArray& bytes) {
+    const std::optional<SyncFileHead> head = SyncFormat::readHead(bytes);
+    if (!head)
+        return;
+    const DiaryKeyPtr stranger = DiaryKey::random();
+    bool opens = false;
+    for (const SyncProof& proof : head->proofs) {
+        require(!SyncFormat::openProof(*head, proof, *stranger), "a proof opened with a key it does not name");
+        opens = opens || SyncFormat::openProof(*head, proof, key).has_value();
+    }
+    const SyncFoundHead found{head->installation, {head->sequence, head->revision, QString()}, *head};
+    const std::vector<SyncAnnouncement> members =
+        SyncAnnouncements::ofMembers(SyncAnnouncements::of({found}, head->diary),
+                                     [&](const QByteArray& id) { return id == Vault::keyId(key) ? &key : nullptr; });
+    require(members.empty() || (opens && members.front().proven), "an announcement no proof opens for counted");
 }
 
 void check(const DiaryKey& key, const QByteArray& bytes) {
@@ -84,9 +103,9 @@ void checkOnDisk(const QByteArray& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const DiaryKeyPtr key = OlderSeals::key();
     const QByteArray bytes = bytesOf(data, size);
-    SyncFormat::readHead(bytes);
+    checkProofs(*key, bytes);
     check(*key, bytes);
-    check(*key, fileOfPlain(*key, bytes));
+    check(*key, fileOfBody(*key, bytes));
     checkOnDisk(bytes);
     return 0;
 }

@@ -4,6 +4,7 @@
 // for the sync folder's reader, files of each kind of record as the program writes them.
 #include "DiaryExport.h"
 #include "ExportFormat.h"
+#include "FirstVersionSyncFile.h"
 #include "FuzzSupport.h"
 #include "OlderSeals.h"
 #include "SqliteConnection.h"
@@ -117,17 +118,32 @@ int main(int argc, char** argv) {
     const QByteArray records = SyncFormat::write(SyncFuzzPlace::head(*key), *key, syncRecords());
     SyncFileHead keysHead = SyncFuzzPlace::head(*key, SyncFileHead::Type::Keys);
     keysHead.passwordRecord = OlderSeals::kEntry; // any bytes: the reader passes it on unopened
-    writeAll(out.filePath(QStringLiteral("sync")),
-             {
-                 {"records", records},
-                 {"keys",
-                  SyncFormat::write(keysHead, *key, {{SyncRecord::Type::OlderKey, {}, {}, {}, QByteArray(32, 'k')}})},
-                 {"empty-file", SyncFormat::write(SyncFuzzPlace::head(*key), *key, {})},
-                 {"cut-short", records.left(records.size() - 7)},
-                 // The plain form of an entry, as the target also seals its input as one record.
-                 {"plain-entry", QByteArray::fromHex("01") + QByteArray(16, 'i') + QByteArray::fromHex("0a000000") +
-                                     "07.05.2006" + QByteArray::fromHex("08000000") + "14:05:09" +
-                                     QByteArray::fromHex("03000000") + "abc"},
-             });
+    keysHead.generation = 3;
+    const QByteArray firstVersion = FirstVersionSyncFile::records(
+        *key, Vault::keyId(*key), SyncFuzzPlace::kInstallation,
+        {FirstVersionSyncFile::entry(QByteArray(16, 'v'), "07.05.2006", "14:05:09", "ilk biçim")});
+    // Records, generation 1, one record: an entry.
+    const QByteArray plainBody = QByteArray::fromHex("01"
+                                                     "0100000000000000"
+                                                     "01000000") +
+                                 QByteArray::fromHex("01") + QByteArray(16, 'i') + QByteArray::fromHex("0a000000") +
+                                 "07.05.2006" + QByteArray::fromHex("08000000") + "14:05:09" +
+                                 QByteArray::fromHex("03000000") + "abc";
+    writeAll(
+        out.filePath(QStringLiteral("sync")),
+        {
+            {"records", records},
+            {"keys", SyncFormat::write(keysHead, *key, {{SyncRecord::Type::OlderKey, {}, {}, {}, QByteArray(32, 'k')}},
+                                       {key.get()})},
+            {"keys-unproven",
+             SyncFormat::write(keysHead, *key, {{SyncRecord::Type::OlderKey, {}, {}, {}, QByteArray(32, 'k')}})},
+            {"first-version", firstVersion},
+            {"empty-file", SyncFormat::write(SyncFuzzPlace::head(*key), *key, {})},
+            {"cut-short", records.left(records.size() - 7)},
+            // The plain body of a file of one entry, padded as the writer pads it and not, as the target also
+            // seals its input as a file's body.
+            {"plain-body", plainBody + QByteArray(SyncFormat::paddedSize(plainBody.size()) - plainBody.size(), '\0')},
+            {"plain-body-unpadded", plainBody},
+        });
     return 0;
 }

@@ -17,7 +17,7 @@ bool dismissedWhile(const std::function<void()>& whileOpen, const ScriptedMessag
 }
 } // namespace
 
-MessageAnswer ScriptedMessageBoxes::show(QWidget*, const Message& message) {
+MessageAnswer ScriptedMessageBoxes::showNow(QWidget*, const Message& message) {
     shown_.append(message);
     const bool dismissed = dismissedWhile(whileShown, this);
     if (message.buttons == MessageButtons::Ok)
@@ -27,14 +27,14 @@ MessageAnswer ScriptedMessageBoxes::show(QWidget*, const Message& message) {
     return answers_.isEmpty() ? MessageAnswer::No : answers_.dequeue();
 }
 
-std::optional<int> ScriptedMessageBoxes::askNumber(QWidget*, const NumberQuestion& question) {
+std::optional<int> ScriptedMessageBoxes::askNumberNow(QWidget*, const NumberQuestion& question) {
     numberQuestions_.append(question);
     if (dismissedWhile(whileShown, this))
         return std::nullopt;
     return numbers_.isEmpty() ? std::nullopt : numbers_.dequeue();
 }
 
-std::optional<QString> ScriptedMessageBoxes::askPassword(QWidget*, const PasswordQuestion& question) {
+std::optional<QString> ScriptedMessageBoxes::askPasswordNow(QWidget*, const PasswordQuestion& question) {
     passwordQuestions_.append(question);
     if (dismissedWhile(whileShown, this))
         return std::nullopt;
@@ -56,6 +56,8 @@ QStringList ScriptedMessageBoxes::titles() const {
 }
 
 bool FakePrinting::askPrintDialog(QPrinter& printer, QWidget*) {
+    if (questions && questions->isClosing())
+        return false;
     ++dialogCount;
     if (dismissedWhile(whileAsked, questions))
         return false;
@@ -79,6 +81,8 @@ std::optional<QString> ScriptedFileDialogs::askFolder(QWidget*, const FileQuesti
 }
 
 std::optional<QString> ScriptedFileDialogs::answer(const FileQuestion& question) {
+    if (questions && questions->isClosing())
+        return std::nullopt;
     asked_.append(question);
     if (dismissedWhile(whileAsked, questions))
         return std::nullopt;

@@ -14,11 +14,11 @@
 // Records every box shown and answers Yes/No boxes from a queue (No when nothing is queued).
 class ScriptedMessageBoxes final : public MessageBoxes {
 public:
-    MessageAnswer show(QWidget* parent, const Message& message) override;
+    MessageAnswer showNow(QWidget* parent, const Message& message) override;
     // Records the question and gives the next queued number (a cancel when nothing is queued).
-    std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question) override;
+    std::optional<int> askNumberNow(QWidget* parent, const NumberQuestion& question) override;
     // Records the question and gives the next queued password (a cancel when nothing is queued).
-    std::optional<QString> askPassword(QWidget* parent, const PasswordQuestion& question) override;
+    std::optional<QString> askPasswordNow(QWidget* parent, const PasswordQuestion& question) override;
 
     void dismissOpenQuestions() override { ++dismissals_; }
     // How often the open questions were answered for the user; a question open meanwhile gets the cautious answer.

@@ -5,13 +5,24 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace {
+// Written beside and renamed into place, as sync tools do: whatever lay under the name before (a pipe, a link) is
+// replaced, never opened.
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
+    const QString temporary = path + QStringLiteral(".modeltool-tmp");
+    QFile file(temporary);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()) {
+        file.close();
+        ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData());
+    }
+}
+
+// A regular file, not a link, of a size a sync tool carries: what else others plant stays where it is.
+bool isCarried(const QFileInfo& info) {
+    return !info.isSymLink() && info.isFile() && info.size() < (qint64(64) << 20);
 }
 
 QString conflictName(const QString& relativePath, int variant) {
@@ -37,7 +48,8 @@ QMap<QString, QByteArray> ModelSyncEngine::filesOf(const Folder& folder) const {
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
+        if (isCarried(it.fileInfo()) && !path.endsWith(QLatin1String(".modeltool-tmp")) &&
+            file.open(QIODevice::ReadOnly))
             files.insert(QDir(folder.path).relativeFilePath(path), file.readAll());
     }
     return files;

@@ -35,6 +35,8 @@ public:
     void addToCloud(const QString& path, const QByteArray& bytes) { cloud_[path] = bytes; }
 
     int folderCount() const { return int(folders_.size()); }
+    QString folderPath(int index) const { return folders_[index].path; }
+    bool claims(int index, const QString& name) const { return folders_[index].claimed.contains(name); }
 
 private:
     struct Folder {

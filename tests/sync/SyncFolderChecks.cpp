@@ -31,6 +31,10 @@ QString readableText(const QString& folder, const QStringList& texts) {
     QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
+        // What others planted (links, huge sparse files) holds nothing the diary wrote.
+        const QFileInfo info = files.fileInfo();
+        if (info.isSymLink() || !info.isFile() || info.size() > (qint64(64) << 20))
+            continue;
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         for (const QString& text : texts)
             if (bytes.contains(text.toUtf8()))

@@ -202,8 +202,8 @@ private slots:
         QVERIFY(other.entries(0).join(u'\n').contains(QStringLiteral("buradan")));
     }
 
-    // A lock in the middle of a pass over a large diary lets go of the key at once: the pass is stopped and waited
-    // for.
+    // A lock in the middle of a pass over a large diary lets go of the key at once: the pass holds only its own copy,
+    // which the lock wipes.
     void lock_duringAPass_theKeyGoes() {
         Desk desk;
         std::vector<NewEntry> many;
@@ -330,6 +330,40 @@ private slots:
         QCOMPARE(desk.opensWith(QStringLiteral("Yeni Şifre")), adopted);
         QCOMPARE(desk.opensWith(kPassword), !adopted);
         QVERIFY(desk.program.main());
+    }
+
+    // A store failure while the new key is taken up (here the password record cannot be written) is told with its
+    // reason; the program goes on with its own password, and the next login asks again.
+    void passwordChangedElsewhere_thatCannotBeTakenUp_saysWhy_andIsAskedForAgain() {
+        Desk desk;
+        desk.syncThroughTheFolder();
+        desk.bed.pass(0);
+        desk.bed.setKey(0, desk.bed.database(0).changePassword(*desk.bed.keyOf(0), QStringLiteral("Yeni Şifre")));
+        desk.bed.pass(0);
+        QVERIFY(desk.program.logIn(kPassword));
+        QTRY_VERIFY(desk.status().startsWith(QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi")));
+        desk.program.lock();
+        TestDiary::executeAt(desk.program.diary.databasePath(),
+                             QStringLiteral("CREATE TRIGGER yazilamaz BEFORE UPDATE ON Admin "
+                                            "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
+
+        ScriptedMessageBoxes& messages = desk.program.fakes.messages;
+        messages.answerNextPassword(QStringLiteral("Yeni Şifre"));
+        QVERIFY(desk.program.logIn(kPassword));
+        QTRY_COMPARE(messages.shown().size(), 1);
+        const Message& told = messages.shown().first();
+        QVERIFY2(told.text.startsWith(QStringLiteral("Yeni şifre alınamadı: ")), qPrintable(told.text));
+        QVERIFY(told.text.contains(QStringLiteral("disk dolu")));
+        QVERIFY(told.text.contains(QStringLiteral("\nHata Numarası : ")));
+        QCOMPARE(told.icon, MessageIcon::Critical);
+        QVERIFY(desk.program.main());
+        QVERIFY(!desk.program.fakes.end.ended);
+        QVERIFY(desk.opensWith(kPassword));
+
+        QVERIFY(desk.passesDone());
+        desk.program.lock();
+        QVERIFY(desk.program.logIn(kPassword));
+        QTRY_COMPARE(messages.passwordQuestions().size(), 2);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "SyncJoin.h"
 #include "SyncLedger.h"
 #include "SyncPasswordChange.h"
+#include "SyncSettings.h"
 #include "SyncState.h"
 #include "SyncTestBed.h"
 #include "Vault.h"
@@ -354,7 +355,7 @@ private slots:
         QFile file(later);
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.seek(8);
-        file.write(QByteArray("\x02\x00", 2));
+        file.write(QByteArray(1, char(SyncFormat::kVersion + 1)) + QByteArray(1, '\0'));
         file.close();
         const SyncOutcome newer = bed.pass(1);
         QVERIFY(newer.newerFormat);
@@ -514,9 +515,9 @@ private slots:
         QCOMPARE(bed.entries(1), bed.entries(0));
     }
 
-    // The sealed key in an announcement's password record changed on the way: the computer told of the change cannot
-    // tell it from a wrong password. A whole announcement of that key in the folder opens with the password at once,
-    // before any pass reads it: the whole copy carried in, or another computer's announcement after it took the key up.
+    // The sealed key in an announcement's password record changed on the way: its proofs no longer hold, so it is no
+    // member's announcement and nobody is asked for a password. A whole announcement of that key, the whole copy
+    // carried in or another computer's after it took the key up, is asked for and opens with the password.
     void announcementDamagedInItsSealedKey_givesWayToAWholeOne_data() {
         QTest::addColumn<bool>("wholeCopyCarriedIn");
         QTest::newRow("the whole copy carried in") << true;
@@ -533,7 +534,7 @@ private slots:
         bed.pass(0);
         QVERIFY(bed.pass(2).passwordChangedElsewhere); // computer 2 holds the whole record
         const AnnouncementCopy damaged = damageAnnouncement(bed, 0, -1);
-        QVERIFY(bed.pass(1).passwordChangedElsewhere);
+        QVERIFY(!bed.pass(1).passwordChangedElsewhere);
         const QByteArray before = bed.diaryBytes(1);
         QVERIFY(!SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1),
                                            QStringLiteral("yeni parola")));
@@ -548,6 +549,7 @@ private slots:
             bed.setKey(2, second);
             bed.pass(2);
         }
+        QVERIFY(bed.pass(1).passwordChangedElsewhere);
         const DiaryKeyPtr adopted = SyncPasswordChange::adopt(bed.diaryPath(1), bed.syncFolder(1), *bed.keyOf(1),
                                                               QStringLiteral("yeni parola"));
         QVERIFY(adopted);
@@ -573,12 +575,19 @@ private slots:
         carried.close();
         const std::optional<SyncFolderDiary> found = SyncJoin::otherDiaryIn(folder, other.diaryPath(0), *other.key());
         QVERIFY(found);
+        const SyncSettings before{QStringLiteral("/media/önceki"), QStringLiteral("Çalışma odası")};
+        before.write(other.database(0), *other.key());
         QVERIFY(!SyncJoin::join(*found, other.diaryPath(0), *other.key(), QStringLiteral("başka"), "yer"));
         QCOMPARE(other.entries(0).size(), 1);
+        QCOMPARE(SyncSettings::read(other.database(0), *other.key()).folder, before.folder);
         const DiaryKeyPtr joined =
             SyncJoin::join(*found, other.diaryPath(0), *other.key(), QStringLiteral("parola"), "yer");
         QVERIFY(joined);
         QVERIFY(Vault::openPasswordRecord(other.database(0).firstPasswordRecord(), QStringLiteral("parola")));
+        // The join keeps the folder it joined, with the name this computer went by, under the joined key.
+        const SyncSettings after = SyncSettings::read(other.database(0), *joined);
+        QCOMPARE(after.folder, folder);
+        QCOMPARE(after.name, before.name);
         other.setKey(0, joined);
         // Both diaries' entries, on both computers.
         const std::atomic<bool> stop{false};

@@ -2,11 +2,15 @@
 // Seeded runs of three to five installations of one diary whose sync folders a model sync tool carries between them
 // badly (late, out of order, cut short, damaged, under conflict names, one installation offline for long), while
 // they save, delete, change the password apart, restore an old backup, copy the diary to a new computer and crash in
-// the middle of passes. Once the tool has carried everything, every installation must show the same entries: every
+// the middle of passes, and someone without the password plants files of every kind in the folders (HostileWriter).
+// Once the tool has carried everything, every installation must show the same entries: every
 // entry saved and not deleted, no deleted one, nothing of another diary; no deleted entry's text is left in any
 // file, and no date, time or text can be read from the folder's bytes.
 //     DIARY_TEST_SEED=1234 tests/tst_SyncSimulation          replays one run (its seed is printed)
 //     DIARY_SYNC_RUNS=500 tests/tst_SyncSimulation           more runs (150 unless told)
+//     DIARY_SYNC_FOLDERS_UNFLUSHABLE=1 LD_PRELOAD=tests/sync/libnofolderflush.so tests/tst_SyncSimulation
+//                                                          with sync folders whose flush fails (EINVAL)
+#include "HostileWriter.h"
 #include "ModelSyncEngine.h"
 #include "SqliteConnection.h"
 #include "SyncFolderChecks.h"
@@ -28,7 +32,12 @@ public:
         : random_(random)
         , bed_(installations, false)
         , engine_(random)
+        , hostile_(random, engine_)
         , passwordChanges_(passwordChanges) {
+        // Run with its folders on a file system that cannot flush them (a preloaded library reads this name).
+        if (qEnvironmentVariableIsSet("DIARY_SYNC_FOLDERS_UNFLUSHABLE"))
+            qputenv("TURVUK_NO_FOLDER_FLUSH_UNDER",
+                    QFile::encodeName(QFileInfo(bed_.syncFolder(0)).absolutePath() + QStringLiteral("/sync")));
         keys_[Vault::keyId(*bed_.key())] = {bed_.key(), QStringLiteral("parola"),
                                             bed_.database(0).firstPasswordRecord()};
         // Sync is turned on everywhere first: entries deleted in a diary before then leave no deletion behind, and a
@@ -82,6 +91,9 @@ public:
                     .arg(difference(expected, shown).join(QStringLiteral(" | ")),
                          difference(shown, expected).join(QStringLiteral(" | ")));
         }
+        for (int index = 0; index < bed_.count(); ++index)
+            if (!keys_.contains(Vault::keyId(*bed_.keyOf(index))))
+                return QStringLiteral("installation %1 holds a key that no password of the diary made").arg(index);
         for (int index = 0; index < bed_.count(); ++index) {
             const QString folder = bed_.syncFolder(index);
             if (const QString text = SyncFolderChecks::readableText(folder, everText_); !text.isEmpty())
@@ -119,6 +131,8 @@ private:
             copyToNewComputer(index);
         else if (roll < 96 && !foreignAdded_)
             addForeignDiary();
+        else if (roll < 99)
+            hostile_.plant(index, Vault::keyId(*bed_.key()));
     }
 
     void save(int index) {
@@ -173,6 +187,14 @@ private:
         // the way: the head is not sealed, and a diary that lacks the key cannot tell. No password opens such a
         // record; the password opens the key at once only where a whole announcement of it lies in the folder, and
         // otherwise nothing changes until a pass sees a whole one.
+        QVERIFY2(!hostile_.announced(state->foreignKeyId), "a key planted without the password is asked for");
+        if (random_.below(4) == 0) {
+            // The planter's own password opens its key, never this diary.
+            const QByteArray before = bed_.diaryBytes(index);
+            QVERIFY(!SyncPasswordChange::adopt(bed_.diaryPath(index), bed_.syncFolder(index), *bed_.keyOf(index),
+                                               HostileWriter::password()));
+            QCOMPARE(bed_.diaryBytes(index), before);
+        }
         const auto known = keys_.find(state->foreignKeyId);
         if (carriedWhole) {
             QVERIFY(known != keys_.end());
@@ -280,6 +302,7 @@ private:
     TestRandom& random_;
     SyncTestBed bed_;
     ModelSyncEngine engine_;
+    HostileWriter hostile_;
     bool passwordChanges_;
     std::map<QByteArray, KnownKey> keys_;
     QMap<QString, QString> alive_; // text → as shown

@@ -3,6 +3,7 @@
 // a missing or damaged file, copies and restores take ids of their own.
 #include "DiarySchema.h"
 #include "SqliteConnection.h"
+#include "SyncFolderChecks.h"
 #include "SyncFolderFiles.h"
 #include "SyncJoin.h"
 #include "SyncLedger.h"
@@ -389,6 +390,38 @@ private slots:
         bed.movePlace(1);
         QVERIFY(bed.pass(1).tookNewId);
         QCOMPARE(bed.entries(1).size(), 3);
+    }
+
+    // A copy taken of a restored diary before its first pass is restored in turn: the id the first restore took is
+    // the replaced diary's, which nobody writes under any more. The restored diary takes it for an earlier one of its
+    // own, so what it carries is published again, its folder goes, and a text deleted later leaves the folder.
+    void restoredTwice_leavesNoIdBehindThatKeepsADeletedText() {
+        SyncTestBed bed(2);
+        bed.pass(0);
+        bed.pass(1);
+        const QByteArray first = bed.diaryBytes(0);
+        bed.save(0, QStringLiteral("ilk"));
+        bed.pass(0);
+        bed.restore(0, first, bed.keyOf(0));
+        const QByteArray restored = bed.diaryBytes(0);
+        QVERIFY(bed.pass(0).tookNewId);
+        bed.save(0, QStringLiteral("silinecek"));
+        bed.pass(0);
+        bed.restore(0, restored, bed.keyOf(0));
+        QVERIFY(bed.pass(0).tookNewId);
+        bed.pass(1);
+        QVERIFY(bed.remove(1, QStringLiteral("silinecek")));
+        for (int round = 0; round < 3; ++round) {
+            bed.pass(1);
+            bed.pass(0);
+        }
+        QCOMPARE(bed.entries(0), bed.entries(1));
+        QCOMPARE(bed.entries(0).size(), 1);
+        const SyncFormat::KeyLookup keys = [&bed](const QByteArray&) { return bed.key().get(); };
+        QCOMPARE(SyncFolderChecks::deletedTextLeft(bed.syncFolder(0), Vault::keyId(*bed.key()), keys,
+                                                   {QStringLiteral("silinecek")}),
+                 QString());
+        QCOMPARE(QDir(bed.syncFolder(0)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
     }
 
     // A backup from before a password change here is restored. Whichever password the folder ends with, the entry

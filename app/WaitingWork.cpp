@@ -31,6 +31,15 @@ void showProgress(QProgressDialog& window, const WorkProgress& progress) {
     window.setRange(0, kBarSteps);
     window.setValue(int(std::min(progress.done(), total) * kBarSteps / total));
 }
+// The busy window of a wait, shown only once the work has taken kShowAfterMs.
+void prepareBusyWindow(QProgressDialog& progress) {
+    progress.setWindowTitle(kApplicationTitle);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(kShowAfterMs);
+    // The window shows after kShowAfterMs only once it has a value: a busy bar's is its minimum.
+    progress.setValue(0);
+}
 } // namespace
 
 void runWhileWaiting(QWidget* parent, const QString& label, const std::function<void()>& work) {
@@ -46,12 +55,7 @@ void runWhileWaiting(QWidget* parent, const QString& label, const std::function<
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
 
     QProgressDialog progress(label, QString(), 0, 0, parent);
-    progress.setWindowTitle(kApplicationTitle);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(kShowAfterMs);
-    // The window shows after kShowAfterMs only once it has a value: a busy bar's is its minimum.
-    progress.setValue(0);
+    prepareBusyWindow(progress);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     thread->start();
     // A thread that finished before the loop runs has queued its signal already: the loop ends at once.
@@ -83,12 +87,7 @@ bool runWhileWaitingAtMost(QWidget* parent, const QString& label, int limitMs, s
     QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
 
     QProgressDialog progress(label, QString(), 0, 0, parent);
-    progress.setWindowTitle(kApplicationTitle);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(kShowAfterMs);
-    // The window shows after kShowAfterMs only once it has a value: a busy bar's is its minimum.
-    progress.setValue(0);
+    prepareBusyWindow(progress);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QPointer<QThread> watched(thread);
     thread->start();

@@ -31,6 +31,16 @@ EntryDigest digestOf(const QString& date, const QString& time, const QByteArray&
     return hash.result();
 }
 
+// The records of a file of the folder's diary; none when it does not read or open.
+std::vector<SyncRecord> recordsOf(const SyncFoundHead& found, const SyncFolderDiary& folderDiary,
+                                  const SyncFormat::KeyLookup& keys) {
+    const std::optional<QByteArray> bytes = SyncFolderFiles::read(found.name.path);
+    if (!bytes)
+        return {};
+    const SyncFormat::Address address{folderDiary.diary, found.installation, found.name.sequence, found.name.revision};
+    return SyncFormat::read(*bytes, address, keys).records;
+}
+
 // The keys the folder's files are sealed under: its diary's key, and the older keys its announcements hand on,
 // which may open further announcements.
 SyncKeyRing folderKeys(const std::vector<SyncFoundHead>& heads, const SyncFolderDiary& folderDiary,
@@ -41,12 +51,7 @@ SyncKeyRing folderKeys(const std::vector<SyncFoundHead>& heads, const SyncFolder
         for (const SyncFoundHead& found : heads) {
             if (found.head.type != SyncFileHead::Type::Keys || !ring.find(found.head.keyId))
                 continue;
-            const std::optional<QByteArray> bytes = SyncFolderFiles::read(found.name.path);
-            if (!bytes)
-                continue;
-            const SyncFormat::Address address{folderDiary.diary, found.installation, found.name.sequence,
-                                              found.name.revision};
-            for (const SyncRecord& record : SyncFormat::read(*bytes, address, ring.lookup()).records)
+            for (const SyncRecord& record : recordsOf(found, folderDiary, ring.lookup()))
                 if (record.type == SyncRecord::Type::OlderKey)
                     learnt = ring.learn(record.text) != nullptr || learnt;
         }
@@ -65,12 +70,7 @@ std::map<EntryDigest, std::vector<QByteArray>> folderEntries(const SyncFolderDia
     for (const SyncFoundHead& found : heads) {
         if (found.head.type != SyncFileHead::Type::Records)
             continue;
-        const std::optional<QByteArray> bytes = SyncFolderFiles::read(found.name.path);
-        if (!bytes)
-            continue;
-        const SyncFormat::Address address{folderDiary.diary, found.installation, found.name.sequence,
-                                          found.name.revision};
-        for (const SyncRecord& record : SyncFormat::read(*bytes, address, ring.lookup()).records) {
+        for (const SyncRecord& record : recordsOf(found, folderDiary, ring.lookup())) {
             if (record.type == SyncRecord::Type::EntryAdded)
                 added.emplace(record.id, digestOf(record.date, record.time, record.text));
             else if (record.type == SyncRecord::Type::EntryDeleted)

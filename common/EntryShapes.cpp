@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryShapes.h"
 
-#include <QList>
-
-#include <algorithm>
-
 namespace {
 bool isLineBreak(uint character) {
     switch (character) {
@@ -21,18 +17,27 @@ bool isLineBreak(uint character) {
     }
 }
 
-// Counts characters as the user sees them: a letter outside the basic plane is one character, not two.
+// Counts characters as the user sees them: a letter outside the basic plane is one character, not two. Read in one
+// sweep without a copy, as a sync pass checks every entry it publishes.
 bool hasShape(const QString& text, char32_t separator, qsizetype restLength, qsizetype tailLength) {
-    const QList<uint> characters = text.toUcs4();
-    if (std::any_of(characters.begin(), characters.end(), isLineBreak))
-        return false;
+    qsizetype characters = 0;
+    qsizetype first = -1;  // where the first separator is, in characters
+    qsizetype second = -1; // where the separator after it is
+    for (qsizetype at = 0; at < text.size(); ++at, ++characters) {
+        const QChar unit = text[at];
+        if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ++at; // a pair is one character, neither a separator nor a line break
+        else if (isLineBreak(unit.unicode()))
+            return false;
+        else if (unit.unicode() == separator && first < 0)
+            first = characters;
+        else if (unit.unicode() == separator && second < 0)
+            second = characters;
+    }
     // The part after the first separator; all of the text when there is none.
-    const qsizetype first = characters.indexOf(separator);
-    const QList<uint> rest = characters.mid(first + 1);
-    if (rest.size() != restLength)
-        return false;
-    const qsizetype second = rest.indexOf(separator);
-    return rest.size() - (second + 1) == tailLength;
+    const qsizetype rest = characters - (first + 1);
+    const qsizetype tail = second < 0 ? rest : characters - (second + 1);
+    return rest == restLength && tail == tailLength;
 }
 } // namespace
 

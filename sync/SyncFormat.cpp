@@ -161,7 +161,9 @@ SyncRecord::~SyncRecord() {
 }
 
 void SyncRecord::dropText() {
-    if (text.isEmpty() || text.isDetached()) // a copy shares the bytes and wipes them when the last one goes
+    // A copy shares the bytes and wipes them when the last one goes. An empty text has no bytes to wipe, and asking
+    // for the bytes of one that was moved from would allocate some.
+    if (!text.isEmpty() && text.isDetached())
         Vault::wipe(text.data(), std::size_t(text.size()));
     text = QByteArray();
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <future>
 #include <optional>
+#include <span>
 #include <sodium.h>
 #include <stdexcept>
 #include <utility>
@@ -208,11 +209,80 @@ void keepName(const SqliteConnection& connection, const DiaryKey& key, const Syn
     write.run();
 }
 
+// Threads that share the work on the items of a batch: opening texts or hashing them.
+constexpr std::size_t kBatchThreads = 4;
+
+// Calls `work` on every item of `items`, the items shared out in runs among kBatchThreads threads, this one included.
+template <typename Item, typename Work> void eachOnThreads(std::vector<Item>& items, const Work& work) {
+    const auto runOf = [&work](std::span<Item> run) {
+        for (Item& item : run)
+            work(item);
+    };
+    const std::size_t share = (items.size() + kBatchThreads - 1) / kBatchThreads;
+    std::vector<std::future<void>> others;
+    for (std::size_t first = share; first < items.size(); first += share)
+        others.push_back(std::async(std::launch::async, runOf,
+                                    std::span(items).subspan(first, std::min(share, items.size() - first))));
+    runOf(std::span(items).first(std::min(share, items.size())));
+    for (std::future<void>& other : others)
+        other.get();
+}
+
+// An unpublished entry as read, its text still sealed.
+struct ReadEntry {
+    ReadEntry(qint64 number, SyncRecord record)
+        : number(number)
+        , record(std::move(record)) {}
+
+    qint64 number;
+    SyncRecord record;
+    QByteArray sealed;
+    bool shaped = true;
+    bool opened = false;
+};
+
+void openText(const DiaryKey& key, ReadEntry& entry) {
+    if (!entry.shaped)
+        return;
+    try {
+        Vault::cozUtf8(key, entry.sealed, {entry.number, entry.record.date, entry.record.time}, entry.record.text);
+        entry.opened = true;
+    } catch (const Failure&) {
+    }
+}
+
+// Opens the texts of `batch` and takes its entries, in order, into `found`; returns the bytes of text taken.
+qsizetype takeOpened(const DiaryKey& key, std::vector<ReadEntry>& batch, SyncLedger::UnpublishedEntries& found) {
+    // Opening the texts is most of reading them.
+    eachOnThreads(batch, [&key](ReadEntry& entry) { openText(key, entry); });
+    qsizetype text = 0;
+    for (ReadEntry& entry : batch) {
+        found.numbers.first = found.numbers.first ? found.numbers.first : entry.number;
+        found.numbers.last = entry.number;
+        if (!entry.opened) {
+            found.numbers.unopened.push_back(entry.number);
+            if (!entry.shaped)
+                found.unshaped.push_back(entry.number);
+            continue;
+        }
+        text += entry.record.text.size();
+        found.records.push_back(std::move(entry.record));
+    }
+    return text;
+}
+
 using EntryIds = std::vector<std::pair<qint64, QByteArray>>;
 
-// Reading the sealed texts and hashing them takes longer than recording the ids: another connection reads and
-// hashes them on another thread, and hands on each run of ids as it is done. The entries read are in the diary as
-// committed; only ids are being added to it.
+// An entry without an id yet, as read: its sealed text, which its id is the digest of.
+struct FreshEntry {
+    qint64 number;
+    QByteArray sealed;
+    QByteArray id;
+};
+
+// Reading the sealed texts and hashing them takes longer than recording the ids: another connection reads them on
+// another thread, which hashes each run on a few threads and hands its ids on as it is done. The entries read are in
+// the diary as committed; only ids are being added to it.
 std::future<void> readIdsOfFreshEntries(HandOff<EntryIds>& runs, const QString& diaryPath, const char* fresh,
                                         qint64 afterNumber) {
     return std::async(std::launch::async, [&runs, diaryPath, fresh, afterNumber] {
@@ -223,14 +293,23 @@ std::future<void> readIdsOfFreshEntries(HandOff<EntryIds>& runs, const QString& 
         const SqliteConnection reader(diaryPath, SqliteConnection::Mode::ReadOnly);
         SqliteStatement entries(reader, fresh);
         entries.bind(1, afterNumber);
-        EntryIds run;
-        while (entries.step()) {
-            run.emplace_back(entries.integer(0), idOfSealed(entries.blobView(1)));
-            if (run.size() == kIdsTogether)
-                runs.push(std::exchange(run, {}));
-        }
-        if (!run.empty())
+        std::vector<FreshEntry> read;
+        const auto handOn = [&runs, &read] {
+            eachOnThreads(read, [](FreshEntry& entry) { entry.id = idOfSealed(entry.sealed); });
+            EntryIds run;
+            run.reserve(read.size());
+            for (FreshEntry& entry : read)
+                run.emplace_back(entry.number, std::move(entry.id));
             runs.push(std::move(run));
+            read.clear();
+        };
+        while (entries.step()) {
+            read.push_back({entries.integer(0), entries.blob(1), {}});
+            if (read.size() == kIdsTogether)
+                handOn();
+        }
+        if (!read.empty())
+            handOn();
     });
 }
 } // namespace
@@ -269,31 +348,40 @@ UnpublishedEntries unpublishedEntries(const SqliteConnection& connection, const 
     entries.bind(1, afterNumber);
     UnpublishedEntries found{{}, {0, afterNumber, {}}, true, {}};
     qsizetype text = 0;
-    QByteArray sealed;
-    while (entries.step()) {
-        if (found.records.size() >= count || text >= textBytes) {
-            found.complete = false;
+    std::vector<ReadEntry> batch;
+    std::size_t batchOpenable = 0;
+    qsizetype batchText = 0;
+    const auto takeBatch = [&] {
+        text += takeOpened(key, batch, found);
+        batch.clear();
+        batchOpenable = 0;
+        batchText = 0;
+    };
+    for (;;) {
+        // The batch counts as if each of its entries opens: when it would fill the file, it is opened, and only
+        // the entries that did open count, as if they had been opened one by one.
+        if (found.records.size() + batchOpenable >= count || text + batchText >= textBytes) {
+            if (batch.empty()) {
+                found.complete = !entries.step();
+                break;
+            }
+            takeBatch();
+            continue;
+        }
+        if (!entries.step())
             break;
-        }
-        const qint64 number = entries.integer(1);
-        found.numbers.first = found.numbers.first ? found.numbers.first : number;
-        found.numbers.last = number;
-        SyncRecord record(SyncRecord::Type::EntryAdded, entries.blob(0), entries.text(2), entries.text(3), {});
-        if (!EntryShapes::isDateShape(record.date) || !EntryShapes::isTimeShape(record.time)) {
-            found.numbers.unopened.push_back(number);
-            found.unshaped.push_back(number);
+        ReadEntry& entry =
+            batch.emplace_back(entries.integer(1), SyncRecord(SyncRecord::Type::EntryAdded, entries.blob(0),
+                                                              entries.text(2), entries.text(3), {}));
+        if (!EntryShapes::isDateShape(entry.record.date) || !EntryShapes::isTimeShape(entry.record.time)) {
+            entry.shaped = false;
             continue;
         }
-        entries.readBlob(4, sealed);
-        try {
-            Vault::cozUtf8(key, sealed, {number, record.date, record.time}, record.text);
-        } catch (const Failure&) {
-            found.numbers.unopened.push_back(number);
-            continue;
-        }
-        text += record.text.size();
-        found.records.push_back(std::move(record));
+        entries.readBlob(4, entry.sealed);
+        ++batchOpenable;
+        batchText += entry.sealed.size(); // more than its text takes once open
     }
+    takeBatch();
     return found;
 }
 

@@ -132,6 +132,43 @@ private slots:
     // An entry whose date or time a save would refuse, written into the diary as an old import could: every
     // receiver refuses a file that carries one, so it stays in this diary, unchanged, and the status line names it.
     // The entries around it travel.
+    // An entry whose text no longer opens here (its bytes damaged on this disk) is not published, wherever it lies
+    // among the others; they travel, and it holds up no entry written later.
+    void entryThatDoesNotOpenHere_isLeftOut_andHoldsUpNoOther_data() {
+        QTest::addColumn<int>("damaged");
+        QTest::newRow("first") << 0;
+        QTest::newRow("between") << 1;
+        QTest::newRow("last") << 2;
+    }
+    void entryThatDoesNotOpenHere_isLeftOut_andHoldsUpNoOther() {
+        QFETCH(int, damaged);
+        SyncTestBed bed(2);
+        const QStringList texts{QStringLiteral("bir"), QStringLiteral("iki"), QStringLiteral("üç")};
+        for (const QString& text : texts)
+            bed.save(0, text);
+        {
+            const SqliteConnection connection(bed.diaryPath(0));
+            SqliteStatement damage(connection, "UPDATE HAYAT SET VERI = VERI || x'00' "
+                                               "WHERE SAY = (SELECT SAY FROM HAYAT ORDER BY SAY LIMIT 1 OFFSET ?)");
+            damage.bind(1, qint64(damaged));
+            damage.run();
+        }
+        QCOMPARE(bed.pass(0).sent, 2);
+        QCOMPARE(bed.pass(1).received, 2);
+        bed.save(0, QStringLiteral("dört"));
+        QCOMPARE(bed.pass(0).sent, 1);
+        QCOMPARE(bed.pass(1).received, 1);
+        QStringList arrived = texts;
+        arrived.removeAt(damaged);
+        arrived << QStringLiteral("dört");
+        const QStringList entries = bed.entries(1);
+        QCOMPARE(entries.size(), arrived.size());
+        for (const QString& text : arrived)
+            QVERIFY2(std::any_of(entries.begin(), entries.end(),
+                                 [&text](const QString& entry) { return entry.endsWith(u' ' + text); }),
+                     qPrintable(text));
+    }
+
     void entryOfAnotherShape_staysHere_namedOnTheStatusLine_andHoldsUpNoOther_data() {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");

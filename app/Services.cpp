@@ -2,8 +2,15 @@
 #include "Services.h"
 
 MessageAnswer MessageBoxes::show(QWidget* parent, const Message& message) {
-    if (!isClosing())
-        return showNow(parent, message);
+    if (!isClosing()) {
+        const bool isOutcome = message.buttons == MessageButtons::Ok;
+        if (isOutcome)
+            openOutcomes_.append(message.text);
+        const MessageAnswer answer = showNow(parent, message);
+        if (isOutcome)
+            openOutcomes_.removeLast();
+        return answer;
+    }
     if (message.buttons == MessageButtons::YesNo)
         return MessageAnswer::No;
     unshown_(message.text);
@@ -19,6 +26,10 @@ std::optional<QString> MessageBoxes::askPassword(QWidget* parent, const Password
 }
 
 void MessageBoxes::closeEveryQuestion(std::function<void(const QString& text)> unshown) {
+    // A second lock asked for before the session ends finds the open boxes told already.
+    if (!isClosing())
+        for (const QString& text : std::as_const(openOutcomes_))
+            unshown(text);
     unshown_ = std::move(unshown);
     dismissOpenQuestions();
 }

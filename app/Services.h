@@ -54,8 +54,8 @@ public:
     // Before a lock, as nobody is there to answer: every question still open gets the cautious answer (a box No, a
     // box with only OK its OK, a number or password question, a file dialog and the Print dialog Cancel), and until
     // stopClosing() so does every box and question asked meanwhile, without being shown (the file dialogs and the
-    // Print dialog ask isClosing() first). The text of a box with only OK (the outcome of work the lock waited for)
-    // goes to `unshown`.
+    // Print dialog ask isClosing() first). The text of a box with only OK (the outcome of work the lock waited for),
+    // whether it was open or asked meanwhile, goes to `unshown`.
     void closeEveryQuestion(std::function<void(const QString& text)> unshown);
     void stopClosing() { unshown_ = nullptr; }
     bool isClosing() const { return bool(unshown_); }
@@ -69,6 +69,8 @@ protected:
 
 private:
     std::function<void(const QString&)> unshown_;
+    // The texts of the boxes with only OK open now, innermost last: a lock that closes them tells them on.
+    QStringList openOutcomes_;
 };
 
 class Clock {

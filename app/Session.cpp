@@ -4,14 +4,23 @@
 #include <QTimer>
 
 Session::Session(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+    , outcomeKept_(new QTimer(this)) {
+    outcomeKept_->setObjectName(QStringLiteral("SonucSatiriSuresi"));
+    outcomeKept_->setSingleShot(true);
+    outcomeKept_->setInterval(kKeptOutcomeMs);
+    connect(outcomeKept_, &QTimer::timeout, this, [this] { keptOutcome_.clear(); });
+}
 
 void Session::begin(DiaryKeyPtr key) {
     key_ = std::move(key);
     lastTold_ = std::exchange(toldForNextSession_, QString());
+    keptOutcome_ = lastTold_;
     // A main screen kept through a lock hears it as a window open at the time would.
-    if (!lastTold_.isEmpty())
+    if (!lastTold_.isEmpty()) {
+        outcomeKept_->start();
         emit told(lastTold_);
+    }
     emit begun();
 }
 
@@ -33,8 +42,8 @@ void Session::announceEntriesChanged(const QObject* by) {
 }
 
 void Session::tell(const QString& line) {
-    lastTold_ = line;
-    emit told(line);
+    lastTold_ = keptOutcome_.isEmpty() ? line : keptOutcome_ + QStringLiteral(" — ") + line;
+    emit told(lastTold_);
 }
 
 void Session::tellNextSession(const QString& line) {
@@ -50,6 +59,8 @@ void Session::end(End why) {
     emit ending(why);
     key_.reset();
     lastTold_.clear();
+    keptOutcome_.clear();
+    outcomeKept_->stop();
     emit ended(why);
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 // The diary key of the session (Vault.h): windows pass it on without reaching into the store.
 class DiaryKey;
 using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;
@@ -47,8 +49,11 @@ public:
     void tell(const QString& line);
     QString lastTold() const { return lastTold_; }
     // A line for the status line of the next session (the outcome of work a lock did not let show its box): it is
-    // the first line told when the next session begins. Lines told so before one begins are kept together.
+    // the first line told when the next session begins. Lines told so before one begins are kept together. For the
+    // first kKeptOutcomeMs of that session the line stays in front: a line told meanwhile (a sync's or an automatic
+    // backup's, which start with the login) is shown after it instead of putting it out of sight.
     void tellNextSession(const QString& line);
+    static constexpr int kKeptOutcomeMs = 10000;
 
     // Locks the diary (Session::End::Lock). Asked for while work holds the lock back, it follows once that is done.
     void lock();
@@ -74,6 +79,9 @@ private:
     std::optional<QByteArray> unwrittenDraft_;
     QString lastTold_;
     QString toldForNextSession_;
+    // The line told for this session while it stays in front; the timer named "SonucSatiriSuresi" lets it go.
+    QString keptOutcome_;
+    QTimer* outcomeKept_;
     // Handlers whose work a lock must not cut in half, running now; a lock asked for meanwhile waits for them.
     int lockHolds_ = 0;
     bool lockWaiting_ = false;

@@ -7,7 +7,8 @@
 
 DiaryLock::DiaryLock(CapabilityHost& host)
     : host_(host)
-    , idleLock_(host.services.clock, [this] { lock(); }) {
+    , idleLock_(host.services.clock, [this] { lock(); })
+    , lockShortcut_([&host] { return host.session.isOpen(); }, [this] { lock(); }) {
     host.commands.add({.name = QStringLiteral("KilitleAction"),
                        .caption = QStringLiteral("&Kilitle"),
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_L),

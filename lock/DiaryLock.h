@@ -4,6 +4,7 @@
 #pragma once
 
 #include "IdleLock.h"
+#include "LockShortcut.h"
 
 struct CapabilityHost;
 class QWidget;
@@ -25,4 +26,6 @@ private:
 
     CapabilityHost& host_;
     IdleLock idleLock_;
+    // Ctrl+L in the boxes and dialogs too, which do not carry the command's shortcut.
+    LockShortcut lockShortcut_;
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Before a lock, the program's real boxes and questions are answered the cautious way: those open then, outcome boxes
-// with only OK too, and those asked until the closing stops, which are not shown at all.
+// with only OK too (their text told on), and those asked until the closing stops, which are not shown at all.
 #include "QtServices.h"
 
 #include <QInputDialog>
@@ -30,7 +30,7 @@ void closeAnyDialogLater(bool& shown) {
 class TestClosingQuestions final : public QObject {
     Q_OBJECT
 private slots:
-    void openOutcomeBox_isClosedByTheLock() {
+    void openOutcomeBox_isClosedByTheLock_andToldOn() {
         QtMessageBoxes boxes;
         QStringList unshown;
         bool wasOpen = false;
@@ -41,8 +41,8 @@ private slots:
         QCOMPARE(boxes.show(nullptr, {QStringLiteral("3000 kayıt dışa aktarıldı.")}), MessageAnswer::Ok);
         QVERIFY(wasOpen);
         QVERIFY(!openDialog());
-        // It was shown: nothing is told again for it.
-        QVERIFY(unshown.isEmpty());
+        // Nobody may have read it before it closed: it is told after the next login.
+        QCOMPARE(unshown, QStringList{QStringLiteral("3000 kayıt dışa aktarıldı.")});
     }
 
     void questionsAskedWhileClosing_areAnsweredUnshown_untilTheClosingStops() {

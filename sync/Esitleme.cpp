@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "DiarySync.h"
 #include "Failure.h"
+#include "SyncTelling.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -99,10 +100,16 @@ void Esitleme::showSettings() {
 
 void Esitleme::showPasses() {
     const DiarySync::Totals& totals = sync_.totals();
-    LblSayilar->setText(QStringLiteral("Bu oturumda %1 kayıt gönderildi, %2 kayıt geldi, %3 dosya açılamadı.")
-                            .arg(totals.sent)
-                            .arg(totals.received)
-                            .arg(totals.setAside.size()));
+    const QStringList setAside(totals.setAside.cbegin(), totals.setAside.cend());
+    QStringList sentences{
+        QStringLiteral("Bu oturumda %1 kayıt gönderildi, %2 kayıt geldi.").arg(totals.sent).arg(totals.received)};
+    if (!setAside.isEmpty())
+        sentences << SyncTelling::setAsideCounts(setAside);
+    if (holdsOutcome_ && !lastPass_.isEmpty())
+        sentences << QStringLiteral("Son eşitleme: ") + lastPass_;
+    LblSayilar->setText(sentences.join(u' '));
+    LblSayilar->setToolTip(SyncTelling::setAsideNames(setAside));
+    LblSayilar->setAccessibleDescription(LblSayilar->toolTip());
     LstBilgisayarlar->clear();
     const QDateTime now = services_.clock.now();
     std::vector<SyncPeer> peers = sync_.peers();
@@ -115,19 +122,32 @@ void Esitleme::showPasses() {
 
 void Esitleme::passEnded() {
     if (!sync_.lastFailure().isEmpty())
-        LblDurum->setText(QStringLiteral("Eşitleme yapılamadı: ") + sync_.lastFailure());
+        lastPass_ = QStringLiteral("Eşitleme yapılamadı: ") + sync_.lastFailure();
     else if (sync_.lastFolderMissing())
-        LblDurum->setText(QStringLiteral("Eşitleme klasörü bulunamadı (takılı değil mi?); hiçbir şey silinmedi."));
+        lastPass_ = QStringLiteral("Eşitleme klasörü bulunamadı (takılı değil mi?); hiçbir şey silinmedi.");
     else
-        LblDurum->setText(QStringLiteral("Eşitlendi."));
+        lastPass_ = QStringLiteral("Eşitlendi.");
+    if (!holdsOutcome_)
+        LblDurum->setText(lastPass_);
     showPasses();
 }
 
+void Esitleme::tell(const QString& outcome) {
+    LblDurum->setText(outcome);
+    holdsOutcome_ = true;
+}
+
+void Esitleme::tellUnderway() {
+    LblDurum->setText(QStringLiteral("Eşitleniyor…"));
+    holdsOutcome_ = false;
+}
+
 void Esitleme::change(const std::function<void()>& change) {
+    holdsOutcome_ = false;
     try {
         change();
     } catch (const Failure& failure) {
-        LblDurum->setText(QStringLiteral("Ayar kaydedilemedi: ") + failure.description());
+        tell(QStringLiteral("Ayar kaydedilemedi: ") + failure.description());
     }
     showSettings();
 }
@@ -141,34 +161,35 @@ void Esitleme::CmdKlasor_Click() {
     change([this, &folder] {
         switch (sync_.chooseFolder(this, *folder)) {
         case DiarySync::FolderChoice::Taken:
-            LblDurum->setText(QStringLiteral("Eşitleniyor…"));
+            tellUnderway();
             break;
         case DiarySync::FolderChoice::Cancelled:
-            LblDurum->setText(QStringLiteral("Klasör seçilmedi; hiçbir şey değişmedi."));
+            tell(QStringLiteral("Klasör seçilmedi; hiçbir şey değişmedi."));
             break;
         case DiarySync::FolderChoice::WrongPassword:
-            LblDurum->setText(QStringLiteral("Şifre yanlış: klasör seçilmedi, hiçbir şey değişmedi."));
+            tell(QStringLiteral("Şifre yanlış: klasör seçilmedi, hiçbir şey değişmedi."));
             break;
         case DiarySync::FolderChoice::Refused:
-            LblDurum->setText(sync_.refusal());
+            tell(sync_.refusal());
             break;
         case DiarySync::FolderChoice::NoAnswer:
-            LblDurum->setText(QStringLiteral("Klasör yanıt vermedi: klasör seçilmedi, hiçbir şey değişmedi."));
+            tell(QStringLiteral("Klasör yanıt vermedi: klasör seçilmedi, hiçbir şey değişmedi."));
             break;
         }
     });
 }
 
 void Esitleme::CmdSimdi_Click() {
-    LblDurum->setText(sync_.syncNow() ? QStringLiteral("Eşitleniyor…")
-                                      : QStringLiteral("Şu anda eşitlenemiyor: eşitleme kapalı ya da başka bir iş "
-                                                       "sürüyor."));
+    if (sync_.syncNow())
+        tellUnderway();
+    else
+        tell(QStringLiteral("Şu anda eşitlenemiyor: eşitleme kapalı ya da başka bir iş sürüyor."));
 }
 
 void Esitleme::CmdEsitlemeyiKapat_Click() {
     change([this] {
         sync_.closeSync();
-        LblDurum->setText(QStringLiteral("Eşitleme kapatıldı; hiçbir dosya silinmedi."));
+        tell(QStringLiteral("Eşitleme kapatıldı; hiçbir dosya silinmedi."));
     });
 }
 

@@ -41,6 +41,13 @@ private:
     void passEnded();
     // Runs a change of the settings; says so when it cannot be kept.
     void change(const std::function<void()>& change);
+    // Shows what the user's action in this screen came to. It stays until the next action: a pass that ends meanwhile
+    // (a choice restarts the passes whatever it came to) tells its outcome on the counts line instead.
+    void tell(const QString& outcome);
+    // Shows that a pass is under way; the pass's outcome replaces it.
+    void tellUnderway();
 
     DiarySync& sync_;
+    bool holdsOutcome_ = false;
+    QString lastPass_;
 };

@@ -1,12 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyncTelling.h"
 
+#include "SyncFolderFiles.h"
+
 #include <QDir>
 
 namespace {
 // True when `now` begins a state that `before` did not hold; `before` takes the new state.
 bool begins(bool& before, bool now) {
     return !std::exchange(before, now) && now;
+}
+
+// The files set aside, sorted: first those never read on purpose, then those that did not open.
+std::pair<QStringList, QStringList> byKind(const QStringList& setAside) {
+    // Read and not opened is only a file under a sync file's name, with no reason given; a stranger's name is never
+    // read.
+    const auto neverRead = [](const QString& name) {
+        for (const QString& reason :
+             {SyncFolderFiles::kNotRegular, SyncFolderFiles::kTooLarge, SyncFolderFiles::kNotFolder})
+            if (name.endsWith(QStringLiteral(" (%1)").arg(reason)))
+                return true;
+        return !SyncFormat::parseFileName(name.section(u'/', -1));
+    };
+    std::pair<QStringList, QStringList> kinds;
+    for (const QString& name : setAside)
+        (neverRead(name) ? kinds.first : kinds.second) << name;
+    kinds.first.sort();
+    kinds.second.sort();
+    return kinds;
 }
 
 QString counts(const SyncOutcome& outcome) {
@@ -35,8 +56,7 @@ std::optional<QString> SyncTelling::after(const SyncOutcome& outcome, const QStr
     QStringList setAside = outcome.setAside;
     setAside.sort();
     if (setAside != std::exchange(setAside_, setAside) && !setAside.isEmpty())
-        lines << QStringLiteral("Eşitleme: %1 dosya açılamadı, sonraki eşitlemede yeniden denenecek.")
-                     .arg(setAside.size());
+        lines << QStringLiteral("Eşitleme: ") + setAsideCounts(setAside);
     if (outcome.keptHere != std::exchange(keptHere_, outcome.keptHere) && !outcome.keptHere.isEmpty())
         lines << QStringLiteral("Eşitleme: tarihi ya da saati kaydedilen biçimde olmayan %1 yazı yalnızca bu "
                                 "bilgisayarda kalıyor, öteki bilgisayarlara gönderilmedi: %2.")
@@ -57,4 +77,24 @@ std::optional<QString> SyncTelling::afterFailure(const QString& description) {
     if (std::exchange(failure_, description) == description)
         return std::nullopt;
     return QStringLiteral("Eşitleme yapılamadı: ") + description;
+}
+
+QString SyncTelling::setAsideCounts(const QStringList& setAside) {
+    const auto [neverRead, notOpened] = byKind(setAside);
+    QStringList parts;
+    if (!neverRead.isEmpty())
+        parts << QStringLiteral("%1 dosya okunmadan bir kenara kondu").arg(neverRead.size());
+    if (!notOpened.isEmpty())
+        parts << QStringLiteral("%1 dosya açılamadı, sonraki eşitlemede yeniden denenecek").arg(notOpened.size());
+    return parts.isEmpty() ? QString() : parts.join(QStringLiteral("; ")) + u'.';
+}
+
+QString SyncTelling::setAsideNames(const QStringList& setAside) {
+    const auto [neverRead, notOpened] = byKind(setAside);
+    QStringList lines;
+    if (!neverRead.isEmpty())
+        lines << QStringLiteral("Okunmadan bir kenara kondu:") << neverRead;
+    if (!notOpened.isEmpty())
+        lines << QStringLiteral("Açılamadı, sonraki eşitlemede yeniden denenecek:") << notOpened;
+    return lines.join(u'\n');
 }

@@ -17,6 +17,13 @@ public:
     // A new session, or another folder: every state is worth telling again.
     void reset() { *this = {}; }
 
+    // Files a pass set aside, "<installation>/<name>": one never read on purpose carries its reason in brackets, or
+    // has a name no sync file has; a sync file without a reason did not open and is tried again at the next pass.
+    // The sentence that counts both kinds, empty for none:
+    static QString setAsideCounts(const QStringList& setAside);
+    // Every such file by name, those never read first, one a line; empty for none.
+    static QString setAsideNames(const QStringList& setAside);
+
 private:
     bool folderMissing_ = false;
     QStringList setAside_;

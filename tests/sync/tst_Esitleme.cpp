@@ -13,6 +13,8 @@
 #include "ProgramFolder.h"
 #include "RestoreSteps.h"
 #include "SqliteConnection.h"
+#include "SyncFolderFiles.h"
+#include "SyncFormat.h"
 #include "SyncSettings.h"
 #include "SyncTestBed.h"
 
@@ -20,6 +22,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 const QString kPassword = ProgramFixture::kPassword;
@@ -88,8 +92,8 @@ private slots:
         QTRY_VERIFY(desk.mainList().contains(kOtherDate));
         QVERIFY(desk.passesDone());
         QCOMPARE(desk.status(), QStringLiteral("Eşitleme: 1 kayıt geldi."));
-        QCOMPARE(screen->LblSayilar->text(),
-                 QStringLiteral("Bu oturumda 1 kayıt gönderildi, 1 kayıt geldi, 0 dosya açılamadı."));
+        QCOMPARE(screen->LblSayilar->text(), QStringLiteral("Bu oturumda 1 kayıt gönderildi, 1 kayıt geldi."));
+        QCOMPARE(screen->LblSayilar->toolTip(), QString());
         QCOMPARE(screen->LstBilgisayarlar->count(), 1);
         QVERIFY(screen->LstBilgisayarlar->item(0)->text().startsWith(QStringLiteral("Bilgisayar 0 — son haber: ")));
         desk.bed.pass(0);
@@ -148,6 +152,89 @@ private slots:
         QVERIFY(!desk.sync().isPassing());
         QCOMPARE(SyncSettings::read(desk.program.diary.database(), *desk.program.key).folder, QString());
         QVERIFY(desk.program.fakes.messages.passwordQuestions().isEmpty());
+    }
+
+    void choiceNotTaken_whileSyncing_staysShownAfterThePassItRestarted_data() {
+        QTest::addColumn<bool>("wrongPassword");
+        QTest::newRow("the program folder, refused") << false;
+        QTest::newRow("another diary's folder, a wrong password") << true;
+    }
+
+    void choiceNotTaken_whileSyncing_staysShownAfterThePassItRestarted() {
+        QFETCH(bool, wrongPassword);
+        Desk desk;
+        desk.syncThroughTheFolder();
+        QVERIFY(desk.program.logIn(kPassword));
+        QVERIFY(desk.passesDone());
+        SyncTestBed other(1, true, QStringLiteral("Öteki Şifre"));
+        other.pass(0);
+        Esitleme* screen = desk.openScreen();
+        QVERIFY(screen);
+        QSignalSpy passes(&desk.sync(), &DiarySync::passEnded);
+
+        const QString programFolder = desk.program.diary.folder();
+        QString expected = QStringLiteral("Bu klasör eşitleme klasörü olamaz: günlüğün kendi klasörü (%1) onun içinde, "
+                                          "açık günlük (DATA.MDB) de eşitlenirdi. Hiçbir şey değişmedi.")
+                               .arg(programFolder);
+        if (wrongPassword) {
+            desk.choose(screen, other.syncFolder(0), QStringLiteral("yanlış"));
+            expected = QStringLiteral("Şifre yanlış: klasör seçilmedi, hiçbir şey değişmedi.");
+        } else {
+            desk.choose(screen, programFolder);
+        }
+        QCOMPARE(screen->LblDurum->text(), expected);
+        QTRY_VERIFY(passes.count() > 0);
+        QVERIFY(desk.passesDone());
+        QCOMPARE(screen->LblDurum->text(), expected);
+        QVERIFY2(screen->LblSayilar->text().endsWith(QStringLiteral(" Son eşitleme: Eşitlendi.")),
+                 qPrintable(screen->LblSayilar->text()));
+        QCOMPARE(screen->LblKlasor->text(), QDir::toNativeSeparators(desk.folder()));
+
+        // The next action in the screen lets the passes tell their outcome there again.
+        screen->CmdSimdi->click();
+        QCOMPARE(screen->LblDurum->text(), QStringLiteral("Eşitleniyor…"));
+        QTRY_COMPARE(screen->LblDurum->text(), QStringLiteral("Eşitlendi."));
+    }
+
+    // Files never read on purpose are told apart from one that did not open, each by name and why.
+    void setAsideFiles_areNamedWithTheirReasons() {
+        Desk desk;
+        desk.bed.save(0, QStringLiteral("oradan"), kOtherDate);
+        desk.bed.pass(0);
+        const QStringList installations = QDir(desk.folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(installations.size(), 1);
+        const QDir installation(QDir(desk.folder()).filePath(installations.first()));
+        const QString pipe = SyncFormat::fileName(90, 0);
+        const QString huge = SyncFormat::fileName(91, 0);
+        // Read and damaged only where the next file of that installation goes.
+        const QString damaged =
+            SyncFormat::fileName(SyncFolderFiles::list(installation.path()).files.back().sequence + 1, 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(installation.filePath(pipe)).constData(), 0600), 0);
+        QFile hugeFile(installation.filePath(huge));
+        QVERIFY(hugeFile.open(QIODevice::WriteOnly) && hugeFile.resize(qint64(1) << 30));
+        hugeFile.close();
+        QFile damagedFile(installation.filePath(damaged));
+        QVERIFY(damagedFile.open(QIODevice::WriteOnly) && damagedFile.write(QByteArray(4096, 'x')) == 4096);
+        damagedFile.close();
+        desk.syncThroughTheFolder();
+        QVERIFY(desk.program.logIn(kPassword));
+        QTRY_VERIFY(desk.mainList().contains(kOtherDate));
+        QVERIFY(desk.passesDone());
+
+        const QString counts = QStringLiteral("2 dosya okunmadan bir kenara kondu; 1 dosya açılamadı, sonraki "
+                                              "eşitlemede yeniden denenecek.");
+        QVERIFY2(desk.status().contains(QStringLiteral("Eşitleme: ") + counts), qPrintable(desk.status()));
+        Esitleme* screen = desk.openScreen();
+        QVERIFY(screen);
+        QVERIFY2(screen->LblSayilar->text().endsWith(QStringLiteral(" kayıt geldi. ") + counts),
+                 qPrintable(screen->LblSayilar->text()));
+        const QString in = installations.first() + u'/';
+        QCOMPARE(screen->LblSayilar->toolTip(),
+                 QStringList({QStringLiteral("Okunmadan bir kenara kondu:"),
+                              in + pipe + QStringLiteral(" (düzenli bir dosya değil)"),
+                              in + huge + QStringLiteral(" (çok büyük)"),
+                              QStringLiteral("Açılamadı, sonraki eşitlemede yeniden denenecek:"), in + damaged})
+                     .join(u'\n'));
     }
 
     // The list shows the latest heard first; one heard while the clock was set ahead goes last, its time not taken

@@ -11,6 +11,14 @@ const QString kFolder = QStringLiteral("/media/usb/eşitleme");
 const QString kMissing = QStringLiteral("Eşitleme klasörü bulunamadı (takılı değil mi?); takılınca eşitleme sürecek, "
                                         "hiçbir şey silinmedi: /media/usb/eşitleme");
 
+// Set aside as the passes name them: a sync file that did not open, and files never read on purpose.
+const QString kDamaged = QStringLiteral("ab12/000000000001-0.tvs");
+const QString kOtherDamaged = QStringLiteral("cd34/000000000007-1.tvs");
+const QString kPipe = QStringLiteral("ab12/000000000002-0.tvs (düzenli bir dosya değil)");
+const QString kHuge = QStringLiteral("ab12/000000000003-0.tvs (çok büyük)");
+const QString kLinkedFolder = QStringLiteral("ef56 (düzenli bir klasör değil)");
+const QString kStranger = QStringLiteral("ab12/notlar.txt");
+
 SyncOutcome came(qint64 received, qint64 deleted) {
     SyncOutcome outcome;
     outcome.received = received;
@@ -59,7 +67,8 @@ private slots:
                                                                << QStringList{kMissing, QString(), QString(), kMissing};
         const QString one = QStringLiteral("Eşitleme: 1 dosya açılamadı, sonraki eşitlemede yeniden denenecek.");
         QTest::newRow("files set aside, when they change")
-            << QList{setAside({"a/1"}), setAside({"a/1"}), setAside({"b/2", "a/1"}), setAside({}), setAside({"a/1"})}
+            << QList{setAside({kDamaged}), setAside({kDamaged}), setAside({kOtherDamaged, kDamaged}), setAside({}),
+                     setAside({kDamaged})}
             << QStringList{one, QString(),
                            QStringLiteral("Eşitleme: 2 dosya açılamadı, sonraki eşitlemede yeniden denenecek."),
                            QString(), one};
@@ -74,7 +83,7 @@ private slots:
                                           "yeni şifre sorulacak."),
                            QString()};
         SyncOutcome both = came(2, 0);
-        both.setAside = {QStringLiteral("a/1")};
+        both.setAside = {kDamaged};
         QTest::newRow("entries and a state, one line")
             << QList{both} << QStringList{QStringLiteral("Eşitleme: 2 kayıt geldi. ") + one};
     }
@@ -87,6 +96,38 @@ private slots:
         for (const SyncOutcome& outcome : outcomes)
             told << telling.after(outcome, kFolder).value_or(QString());
         QCOMPARE(told, lines);
+    }
+
+    void setAside_isCountedAndNamedByKind_data() {
+        QTest::addColumn<QStringList>("setAside");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QString>("names");
+        const QString tried = QStringLiteral("Açılamadı, sonraki eşitlemede yeniden denenecek:");
+        const QString unread = QStringLiteral("Okunmadan bir kenara kondu:");
+        QTest::newRow("none") << QStringList{} << QString() << QString();
+        QTest::newRow("did not open") << QStringList{kOtherDamaged, kDamaged}
+                                      << QStringLiteral("2 dosya açılamadı, sonraki eşitlemede yeniden denenecek.")
+                                      << QStringList{tried, kDamaged, kOtherDamaged}.join(u'\n');
+        QTest::newRow("never read, with or without a reason")
+            << QStringList{kPipe, kStranger, kLinkedFolder, kHuge}
+            << QStringLiteral("4 dosya okunmadan bir kenara kondu.")
+            << QStringList{unread, kPipe, kHuge, kStranger, kLinkedFolder}.join(u'\n');
+        QTest::newRow("both kinds") << QStringList{kHuge, kDamaged, kPipe}
+                                    << QStringLiteral("2 dosya okunmadan bir kenara kondu; 1 dosya açılamadı, sonraki "
+                                                      "eşitlemede yeniden denenecek.")
+                                    << QStringList{unread, kPipe, kHuge, tried, kDamaged}.join(u'\n');
+    }
+
+    void setAside_isCountedAndNamedByKind() {
+        QFETCH(QStringList, setAside);
+        QFETCH(QString, counts);
+        QFETCH(QString, names);
+        QCOMPARE(SyncTelling::setAsideCounts(setAside), counts);
+        QCOMPARE(SyncTelling::setAsideNames(setAside), names);
+        SyncOutcome outcome;
+        outcome.setAside = setAside;
+        QCOMPARE(SyncTelling().after(outcome, kFolder).value_or(QString()),
+                 counts.isEmpty() ? QString() : QStringLiteral("Eşitleme: ") + counts);
     }
 
     void failure_isToldOnce_andAgainAfterAGoodPass() {

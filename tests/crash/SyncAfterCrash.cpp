@@ -11,6 +11,7 @@
 #include "SyncJoin.h"
 #include "SyncPasswordChange.h"
 #include "SyncSettings.h"
+#include "SyncTestBed.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ void SyncAfterCrash::operator()(const QString& root) {
     for (const Side& side : sides) {
         if (!side.last.setAside.isEmpty())
             fail(QStringLiteral("%1 sets files aside: %2").arg(side.name, side.last.setAside.join(QLatin1Char(' '))));
-        if (const QStringList shown = entriesOf(side.diary, *side.key); shown != goal_.entries)
+        if (const QStringList shown = SyncTestBed::entriesOf(side.diary, *side.key); shown != goal_.entries)
             fail(QStringLiteral("%1 ends with %2 entries, %3 expected")
                      .arg(side.name)
                      .arg(shown.size())
@@ -83,17 +84,6 @@ void SyncAfterCrash::operator()(const QString& root) {
     }
     if (!Vault::openPasswordRecord(DiaryDatabase(sides[0].diary).firstPasswordRecord(), goal_.folderPassword))
         fail(QStringLiteral("the folder's password does not open the diary once the passes settle"));
-}
-
-QStringList SyncAfterCrash::entriesOf(const QString& diaryPath, const DiaryKey& key) {
-    QStringList shown;
-    DiaryDatabase(diaryPath).walkEntriesOldestFirst([&](const Entry& entry) {
-        shown << entry.date + QLatin1Char(' ') + entry.time + QLatin1Char(' ') +
-                     Vault::coz(key, entry.sealedText, entry.place());
-        return true;
-    });
-    shown.sort();
-    return shown;
 }
 
 std::pair<DiaryKeyPtr, QString> SyncAfterCrash::login(const QString& diaryPath) const {
@@ -118,7 +108,7 @@ void SyncAfterCrash::requireReplacedKept(const QString& program, const QString& 
             Vault::openPasswordRecord(DiaryDatabase(kept).firstPasswordRecord(), goal_.replaced->password);
         if (!key)
             fail(QStringLiteral("the replaced diary's password does not open the diary kept beside it"));
-        if (entriesOf(kept, *key) != goal_.replaced->entries)
+        if (SyncTestBed::entriesOf(kept, *key) != goal_.replaced->entries)
             fail(QStringLiteral("the diary kept beside the restored one lacks entries"));
     } catch (const Failure& failure) {
         fail(QStringLiteral("the replaced diary is not kept whole: %1").arg(failure.description()));

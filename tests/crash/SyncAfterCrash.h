@@ -46,9 +46,6 @@ public:
     // Throws std::runtime_error saying what does not come right.
     void operator()(const QString& root);
 
-    // Every entry of the diary at `diaryPath`, opened with `key`, as shown, sorted.
-    static QStringList entriesOf(const QString& diaryPath, const DiaryKey& key);
-
 private:
     // The key of the one password that opens the diary, and that password.
     std::pair<DiaryKeyPtr, QString> login(const QString& diaryPath) const;

@@ -11,6 +11,9 @@
 class QAction;
 class QWidget;
 
+// The menu of the main screen's menu bar a command stands in.
+enum class CommandMenu { Diary, View, Tools, Help };
+
 struct Command {
     // The object name of its action, so that tests and accessibility tools find it.
     QString name{};
@@ -21,6 +24,7 @@ struct Command {
     // The shortcut works in every window of the session, not only in the main screen, so that it stays at hand
     // while the main screen is closed and other windows hold the key.
     bool inEveryWindow = false;
+    CommandMenu menu = CommandMenu::Tools;
     // What a plain command does, told the window it was chosen in.
     std::function<void(QWidget* window)> run{};
     // A switch instead: whether it is on in `window`, and what turning it on or off there does.

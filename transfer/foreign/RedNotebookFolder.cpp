@@ -181,7 +181,7 @@ ForeignSummary readZip(const ZipArchive& archive, const ForeignSink& sink) {
         throw RefusedFile(
             0, QStringLiteral("%1: arşivde RedNotebook ay dosyası (YYYY-AA.txt) yok.").arg(archive.fileName()));
     for (const ZipMember* member : members)
-        readMonth(archive.read(*member), member->name, sink);
+        readMonth(archive.read(*member), archive.fileName() + u'/' + member->name, sink);
     return {kZipSource, {}};
 }
 } // namespace RedNotebook

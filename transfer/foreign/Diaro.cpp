@@ -236,6 +236,10 @@ ForeignSummary read(const ZipArchive& archive, const ForeignSink& sink) {
 
     const QByteArray xml = archive.read(*backup);
     const QString place = QStringLiteral("%1/%2").arg(archive.fileName(), backup->name);
+    // Diaro writes UTF-8; the XML reader would name only the first line for a byte that is not.
+    if (!ExportFormat::isUtf8(xml))
+        throw RefusedFile(ExportFormat::firstLineNotUtf8(xml),
+                          QStringLiteral("%1: UTF-8 olmayan bir bayt var; Diaro yedeklerini UTF-8 yazar.").arg(place));
     Context context;
     Tables(xml, place).each([&](const Row& row) { context.take(row); });
     Tables(xml, place).each([&](const Row& row) {

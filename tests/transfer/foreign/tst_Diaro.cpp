@@ -70,6 +70,19 @@ private slots:
                                        "1 ruh hâli"}));
     }
 
+    void backup_becomesTheDiarysEntries_titleFirstTagsLast() {
+        const QByteArray bytes = ZipMaker::make({{QStringLiteral("DiaroBackup.xml"), fixture()}});
+        const ZipArchive archive = ZipArchive::open(bytes, QStringLiteral("yedek.zip"));
+        QCOMPARE(EntryText::gatherMapped([&](const ForeignSink& sink) { Diaro::read(archive, sink); }),
+                 QStringList({
+                     QStringLiteral("15.03.2024 01:30:15 | Deniz kenarı⏎Şişli'den Üsküdar'a vapur.⏎İkinci satır.⏎"
+                                    "#İzmir #yaz_tatili"),
+                     QStringLiteral("14.03.2024 21:15:00 | Batıda bir akşam."),
+                     QStringLiteral("07.05.2006 14:05:09 | Yalnız başlık⏎#t9"),
+                     QStringLiteral("01.01.2025 01:30:00 | Yeni yıl⏎a < b & c⏎#yaz_tatili"),
+                 }));
+    }
+
     void otherArchives_areNoDiaroBackup() {
         const QByteArray bytes =
             ZipMaker::make({{QStringLiteral("2024-03.txt"), QByteArrayLiteral("1:\n  text: a\n")}});

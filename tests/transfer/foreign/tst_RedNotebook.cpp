@@ -74,6 +74,17 @@ private slots:
         QVERIFY(summary.leftOut.empty());
     }
 
+    void journalFolder_becomesTheDiarysEntries_tagsOnTheLastLine() {
+        QCOMPARE(EntryText::gatherMapped([](const ForeignSink& sink) { RedNotebook::readFolder(kJournal, sink); }),
+                 QStringList({
+                     QStringLiteral("29.02.2024 00:00:00 | Artık yıl günü."),
+                     QStringLiteral("01.03.2024 00:00:00 | - Spor⏎  - Koşu 5 km⏎  - Yüzme⏎#Spor"),
+                     QStringLiteral("05.03.2024 00:00:00 | Eski sürümün etiketleri.⏎#Çalışma #iş"),
+                     QStringLiteral("14.03.2024 00:00:00 | Bugün **güzel** bir gündü.⏎İkinci satır: //eğik// ve "
+                                    "[bağlantı http://örnek.com].⏎#İzmir"),
+                 }));
+    }
+
     void backupZip_readsAsTheFolder_data() {
         QTest::addColumn<QString>("folder");
         QTest::newRow("RedNotebook's own backup") << QString();

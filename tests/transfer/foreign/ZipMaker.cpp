@@ -15,6 +15,25 @@ void writeLittleEndian(QByteArray& bytes, qsizetype at, quint32 value) {
         bytes[at + i] = char((value >> (8 * i)) & 0xff);
 }
 
+// Appends `value` in `width` bytes, least significant first, as every zip field is written; a width past eight
+// bytes writes several fields of zeros at once.
+void append(QByteArray& bytes, quint64 value, int width) {
+    for (int i = 0; i < width; ++i)
+        bytes.append(i < 8 ? char((value >> (8 * i)) & 0xff) : '\0');
+}
+
+// The fields from "version needed" to the name's length that an empty stored member's local and central headers
+// share: no flags, stored, 1 January 1980, no CRC, no sizes.
+void appendEmptyMemberFields(QByteArray& bytes, const QByteArray& name) {
+    append(bytes, 20, 2);
+    append(bytes, 0, 2);
+    append(bytes, 0, 2);
+    append(bytes, 0, 2);
+    append(bytes, 0x21, 2);
+    append(bytes, 0, 12);
+    append(bytes, quint64(name.size()), 2);
+}
+
 // Where each header with `signature` starts; the tests' contents never hold one.
 std::vector<qsizetype> headers(const QByteArray& archive, const char* signature) {
     std::vector<qsizetype> found;
@@ -57,6 +76,50 @@ QByteArray make(const std::vector<ZipPart>& parts) {
     zip_source_free(target);
     zip_error_fini(&error);
     return bytes;
+}
+
+QByteArray manyEmptyMembers(qint64 count) {
+    QByteArray archive;
+    QByteArray directory;
+    for (qint64 i = 0; i < count; ++i) {
+        const QByteArray name = QByteArray::number(i);
+        const quint64 offset = quint64(archive.size());
+        append(archive, 0x04034b50, 4);
+        appendEmptyMemberFields(archive, name);
+        append(archive, 0, 2); // extra field
+        archive.append(name);
+        append(directory, 0x02014b50, 4);
+        append(directory, 45, 2); // made by
+        appendEmptyMemberFields(directory, name);
+        append(directory, 0, 2 + 2 + 2 + 2 + 4); // extra, comment, disk, internal and external attributes
+        append(directory, offset, 4);
+        directory.append(name);
+    }
+    const quint64 directoryOffset = quint64(archive.size());
+    archive.append(directory);
+    // More than 65535 members need the zip64 end records.
+    const quint64 zip64End = quint64(archive.size());
+    append(archive, 0x06064b50, 4);
+    append(archive, 44, 8);
+    append(archive, 45, 2);
+    append(archive, 45, 2);
+    append(archive, 0, 8); // this disk, the directory's disk
+    append(archive, quint64(count), 8);
+    append(archive, quint64(count), 8);
+    append(archive, quint64(directory.size()), 8);
+    append(archive, directoryOffset, 8);
+    append(archive, 0x07064b50, 4);
+    append(archive, 0, 4);
+    append(archive, zip64End, 8);
+    append(archive, 1, 4);
+    append(archive, 0x06054b50, 4);
+    append(archive, 0, 4);
+    append(archive, 0xffff, 2);
+    append(archive, 0xffff, 2);
+    append(archive, 0xffffffff, 4);
+    append(archive, 0xffffffff, 4);
+    append(archive, 0, 2);
+    return archive;
 }
 
 void declareUnpackedSize(QByteArray& archive, quint32 size) {

@@ -16,6 +16,9 @@ struct ZipPart {
 namespace ZipMaker {
 // A deflated archive of `parts`, in their order.
 QByteArray make(const std::vector<ZipPart>& parts);
+// An archive of `count` empty members named "0", "1"..., written field by field: libzip takes seconds for each ten
+// thousand members under the address sanitizer.
+QByteArray manyEmptyMembers(qint64 count);
 // Writes `size` as the unpacked size of every member, in its local and its central header, as an archive built to
 // pass a size check would.
 void declareUnpackedSize(QByteArray& archive, quint32 size);

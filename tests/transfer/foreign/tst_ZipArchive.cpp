@@ -63,6 +63,14 @@ private slots:
         QVERIFY(!archive.find(QStringLiteral("yok.txt")));
     }
 
+    void membersUpToTheBound_areRead() {
+        const QByteArray bytes = ZipMaker::manyEmptyMembers(ZipArchive::kMaxMembers);
+        const ZipArchive archive = ZipArchive::open(bytes, QStringLiteral("çok.zip"));
+        QCOMPARE(qint64(archive.members().size()), ZipArchive::kMaxMembers);
+        QCOMPARE(archive.members().back().name, QString::number(ZipArchive::kMaxMembers - 1));
+        QCOMPARE(archive.read(archive.members().back()), QByteArray());
+    }
+
     void notAZip_isNotTakenForOne() {
         QVERIFY(!ZipArchive::looksLikeZip("{\"entries\": []}"));
         QVERIFY(!ZipArchive::looksLikeZip(""));
@@ -124,12 +132,9 @@ private slots:
             ZipMaker::declareUnpackedSize(bytes, 1000);
             return bytes;
         }) << QStringLiteral("\"yalan.txt\"");
-        QTest::newRow("too many members") << Archive([] {
-            std::vector<ZipPart> parts(std::size_t(ZipArchive::kMaxMembers + 1));
-            for (std::size_t i = 0; i < parts.size(); ++i)
-                parts[i].name = QString::number(i);
-            return ZipMaker::make(parts);
-        }) << QStringLiteral("100001 üye var");
+        QTest::newRow("too many members")
+            << Archive([] { return ZipMaker::manyEmptyMembers(ZipArchive::kMaxMembers + 1); })
+            << QStringLiteral("100001 üye var");
     }
     void hostileOrBrokenArchive_isRefused() {
         QFETCH(Archive, archive);

@@ -14,8 +14,8 @@ namespace {
 // A month of writing is a few hundred kilobytes; a month file past this is no journal's.
 constexpr qint64 kMaxMonthFileSize = qint64(64) << 20;
 
-const QString kFolderSource = QStringLiteral("RedNotebook günlük klasörü (YAML ay dosyaları)");
-const QString kZipSource = QStringLiteral("RedNotebook yedeği (zip içinde YAML ay dosyaları)");
+const QString kFolderSource = QStringLiteral("RedNotebook 2 günlük klasörü (YAML ay dosyaları)");
+const QString kZipSource = QStringLiteral("RedNotebook 2 yedeği (zip içinde YAML ay dosyaları)");
 
 // The month files of a folder, by name, and what carries a month file's name without being a regular file.
 struct MonthFiles {

@@ -45,6 +45,12 @@ QString baseName(const QString& name) {
     return name.mid(name.lastIndexOf(u'/') + 1);
 }
 
+// Whether `xml` starts with '<' after a byte order mark and blanks, as every XML document does.
+bool startsAsXml(const QByteArray& xml) {
+    const QByteArray head = xml.startsWith("\xEF\xBB\xBF") ? xml.mid(3, 64) : xml.left(64);
+    return head.trimmed().startsWith('<');
+}
+
 const ZipMember* memberNamed(const ZipArchive& archive, const QString& name) {
     for (const ZipMember& member : archive.members())
         if (baseName(member.name) == name)
@@ -236,6 +242,10 @@ ForeignSummary read(const ZipArchive& archive, const ForeignSink& sink) {
 
     const QByteArray xml = archive.read(*backup);
     const QString place = QStringLiteral("%1/%2").arg(archive.fileName(), backup->name);
+    if (!startsAsXml(xml))
+        throw RefusedFile(1, QStringLiteral("%1: XML değil; yedek şifrelenmiş olabilir. Diaro'da şifrelemeyi kapatıp "
+                                            "yeni bir yedek oluşturun ve onu seçin.")
+                                 .arg(place));
     // Diaro writes UTF-8; the XML reader would name only the first line for a byte that is not.
     if (!ExportFormat::isUtf8(xml))
         throw RefusedFile(ExportFormat::firstLineNotUtf8(xml),

@@ -140,7 +140,11 @@ private slots:
                                   << qint64(2) << QStringLiteral("DOCTYPE");
         QTest::newRow("not UTF-8") << backupWith(rowWith(date, zone).replace("Metin", "Met\xffin")) << qint64(4)
                                    << QStringLiteral("UTF-8 olmayan");
-        QTest::newRow("empty") << QByteArray() << qint64(1) << QStringLiteral("okunamadı");
+        QTest::newRow("empty") << QByteArray() << qint64(1) << QStringLiteral("XML değil");
+        QTest::newRow("sealed content under the plain name")
+            << QByteArray("\x9c\x01\xfe<data version=\"2\">") << qint64(1) << QStringLiteral("şifrelenmiş olabilir");
+        QTest::newRow("byte order mark and blanks")
+            << QByteArray("\xEF\xBB\xBF \n<data version=\"3\">\n</data>\n") << qint64(2) << QStringLiteral("3. sürümü");
     }
     void brokenBackup_isRefused_namingEntryAndLine() {
         QFETCH(QByteArray, xml);

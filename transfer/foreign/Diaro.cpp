@@ -47,8 +47,10 @@ QString baseName(const QString& name) {
 
 // Whether `xml` starts with '<' after a byte order mark and blanks, as every XML document does.
 bool startsAsXml(const QByteArray& xml) {
-    const QByteArray head = xml.startsWith("\xEF\xBB\xBF") ? xml.mid(3, 64) : xml.left(64);
-    return head.trimmed().startsWith('<');
+    qsizetype at = xml.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < xml.size() && QChar::isSpace(uchar(xml[at])))
+        ++at;
+    return at < xml.size() && xml[at] == '<';
 }
 
 const ZipMember* memberNamed(const ZipArchive& archive, const QString& name) {

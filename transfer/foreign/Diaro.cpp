@@ -45,10 +45,10 @@ QString baseName(const QString& name) {
     return name.mid(name.lastIndexOf(u'/') + 1);
 }
 
-// Whether `xml` starts with '<' after a byte order mark and blanks, as every XML document does.
+// Whether `xml` starts with '<' after a byte order mark and XML's blanks, as every XML document does.
 bool startsAsXml(const QByteArray& xml) {
     qsizetype at = xml.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (at < xml.size() && QChar::isSpace(uchar(xml[at])))
+    while (at < xml.size() && QByteArrayView(" \t\r\n").contains(xml[at]))
         ++at;
     return at < xml.size() && xml[at] == '<';
 }

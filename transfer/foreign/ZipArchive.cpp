@@ -32,21 +32,22 @@ bool isUnsafeName(const QString& name) {
     return parts.contains(QStringLiteral(".."));
 }
 
-void checkSizes(const QString& fileName, const QString& name, const zip_stat_t& stat, qint64& total) {
-    const qint64 size = qint64(stat.size);
-    if (size > ZipArchive::kMaxMemberSize)
+// The sizes are compared as the archive gives them, unsigned: a zip64 header may declare sizes past what qint64 holds.
+void checkSizes(const QString& fileName, const QString& name, const zip_stat_t& stat, quint64& total) {
+    if (stat.size > quint64(ZipArchive::kMaxMemberSize))
         refuse(fileName, QStringLiteral("\"%1\" açıldığında %2 MiB tutuyor; bir üye en çok %3 MiB olabilir.")
                              .arg(name)
-                             .arg(size >> 20)
+                             .arg(stat.size >> 20)
                              .arg(ZipArchive::kMaxMemberSize >> 20));
-    if (size > kRatioFreeSize && size / qMax<qint64>(qint64(stat.comp_size), 1) > ZipArchive::kMaxCompressionRatio)
+    if (stat.size > quint64(kRatioFreeSize) &&
+        stat.size / qMax<quint64>(stat.comp_size, 1) > quint64(ZipArchive::kMaxCompressionRatio))
         refuse(fileName, QStringLiteral("\"%1\" olağan dışı sıkıştırılmış (%2 bayttan %3 bayt); bu bir zip bombası "
                                         "olabilir.")
                              .arg(name)
                              .arg(stat.comp_size)
-                             .arg(size));
-    total += size;
-    if (total > ZipArchive::kMaxTotalSize)
+                             .arg(stat.size));
+    total += stat.size;
+    if (total > quint64(ZipArchive::kMaxTotalSize))
         refuse(fileName,
                QStringLiteral("Arşivin üyeleri açıldığında %1 MiB'ı aşıyor.").arg(ZipArchive::kMaxTotalSize >> 20));
 }
@@ -94,7 +95,7 @@ void ZipArchive::listMembers() {
     const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
     if (count > kMaxMembers)
         refuse(fileName_, QStringLiteral("Arşivde %1 üye var; en çok %2 üye okunur.").arg(count).arg(kMaxMembers));
-    qint64 total = 0;
+    quint64 total = 0;
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t stat;
         if (zip_stat_index(archive_.get(), zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||

@@ -122,6 +122,47 @@ QByteArray manyEmptyMembers(qint64 count) {
     return archive;
 }
 
+QByteArray declaringZip64Size(const QString& name, quint64 size) {
+    const QByteArray encoded = name.toUtf8();
+    QByteArray sizes; // the zip64 extra field: its id and length, then the unpacked and the packed size
+    append(sizes, 1, 2);
+    append(sizes, 16, 2);
+    append(sizes, size, 8);
+    append(sizes, 0, 8);
+    // Version 45, no flags, stored, 1 January 1980, no CRC, both sizes in the extra field.
+    const auto appendFields = [&](QByteArray& bytes) {
+        append(bytes, 45, 2);
+        append(bytes, 0, 4);
+        append(bytes, 0, 2);
+        append(bytes, 0x21, 2);
+        append(bytes, 0, 4);
+        append(bytes, 0xffffffff, 4);
+        append(bytes, 0xffffffff, 4);
+        append(bytes, quint64(encoded.size()), 2);
+        append(bytes, quint64(sizes.size()), 2);
+    };
+    QByteArray archive;
+    append(archive, 0x04034b50, 4);
+    appendFields(archive);
+    archive.append(encoded).append(sizes);
+    QByteArray directory;
+    append(directory, 0x02014b50, 4);
+    append(directory, 45, 2);
+    appendFields(directory);
+    append(directory, 0, 2 + 2 + 2 + 4 + 4); // comment, disk, internal and external attributes, local header at 0
+    directory.append(encoded).append(sizes);
+    const quint64 directoryOffset = quint64(archive.size());
+    archive.append(directory);
+    append(archive, 0x06054b50, 4);
+    append(archive, 0, 4);
+    append(archive, 1, 2);
+    append(archive, 1, 2);
+    append(archive, quint64(directory.size()), 4);
+    append(archive, directoryOffset, 4);
+    append(archive, 0, 2);
+    return archive;
+}
+
 void declareUnpackedSize(QByteArray& archive, quint32 size) {
     for (const qsizetype at : headers(archive, "PK\x03\x04"))
         writeLittleEndian(archive, at + 22, size);

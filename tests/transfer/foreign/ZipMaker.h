@@ -19,6 +19,8 @@ QByteArray make(const std::vector<ZipPart>& parts);
 // An archive of `count` empty members named "0", "1"..., written field by field: libzip takes seconds for each ten
 // thousand members under the address sanitizer.
 QByteArray manyEmptyMembers(qint64 count);
+// An archive of one empty member whose zip64 field declares `size` unpacked bytes, past what 32 bits hold.
+QByteArray declaringZip64Size(const QString& name, quint64 size);
 // Writes `size` as the unpacked size of every member, in its local and its central header, as an archive built to
 // pass a size check would.
 void declareUnpackedSize(QByteArray& archive, quint32 size);

@@ -115,6 +115,9 @@ private slots:
             ZipMaker::declareUnpackedSize(bytes, quint32(ZipArchive::kMaxMemberSize + 1));
             return bytes;
         }) << QStringLiteral("\"büyük.txt\" açıldığında 256 MiB");
+        QTest::newRow("member past what 63 bits hold")
+            << Archive([] { return ZipMaker::declaringZip64Size(QStringLiteral("dev.txt"), (quint64(1) << 63) + 5); })
+            << QStringLiteral("\"dev.txt\" açıldığında");
         QTest::newRow("members past the total bound") << Archive([] {
             // Content that does not shrink, so that no member looks packed past what texts reach.
             std::vector<ZipPart> parts;

@@ -228,29 +228,37 @@ private slots:
         QCOMPARE(readMonth(QByteArray("1:\n  text: ''\n2:\n"), QStringLiteral("2024-03.txt")), QStringList());
     }
 
-    void journalWrittenByRedNotebook_readsBackDayForDay() {
+    void journalWrittenByRedNotebook_andItsBackup_readBackDayForDay() {
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
             QSKIP("python3 is not installed.");
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
+        const QString backup = folder.filePath(QStringLiteral("RedNotebook-Backup.zip"));
+        const QString journal = folder.filePath(QStringLiteral("data"));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
         QProcess writer;
-        writer.start(python, {QStringLiteral(REDNOTEBOOK_WRITER), folder.path()});
+        writer.start(python, {QStringLiteral(REDNOTEBOOK_WRITER), journal, backup});
         QVERIFY(writer.waitForFinished(60000));
         if (writer.exitCode() == 77)
             QSKIP("RedNotebook is not installed.");
         QVERIFY2(writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0, writer.readAllStandardError());
-        const QStringList entries =
-            EntryText::gather([&](const ForeignSink& sink) { RedNotebook::readFolder(folder.path(), sink); });
-        QCOMPARE(entries,
-                 QStringList({
-                     QStringLiteral("31.12.2023 00:00:00 |  | Yılın son günü: \"havai fişek\" ve 'kutlama'.⏎⏎== "
-                                    "Başlık ==⏎- madde | Aile |  | 2023-12.txt, 31. gün"),
-                     QStringLiteral("01.01.2024 00:00:00 |  | - Spor⏎  - Koşu 5 km⏎  - Yüzme | Spor,İzmir |  | "
-                                    "2024-01.txt, 1. gün"),
-                     QStringLiteral("15.01.2024 00:00:00 |  | Çarşamba: ığüşöç İĞÜŞÖÇ #etiket⏎  girintili satır |  "
-                                    "|  | 2024-01.txt, 15. gün"),
-                 }));
+        // "%1" stands where the zip's name comes before a month file's.
+        const QStringList expected{
+            QStringLiteral("31.12.2023 00:00:00 |  | Yılın son günü: \"havai fişek\" ve 'kutlama'.⏎⏎== "
+                           "Başlık ==⏎- madde | Aile |  | %12023-12.txt, 31. gün"),
+            QStringLiteral("01.01.2024 00:00:00 |  | - Spor⏎  - Koşu 5 km⏎  - Yüzme | Spor,İzmir |  | "
+                           "%12024-01.txt, 1. gün"),
+            QStringLiteral("15.01.2024 00:00:00 |  | Çarşamba: ığüşöç İĞÜŞÖÇ #etiket⏎  girintili satır |  "
+                           "|  | %12024-01.txt, 15. gün"),
+        };
+        QCOMPARE(EntryText::gather([&](const ForeignSink& sink) { RedNotebook::readFolder(journal, sink); }),
+                 QStringList(expected).replaceInStrings(QStringLiteral("%1"), QString()));
+        const QByteArray zipped = fileContent(backup);
+        const ZipArchive archive = ZipArchive::open(zipped, QStringLiteral("RedNotebook-Backup.zip"));
+        QCOMPARE(
+            EntryText::gather([&](const ForeignSink& sink) { RedNotebook::readZip(archive, sink); }),
+            QStringList(expected).replaceInStrings(QStringLiteral("%1"), QStringLiteral("RedNotebook-Backup.zip/")));
     }
 };
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Writes a small journal into the folder given first with RedNotebook's own storage code, as the program saves it.
-# Exits with 77 when RedNotebook is not installed.
+# Writes a small journal into the folder given first with RedNotebook's own storage code, as the program saves it,
+# and a backup of it into the zip file given second, as RedNotebook's backup writes one (its backup module needs GTK,
+# so its few lines of zipfile are repeated here). Exits with 77 when RedNotebook is not installed.
+import os
 import sys
+import zipfile
 
 sys.path.append("/usr/share/rednotebook")  # where Debian's package keeps its modules
 try:
@@ -24,5 +27,12 @@ for (year, month, day), content in DAYS.items():
     months[key].get_day(day).content = content
     months[key].edited = True
 
-if not storage.save_months_to_disk(months, sys.argv[1]):
+journal, backup = sys.argv[1], sys.argv[2]
+if not storage.save_months_to_disk(months, journal):
     sys.exit("RedNotebook saved nothing")
+
+with zipfile.ZipFile(backup, mode="w", compression=zipfile.ZIP_DEFLATED) as archive:
+    for root, _, files in os.walk(journal):
+        for file in files:
+            path = os.path.join(root, file)
+            archive.write(path, os.path.join("", path[len(journal) :]))

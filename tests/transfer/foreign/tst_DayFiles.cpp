@@ -63,6 +63,17 @@ private slots:
         QVERIFY(DayFiles::recognises(folder.path()));
     }
 
+    void foldersDeeperThanAJournalKeeps_areCounted_notWalked() {
+        QTemporaryDir folder;
+        const QString deep = folder.path() + QStringLiteral("/a").repeated(17);
+        write(deep + QStringLiteral("/2024-01-02.md"), "derinde");
+        write(folder.filePath(QStringLiteral("a/2024-01-01.md")), "üstte");
+        std::vector<NewEntry> entries;
+        const ForeignSummary summary = DayFiles::read(folder.path(), into(entries));
+        QCOMPARE(shown(entries), QStringList({"01.01.2024|00:00:00|üstte"}));
+        QCOMPARE(shown(summary.leftOut), QStringList({"çok derindeki klasör: 1"}));
+    }
+
     void timeTheFileSays_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("time");

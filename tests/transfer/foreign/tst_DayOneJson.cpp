@@ -59,6 +59,8 @@ private slots:
                                               << "Metin" << QStringList{"fotoğraf: 1"};
         QTest::newRow("other images stay") << "![kedi](https://ornek.tr/k.png)"
                                            << "![kedi](https://ornek.tr/k.png)" << QStringList{};
+        QTest::newRow("kind not known") << "![](dayone-moment:/sketch/S)"
+                                        << "" << QStringList{"ek dosya: 1"};
         QTest::newRow("escaped reference text stays") << R"(\!\[\]\(dayone-moment://X\))"
                                                       << "![](dayone-moment://X)" << QStringList{};
     }

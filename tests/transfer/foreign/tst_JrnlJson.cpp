@@ -55,6 +55,12 @@ private slots:
         QVERIFY(entries.empty());
     }
 
+    void byteOrderMark_isNoPartOfTheFile() {
+        std::vector<NewEntry> entries;
+        readJrnl("\xEF\xBB\xBF" + fixture(QStringLiteral("jrnl/journal.json")), entries);
+        QCOMPARE(entries.size(), std::size_t(3));
+    }
+
     void brokenFile_isRefused_namingTheFileAndEntry_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("line");

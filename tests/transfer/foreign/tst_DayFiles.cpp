@@ -81,6 +81,9 @@ private slots:
         QTest::newRow("heading with seconds") << QByteArray("## 23:59:58\r\nmetin") << "23:59:58";
         QTest::newRow("front matter quoted") << QByteArray("---\ntitle: x\ntime: \"07:30\"\n---\nmetin") << "07:30:00";
         QTest::newRow("front matter without time") << QByteArray("---\ntitle: x\n---\n10:00\nmetin") << "00:00:00";
+        QTest::newRow("front matter never closed") << QByteArray("---\ntime: 07:30\nmetin") << "00:00:00";
+        QTest::newRow("first time line of the front matter")
+            << QByteArray("---\ntime: 07:30\ntime: 08:00\n...\nmetin") << "07:30:00";
         QTest::newRow("time inside a line") << QByteArray("Saat 10:00 oldu") << "00:00:00";
         QTest::newRow("time on a later line") << QByteArray("metin\n10:00") << "00:00:00";
     }

@@ -77,14 +77,14 @@ ForeignEntry entryOf(const QJsonObject& object, const QString& place, std::vecto
 }
 } // namespace
 
+// Day One's "metadata" with its version, or else a first entry with its "creationDate"; never jrnl's export, which
+// has "entries" too.
 bool DayOneJson::recognises(const QJsonDocument& document) {
     const QJsonObject root = document.object();
     if (!document.isObject() || !root.value(kEntries).isArray() || root.value(QStringLiteral("tags")).isObject())
         return false;
-    const QJsonArray entries = root.value(kEntries).toArray();
-    if (!entries.isEmpty())
-        return entries.first().toObject().contains(QStringLiteral("creationDate"));
-    return root.value(QStringLiteral("metadata")).toObject().contains(QStringLiteral("version"));
+    return root.value(QStringLiteral("metadata")).toObject().contains(QStringLiteral("version")) ||
+           root.value(kEntries).toArray().at(0).toObject().contains(QStringLiteral("creationDate"));
 }
 
 ForeignSummary DayOneJson::read(const QJsonDocument& document, const QString& fileName, const ForeignSink& sink) {

@@ -73,6 +73,19 @@ private slots:
         QCOMPARE(shown(counted), references);
     }
 
+    void recognises_dayOneByItsMetadataOrFirstEntry() {
+        const auto recognised = [](const QByteArray& json) {
+            return DayOneJson::recognises(ForeignJson::parse(json, kFile));
+        };
+        QVERIFY(recognised(fixture(QStringLiteral("dayone/Journal.json"))));
+        // A broken first entry is then refused as Day One's, not taken for a text file.
+        QVERIFY(recognised(R"({"metadata": {"version": "1.0"}, "entries": [{"text": "x"}]})"));
+        QVERIFY(recognised(R"({"entries": [{"creationDate": "2024-01-02T10:00:00Z"}]})"));
+        QVERIFY(!recognised(R"({"entries": []})"));
+        QVERIFY(!recognised(R"({"tags": {}, "entries": [{"creationDate": "2024-01-02T10:00:00Z"}]})"));
+        QVERIFY(!recognised(R"({"metadata": {"application": "Mini Diary"}, "entries": {}})"));
+    }
+
     void emptyExport_givesNoEntries() {
         std::vector<NewEntry> entries;
         readDayOne(R"({"metadata": {"version": "1.0"}, "entries": []})", entries);

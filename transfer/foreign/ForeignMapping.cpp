@@ -78,7 +78,7 @@ QString entryText(const ForeignEntry& entry) {
     if (!entry.text.isEmpty())
         parts << entry.text;
     QString text = parts.join(u'\n');
-    const QStringList tags = ForeignMapping::tagsOf(entry.tags, entry.starred);
+    const QStringList tags = ForeignMapping::tagsOf(entry.tags, entry.starred, text);
     if (tags.isEmpty())
         return text;
     if (!text.isEmpty() && !text.endsWith(u'\n'))
@@ -87,11 +87,14 @@ QString entryText(const ForeignEntry& entry) {
 }
 } // namespace
 
-QStringList ForeignMapping::tagsOf(const QStringList& tags, bool starred) {
+QStringList ForeignMapping::tagsOf(const QStringList& tags, bool starred, QStringView written) {
     // Kept per thread: the folding remembers what each character folds to, and an import maps entry after entry.
     thread_local DiaryTags keys;
     QStringList kept;
     QStringList keptKeys;
+    if (!tags.isEmpty() || starred)
+        for (const FoundTag& tag : keys.tagsIn(written))
+            keptKeys << tag.key;
     QStringList all = tags;
     if (starred)
         all << kStarredTag;

@@ -42,6 +42,10 @@ private slots:
                                                      << QStringList{"x"} << false << "Metin\n#x";
         QTest::newRow("starred only") << ""
                                       << "" << QStringList{} << true << "#yıldızlı";
+        QTest::newRow("tags the text holds already")
+            << "#Gezi günü"
+            << "Sahil #İzmir'de. #yıldızlı" << QStringList{"izmir", "deniz", "gezi"} << true
+            << "#Gezi günü\nSahil #İzmir'de. #yıldızlı\n#deniz";
         QTest::newRow("emoji and Turkish") << "Ğ 🌙"
                                            << "ıİşŞ 😀" << QStringList{} << false << "Ğ 🌙\nıİşŞ 😀";
     }

@@ -112,7 +112,12 @@ QStringList ForeignMapping::tagsOf(const QStringList& tags, bool starred, QStrin
 }
 
 NewEntry ForeignMapping::toEntry(const ForeignEntry& entry) {
-    NewEntry made{dateText(entry), timeText(entry), entryText(entry).toUtf8()};
+    const QString text = entryText(entry);
+    // JSON may spell half of a pair ("\ud83d" alone), which UTF-8 cannot hold: it would come back as another
+    // character.
+    if (!text.isValidUtf16())
+        refuse(entry, QStringLiteral("metinde yarım kalmış bir karakter (eşi olmayan bir UTF-16 yarısı) var."));
+    NewEntry made{dateText(entry), timeText(entry), text.toUtf8()};
     // What a save requires, asked again of what was written: an entry of another shape could not be shown, saved or
     // synced as the others are.
     if (!EntryShapes::isDateShape(made.date) || !DiaryDates::date(made.date) || !EntryShapes::isTimeShape(made.time) ||

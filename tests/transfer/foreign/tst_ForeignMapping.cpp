@@ -119,6 +119,14 @@ private slots:
         VERIFY_REFUSED([&] { ForeignMapping::toEntry(entry); }, 0, QStringLiteral("deneme.json, entries[3]"));
     }
 
+    void halfOfAPair_isRefused_notReplaced() {
+        ForeignEntry entry = entryOn(QDate(2024, 3, 14));
+        entry.text = QStringLiteral("gülen yüz: ") + QChar(0xD83D);
+        VERIFY_REFUSED([&] { ForeignMapping::toEntry(entry); }, 0, "deneme.json, entries[3]: metinde yarım kalmış");
+        entry.text += QChar(0xDE00);
+        QCOMPARE(ForeignMapping::toEntry(entry).text, QByteArray("gülen yüz: 😀"));
+    }
+
     void edgesOfTheDiarysYears_areKept() {
         const NewEntry first = ForeignMapping::toEntry(entryOn(QDate(1, 1, 1), QTime(0, 0)));
         const NewEntry last = ForeignMapping::toEntry(entryOn(QDate(9999, 12, 31), QTime(23, 59, 59, 999)));

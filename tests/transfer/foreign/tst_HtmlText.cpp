@@ -45,6 +45,8 @@ private slots:
         // A style sheet link ends nothing: the text after it is kept.
         QTest::newRow("style sheet link") << "<p>a</p><link rel=\"stylesheet\" href=\"/dev/zero\"><p>b</p>"
                                           << "a\nb" << qint64(0);
+        QTest::newRow("external document type is not read") << "<!DOCTYPE html SYSTEM \"/dev/zero\"><p>a</p>"
+                                                            << "a" << qint64(0);
         // HTML has no entity declarations: the rest of one is text, as a browser shows it, and no file is read.
         QTest::newRow("external entity is not read")
             << "<!DOCTYPE p [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><p>a&x;b</p>"

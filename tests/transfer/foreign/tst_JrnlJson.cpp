@@ -94,6 +94,9 @@ private slots:
                                          << qint64(0) << "\"tags\" alanı bir dizi olmalı";
         QTest::newRow("a tag not text") << withEntry(R"({"date": "2024-01-02", "time": "10:00", "tags": ["@a", 3]})")
                                         << qint64(0) << "\"tags[1]\" alanı metin olmalı";
+        QTest::newRow("half of a pair") << withEntry(
+                                               R"({"date": "2024-01-02", "time": "10:00", "title": "\ud83d yarım"})")
+                                        << qint64(0) << "entries[1]: metinde yarım kalmış";
         QTest::newRow("starred text") << withEntry(R"({"date": "2024-01-02", "time": "10:00", "starred": "yes"})")
                                       << qint64(0) << "\"starred\" alanı doğru ya da yanlış";
     }

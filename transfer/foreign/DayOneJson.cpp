@@ -37,12 +37,14 @@ const QRegularExpression kReference(QStringLiteral(R"((^[ \t]*)?!\[[^\]\n]*\]\(d
 // A backslash before ASCII punctuation is a Markdown escape: Day One writes "3\. gün" and "\#etiket".
 const QRegularExpression kEscape(QStringLiteral(R"(\\([!-/:-@\[-`{-~]))"));
 
+// The kind a reference's path names ("/" for a photo, "video/"...); a kind of Day One's this reader does not know
+// is still counted.
 QString kindOfReference(const QString& path) {
     const QString inner = path.size() < 2 ? QString() : path.chopped(1);
     for (const AttachmentKind& kind : kAttachments)
         if (kind.referencePath == inner)
             return kind.what;
-    return kAttachments[0].what;
+    return QStringLiteral("ek dosya");
 }
 
 ForeignEntry entryOf(const QJsonObject& object, const QString& place, std::vector<LeftOut>& leftOut) {
@@ -75,14 +77,14 @@ ForeignEntry entryOf(const QJsonObject& object, const QString& place, std::vecto
 }
 } // namespace
 
+// Day One's "metadata" with its version, or else a first entry with its "creationDate"; never jrnl's export, which
+// has "entries" too.
 bool DayOneJson::recognises(const QJsonDocument& document) {
     const QJsonObject root = document.object();
     if (!document.isObject() || !root.value(kEntries).isArray() || root.value(QStringLiteral("tags")).isObject())
         return false;
-    const QJsonArray entries = root.value(kEntries).toArray();
-    if (!entries.isEmpty())
-        return entries.first().toObject().contains(QStringLiteral("creationDate"));
-    return root.value(QStringLiteral("metadata")).toObject().contains(QStringLiteral("version"));
+    return root.value(QStringLiteral("metadata")).toObject().contains(QStringLiteral("version")) ||
+           root.value(kEntries).toArray().at(0).toObject().contains(QStringLiteral("creationDate"));
 }
 
 ForeignSummary DayOneJson::read(const QJsonDocument& document, const QString& fileName, const ForeignSink& sink) {

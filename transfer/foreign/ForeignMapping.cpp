@@ -78,7 +78,7 @@ QString entryText(const ForeignEntry& entry) {
     if (!entry.text.isEmpty())
         parts << entry.text;
     QString text = parts.join(u'\n');
-    const QStringList tags = ForeignMapping::tagsOf(entry.tags, entry.starred);
+    const QStringList tags = ForeignMapping::tagsOf(entry.tags, entry.starred, text);
     if (tags.isEmpty())
         return text;
     if (!text.isEmpty() && !text.endsWith(u'\n'))
@@ -87,10 +87,14 @@ QString entryText(const ForeignEntry& entry) {
 }
 } // namespace
 
-QStringList ForeignMapping::tagsOf(const QStringList& tags, bool starred) {
-    DiaryTags keys;
+QStringList ForeignMapping::tagsOf(const QStringList& tags, bool starred, QStringView written) {
+    // Kept per thread: the folding remembers what each character folds to, and an import maps entry after entry.
+    thread_local DiaryTags keys;
     QStringList kept;
     QStringList keptKeys;
+    if (!tags.isEmpty() || starred)
+        for (const FoundTag& tag : keys.tagsIn(written))
+            keptKeys << tag.key;
     QStringList all = tags;
     if (starred)
         all << kStarredTag;
@@ -108,7 +112,12 @@ QStringList ForeignMapping::tagsOf(const QStringList& tags, bool starred) {
 }
 
 NewEntry ForeignMapping::toEntry(const ForeignEntry& entry) {
-    NewEntry made{dateText(entry), timeText(entry), entryText(entry).toUtf8()};
+    const QString text = entryText(entry);
+    // JSON may spell half of a pair ("\ud83d" alone), which UTF-8 cannot hold: it would come back as another
+    // character.
+    if (!text.isValidUtf16())
+        refuse(entry, QStringLiteral("metinde yarım kalmış bir karakter (eşi olmayan bir UTF-16 yarısı) var."));
+    NewEntry made{dateText(entry), timeText(entry), text.toUtf8()};
     // What a save requires, asked again of what was written: an entry of another shape could not be shown, saved or
     // synced as the others are.
     if (!EntryShapes::isDateShape(made.date) || !DiaryDates::date(made.date) || !EntryShapes::isTimeShape(made.time) ||

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One entry of Journey's export, a JSON file per entry in its zip: "date_journal" (milliseconds since the epoch),
-// "timezone" (IANA id), "text" (HTML, made plain text), "tags", "photos" (file names, counted as left out).
+// "timezone" (IANA id), "text" (HTML made plain text, or kept as written when "type" names another kind), "tags",
+// "favourite" (the star) and "photos" (file names, counted as left out with the images in the text).
 #pragma once
 
 #include "ForeignEntry.h"

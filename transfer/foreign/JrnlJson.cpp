@@ -48,15 +48,11 @@ ForeignEntry entryOf(const QJsonObject& object, const QString& place) {
 }
 } // namespace
 
+// The two members of jrnl's export, whatever its entries hold: a broken entry is then refused as jrnl's, not taken
+// for another kind of file.
 bool JrnlJson::recognises(const QJsonDocument& document) {
     const QJsonObject root = document.object();
-    if (!document.isObject() || !root.value(kEntries).isArray() || !root.value(QStringLiteral("tags")).isObject())
-        return false;
-    const QJsonArray entries = root.value(kEntries).toArray();
-    if (entries.isEmpty())
-        return true;
-    const QJsonObject first = entries.first().toObject();
-    return first.value(QStringLiteral("date")).isString() && first.value(QStringLiteral("time")).isString();
+    return document.isObject() && root.value(kEntries).isArray() && root.value(QStringLiteral("tags")).isObject();
 }
 
 ForeignSummary JrnlJson::read(const QJsonDocument& document, const QString& fileName, const ForeignSink& sink) {

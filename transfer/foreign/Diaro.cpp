@@ -13,6 +13,7 @@
 #include "Diaro.h"
 
 #include "ExportFormat.h"
+#include "ForeignLeftOut.h"
 #include "ZipArchive.h"
 
 #include <QDateTime>
@@ -21,7 +22,7 @@
 #include <QTimeZone>
 #include <QXmlStreamReader>
 
-#include <map>
+#include <utility>
 
 namespace {
 const QString kBackupName = QStringLiteral("DiaroBackup.xml");
@@ -142,9 +143,9 @@ bool holds(const Fields& fields, const QString& name, const QStringList& unset =
 // What the tables say of the entries beyond their own rows: tag names and what the diary cannot take.
 struct Context {
     QHash<QString, QString> tagTitles;
-    std::map<QString, qint64> leftOut;
+    std::vector<LeftOut> leftOut;
 
-    void count(const QString& what) { ++leftOut[what]; }
+    void count(const QString& what) { ForeignLeftOut::add(leftOut, what, 1); }
 
     void take(const Row& row) {
         if (row.table == QStringLiteral("diaro_tags"))
@@ -259,9 +260,6 @@ ForeignSummary read(const ZipArchive& archive, const ForeignSink& sink) {
             sink(entryOf(row, context, place));
     });
 
-    ForeignSummary summary{kSource, {}};
-    for (const auto& [what, count] : context.leftOut)
-        summary.leftOut.push_back({what, count});
-    return summary;
+    return {kSource, std::move(context.leftOut)};
 }
 } // namespace Diaro

@@ -4,6 +4,7 @@
 
 #include "ExportFormat.h"
 #include "ForeignFolder.h"
+#include "ForeignLeftOut.h"
 #include "ZipArchive.h"
 
 #include <QDir>
@@ -37,11 +38,6 @@ MonthFiles monthFiles(const QString& folder) {
             ++found.special;
     }
     return found;
-}
-
-void addLeftOut(ForeignSummary& summary, const QString& what, qint64 count) {
-    if (count > 0)
-        summary.leftOut.push_back({what, count});
 }
 
 // The month files of an archive: those of the folder nearest its root that holds any, so that a zip of the journal
@@ -91,8 +87,8 @@ ForeignSummary readFolder(const QString& folder, const ForeignSink& sink) {
     for (const QString& name : files.regular)
         readMonth(ForeignFolder::fileBytes(opened.filePath(name), name, kMaxMonthFileSize), name, sink);
     ForeignSummary summary{kFolderSource, {}};
-    addLeftOut(summary, QStringLiteral("sembolik bağlantı olan ay dosyası"), files.links);
-    addLeftOut(summary, QStringLiteral("düzenli dosya olmayan ay dosyası"), files.special);
+    ForeignLeftOut::add(summary.leftOut, QStringLiteral("sembolik bağlantı olan ay dosyası"), files.links);
+    ForeignLeftOut::add(summary.leftOut, QStringLiteral("düzenli dosya olmayan ay dosyası"), files.special);
     return summary;
 }
 

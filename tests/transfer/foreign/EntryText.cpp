@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryText.h"
 
-#include "ForeignMapping.h"
-
 namespace {
 QString oneLine(QString text) {
     return text.replace(u'\n', QStringLiteral("⏎"));
@@ -24,15 +22,6 @@ QString describe(const ForeignEntry& entry) {
 QStringList gather(const std::function<void(const ForeignSink&)>& read) {
     QStringList described;
     read([&](ForeignEntry&& entry) { described << describe(entry); });
-    return described;
-}
-
-QStringList gatherMapped(const std::function<void(const ForeignSink&)>& read) {
-    QStringList described;
-    read([&](ForeignEntry&& entry) {
-        const NewEntry made = ForeignMapping::toEntry(entry);
-        described << made.date + u' ' + made.time + QStringLiteral(" | ") + oneLine(QString::fromUtf8(made.text));
-    });
     return described;
 }
 } // namespace EntryText

@@ -13,6 +13,4 @@ namespace EntryText {
 QString describe(const ForeignEntry& entry);
 // What `read` hands its sink, described.
 QStringList gather(const std::function<void(const ForeignSink&)>& read);
-// The diary's entries made of what `read` hands its sink: "29.02.2024 00:00:00 | text".
-QStringList gatherMapped(const std::function<void(const ForeignSink&)>& read);
 } // namespace EntryText

@@ -6,16 +6,15 @@
 
 #include "EntryText.h"
 #include "ExportFormat.h"
+#include "ForeignReading.h"
 #include "ZipArchive.h"
 #include "ZipMaker.h"
 
-#include <QFile>
 #include <QtTest>
 
 namespace {
 QByteArray fixture() {
-    QFile file(QStringLiteral(FOREIGN_DATA "/diaro/DiaroBackup.xml"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ForeignReading::fixture(QStringLiteral("diaro/DiaroBackup.xml"));
 }
 
 // A backup whose entries table holds a good row on line 3 and `row` on line 4.
@@ -66,20 +65,22 @@ private slots:
         QStringList leftOut;
         for (const LeftOut& item : summary.leftOut)
             leftOut << QStringLiteral("%1 %2").arg(item.count).arg(item.what);
-        QCOMPARE(leftOut, QStringList({"1 ek dosya", "2 fotoğraf", "1 hava durumu", "1 klasör bilgisi", "1 konum",
-                                       "1 ruh hâli"}));
+        QCOMPARE(leftOut, QStringList({"1 hava durumu", "1 klasör bilgisi", "1 konum", "1 ruh hâli", "2 fotoğraf",
+                                       "1 ek dosya"}));
     }
 
     void backup_becomesTheDiarysEntries_titleFirstTagsLast() {
         const QByteArray bytes = ZipMaker::make({{QStringLiteral("DiaroBackup.xml"), fixture()}});
         const ZipArchive archive = ZipArchive::open(bytes, QStringLiteral("yedek.zip"));
-        QCOMPARE(EntryText::gatherMapped([&](const ForeignSink& sink) { Diaro::read(archive, sink); }),
+        std::vector<NewEntry> entries;
+        Diaro::read(archive, ForeignReading::into(entries));
+        QCOMPARE(ForeignReading::shown(entries),
                  QStringList({
-                     QStringLiteral("15.03.2024 01:30:15 | Deniz kenarı⏎Şişli'den Üsküdar'a vapur.⏎İkinci satır.⏎"
+                     QStringLiteral("15.03.2024|01:30:15|Deniz kenarı\nŞişli'den Üsküdar'a vapur.\nİkinci satır.\n"
                                     "#İzmir #yaz_tatili"),
-                     QStringLiteral("14.03.2024 21:15:00 | Batıda bir akşam."),
-                     QStringLiteral("07.05.2006 14:05:09 | Yalnız başlık⏎#t9"),
-                     QStringLiteral("01.01.2025 01:30:00 | Yeni yıl⏎a < b & c⏎#yaz_tatili"),
+                     QStringLiteral("14.03.2024|21:15:00|Batıda bir akşam."),
+                     QStringLiteral("07.05.2006|14:05:09|Yalnız başlık\n#t9"),
+                     QStringLiteral("01.01.2025|01:30:00|Yeni yıl\na < b & c\n#yaz_tatili"),
                  }));
     }
 

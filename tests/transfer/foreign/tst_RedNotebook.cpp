@@ -6,6 +6,7 @@
 
 #include "EntryText.h"
 #include "ExportFormat.h"
+#include "ForeignReading.h"
 #include "ZipArchive.h"
 #include "ZipMaker.h"
 
@@ -75,13 +76,15 @@ private slots:
     }
 
     void journalFolder_becomesTheDiarysEntries_tagsOnTheLastLine() {
-        QCOMPARE(EntryText::gatherMapped([](const ForeignSink& sink) { RedNotebook::readFolder(kJournal, sink); }),
+        std::vector<NewEntry> entries;
+        RedNotebook::readFolder(kJournal, ForeignReading::into(entries));
+        QCOMPARE(ForeignReading::shown(entries),
                  QStringList({
-                     QStringLiteral("29.02.2024 00:00:00 | Artık yıl günü."),
-                     QStringLiteral("01.03.2024 00:00:00 | - Spor⏎  - Koşu 5 km⏎  - Yüzme⏎#Spor"),
-                     QStringLiteral("05.03.2024 00:00:00 | Eski sürümün etiketleri.⏎#Çalışma #iş"),
-                     QStringLiteral("14.03.2024 00:00:00 | Bugün **güzel** bir gündü.⏎İkinci satır: //eğik// ve "
-                                    "[bağlantı http://örnek.com].⏎#İzmir"),
+                     QStringLiteral("29.02.2024|00:00:00|Artık yıl günü."),
+                     QStringLiteral("01.03.2024|00:00:00|- Spor\n  - Koşu 5 km\n  - Yüzme\n#Spor"),
+                     QStringLiteral("05.03.2024|00:00:00|Eski sürümün etiketleri.\n#Çalışma #iş"),
+                     QStringLiteral("14.03.2024|00:00:00|Bugün **güzel** bir gündü.\nİkinci satır: //eğik// ve "
+                                    "[bağlantı http://örnek.com].\n#İzmir"),
                  }));
     }
 

@@ -12,8 +12,9 @@ struct zip;
 
 struct ZipMember {
     QString name;
-    // The size the archive's header gives for the unpacked member.
+    // The size the archive's header gives for the unpacked member, within the archive's bounds.
     qint64 size = 0;
+    // Its place among the archive's entries, folders counted.
     qint64 index = 0;
 };
 

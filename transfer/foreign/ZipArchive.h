@@ -26,9 +26,9 @@ public:
     static constexpr qint64 kMaxMemberSize = qint64(256) << 20;
     static constexpr qint64 kMaxTotalSize = qint64(1) << 30;
     static constexpr qint64 kMaxMembers = 100000;
-    // A member's unpacked size at most this many times its packed size; deflate reaches about 1000 at best, so only
-    // a member built to blow up passes it.
-    static constexpr qint64 kMaxCompressionRatio = 1100;
+    // A member of more than a mebibyte unpacks to at most this many times its packed size: texts and XML shrink some
+    // tens of times, a member built to blow up about a thousand.
+    static constexpr qint64 kMaxCompressionRatio = 200;
 
     // Whether `bytes` start as a zip archive does.
     static bool looksLikeZip(QByteArrayView bytes);

@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QString>
+#include <vector>
 
 class DayOneJson final {
 public:
@@ -17,6 +18,7 @@ public:
     // counted by kind as left out. An entry without "text" is an entry with an empty text (its tags and star kept):
     // it tells of a day with photos or a place, which the diary keeps as a dated entry. A fault throws RefusedFile.
     static ForeignSummary read(const QJsonDocument& document, const QString& fileName, const ForeignSink& sink);
-    // `text` with Day One's escapes and attachment references taken out; `references` counts the references.
-    static QString plainMarkdown(const QString& text, qint64& references);
+    // `text` with Day One's escapes undone and its attachment references taken out, a reference that stood on a line
+    // of its own with that line; `references` counts them by kind ("fotoğraf", "video"...).
+    static QString plainMarkdown(const QString& text, std::vector<LeftOut>& references);
 };

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ForeignMapping.h"
+
+#include "DiaryDates.h"
+#include "DiaryTags.h"
+#include "DiaryText.h"
+#include "EntryShapes.h"
+#include "ExportFormat.h"
+#include "TextCharacters.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+const QString kNoLetterPrefix = QStringLiteral("etiket_");
+
+bool continuesTag(char32_t c) {
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_' || c == U'-';
+}
+
+// The characters of `tag` a tag can hold, the others made '_' (blanks) or '-', a run of them made one.
+QString cleanedTag(QStringView tag) {
+    QString cleaned;
+    qsizetype length = 0;
+    for (qsizetype at = 0; at < tag.size(); at += length) {
+        const char32_t c = TextCharacters::at(tag, at, length);
+        if (continuesTag(c)) {
+            cleaned += tag.sliced(at, length);
+            continue;
+        }
+        const QChar joint = QChar::isSpace(c) ? u'_' : u'-';
+        if (!cleaned.isEmpty() && cleaned.back() != u'_' && cleaned.back() != u'-')
+            cleaned += joint;
+    }
+    // '_' and '-' neither start nor end a tag for the search.
+    while (!cleaned.isEmpty() && (cleaned.front() == u'_' || cleaned.front() == u'-'))
+        cleaned.remove(0, 1);
+    while (!cleaned.isEmpty() && (cleaned.back() == u'_' || cleaned.back() == u'-'))
+        cleaned.chop(1);
+    if (cleaned.isEmpty())
+        return cleaned;
+    qsizetype firstLength = 0;
+    if (!QChar::isLetter(TextCharacters::at(cleaned, 0, firstLength)))
+        cleaned.prepend(kNoLetterPrefix);
+    return cleaned;
+}
+
+QString withoutSign(const QString& tag) {
+    const QString trimmed = tag.trimmed();
+    return trimmed.startsWith(u'#') || trimmed.startsWith(u'@') ? trimmed.mid(1) : trimmed;
+}
+
+[[noreturn]] void refuse(const ForeignEntry& entry, const QString& reason) {
+    throw RefusedFile(0, QStringLiteral("%1: %2").arg(entry.place, reason));
+}
+
+QString dateText(const ForeignEntry& entry) {
+    if (!entry.date.isValid())
+        refuse(entry, QStringLiteral("kaydın tarihi yok ya da geçersiz."));
+    if (entry.date.year() < kFirstYear || entry.date.year() > kLastYear)
+        refuse(entry, QStringLiteral("kaydın tarihi (%1) günlüğün tutabileceği yılların (1-9999) dışında.")
+                          .arg(entry.date.toString(Qt::ISODate)));
+    return entry.date.toString(DiaryText::kDateFormat);
+}
+
+QString timeText(const ForeignEntry& entry) {
+    if (!entry.time.isValid())
+        refuse(entry, QStringLiteral("kaydın saati yok ya da geçersiz."));
+    return QTime(entry.time.hour(), entry.time.minute(), entry.time.second()).toString(DiaryText::kTimeFormat);
+}
+
+// The parts of the entry's text, each on lines of its own.
+QString entryText(const ForeignEntry& entry) {
+    QStringList parts;
+    if (!entry.title.isEmpty())
+        parts << entry.title;
+    if (!entry.text.isEmpty())
+        parts << entry.text;
+    QString text = parts.join(u'\n');
+    const QStringList tags = ForeignMapping::tagsOf(entry.tags, entry.starred);
+    if (tags.isEmpty())
+        return text;
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text += u'\n';
+    return text + u'#' + tags.join(QStringLiteral(" #"));
+}
+} // namespace
+
+QStringList ForeignMapping::tagsOf(const QStringList& tags, bool starred) {
+    DiaryTags keys;
+    QStringList kept;
+    QStringList keptKeys;
+    QStringList all = tags;
+    if (starred)
+        all << kStarredTag;
+    for (const QString& tag : std::as_const(all)) {
+        const QString cleaned = cleanedTag(withoutSign(tag));
+        if (cleaned.isEmpty())
+            continue;
+        const QString key = keys.keyOf(cleaned);
+        if (keptKeys.contains(key))
+            continue;
+        keptKeys << key;
+        kept << cleaned;
+    }
+    return kept;
+}
+
+NewEntry ForeignMapping::toEntry(const ForeignEntry& entry) {
+    NewEntry made{dateText(entry), timeText(entry), entryText(entry).toUtf8()};
+    // What a save requires, asked again of what was written: an entry of another shape could not be shown, saved or
+    // synced as the others are.
+    if (!EntryShapes::isDateShape(made.date) || !DiaryDates::date(made.date) || !EntryShapes::isTimeShape(made.time) ||
+        !DiaryDates::time(made.time))
+        refuse(entry,
+               QStringLiteral("kaydın tarihi ve saati (%1 - %2) günlüğün biçimine uymuyor.").arg(made.date, made.time));
+    return made;
+}

@@ -122,8 +122,8 @@ private slots:
         Desk desk;
         QVERIFY(QDir(desk.out.path()).mkdir(QStringLiteral("günlük")));
         writeFile(desk.out.filePath(QStringLiteral("günlük/2024-03.txt")),
-                  "14: {text: 'Bahar geldi, **çiçekler** açtı.'}\n"
-                  "2: {text: \"Ayın ilk yazısı\"}\n");
+                  "2: {text: \"Ayın ilk yazısı\"}\n"
+                  "14: {text: 'Bahar geldi, **çiçekler** açtı.'}\n");
         writeFile(desk.out.filePath(QStringLiteral("günlük/2023-11.txt")), "30: {text: Kasım bitti}\n");
         desk.chooseFolder(QStringLiteral("günlük"));
         QCOMPARE(desk.fixture.services.files.asked().size(), 1);

@@ -8,6 +8,7 @@
 #include "FileBytes.h"
 #include "FileDescriptor.h"
 #include "ForeignJson.h"
+#include "ForeignLeftOut.h"
 #include "JourneyJson.h"
 #include "JrnlJson.h"
 #include "MiniDiaryJson.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -100,7 +100,7 @@ ForeignSummary readDayOneArchive(const ZipArchive& archive, const ForeignSink& s
                                      .arg(member.name));
         ForeignSummary journal = DayOneJson::read(document, member.name, sink);
         summary.source = journal.source;
-        ForeignSources::addLeftOut(summary.leftOut, journal.leftOut);
+        ForeignLeftOut::add(summary.leftOut, journal.leftOut);
     }
     return summary;
 }
@@ -182,21 +182,4 @@ ForeignSummary ForeignSources::readFolder(const QString& folder, const ForeignSi
     throw RefusedFile(0, QStringLiteral("%1 klasöründe tanınan bir günlük yok. RedNotebook'un ay dosyaları "
                                         "(2024-03.txt) ya da gün dosyaları (2024-03-14.md, 2024-03-14.txt) aranır.")
                              .arg(nameOf(folder)));
-}
-
-std::optional<ForeignSummary> ForeignSources::read(const QString& path, const ForeignSink& sink) {
-    if (QFileInfo(path).isDir())
-        return readFolder(path, sink);
-    return readFile(path, sink);
-}
-
-void ForeignSources::addLeftOut(std::vector<LeftOut>& into, const std::vector<LeftOut>& more) {
-    for (const LeftOut& item : more) {
-        const auto same =
-            std::find_if(into.begin(), into.end(), [&](const LeftOut& held) { return held.what == item.what; });
-        if (same == into.end())
-            into.push_back(item);
-        else
-            same->count += item.count;
-    }
 }

@@ -21,9 +21,4 @@ inline constexpr qint64 kLargestFile = qint64(1) << 30;
 std::optional<ForeignSummary> readFile(const QString& path, const ForeignSink& sink);
 // Hands on the entries of a RedNotebook journal folder or a folder of day files; any other folder throws RefusedFile.
 ForeignSummary readFolder(const QString& folder, const ForeignSink& sink);
-// readFolder for a folder, readFile for anything else.
-std::optional<ForeignSummary> read(const QString& path, const ForeignSink& sink);
-
-// What a reader left out, added to what others left out, one count per kind.
-void addLeftOut(std::vector<LeftOut>& into, const std::vector<LeftOut>& more);
 } // namespace ForeignSources

@@ -18,6 +18,42 @@
 
 namespace {
 const QString kTitle = QStringLiteral("İçe Aktar");
+
+// What the reading of a chosen file or folder found, on the work's thread.
+struct ChosenEntries {
+    std::optional<ImportedEntries> own;
+    std::optional<ForeignEntries> foreign;
+    // Whether the file was taken as the diary's own export or plain text, whose refusals read as they always did.
+    bool ownKinds = false;
+    qint64 stored = 0;
+
+    const std::vector<NewEntry>& entries() const { return foreign ? foreign->entries() : own->entries(); }
+    bool findStored(const DiaryDatabase& database, const DiaryKey& key, const WorkProgress& progress) {
+        if (progress.cancelled())
+            return false;
+        const std::vector<bool> found = database.findStoredEntries(key, entries());
+        stored = std::count(found.begin(), found.end(), true);
+        return true;
+    }
+};
+
+// Reads another program's export, else the diary's own kinds of file; false when the user stopped it.
+bool readInto(ChosenEntries& read, const QString& path, bool file, const QDateTime& now, WorkProgress& progress) {
+    const ForeignImport::ReadProgress reading = [&progress](qint64 entries) {
+        progress.report(entries, 0);
+        return !progress.cancelled();
+    };
+    try {
+        read.foreign = file ? ForeignImport::readFile(path, reading) : ForeignImport::readFolder(path, reading);
+    } catch (const ReadingStopped&) {
+        return false;
+    }
+    if (!read.foreign) {
+        read.ownKinds = true;
+        read.own = DiaryImport::read(path, now);
+    }
+    return true;
+}
 } // namespace
 
 IceAktar::IceAktar(Services& services, Session& session, const QWidget* owner)
@@ -98,66 +134,46 @@ void IceAktar::readChosen(const QString& path, Chosen chosen) {
     clearPreview();
     LblDosya->setText(QDir::toNativeSeparators(path));
     const DiaryDatabase database = DiaryDatabase::inFolder(programFolder());
-    std::optional<ImportedEntries> own;
-    std::optional<ForeignEntries> foreign;
-    bool ownKinds = false;
-    qint64 stored = 0;
+    ChosenEntries read;
     // A plain text file with no likely file time is dated now.
     const QDateTime now = services_.clock.now();
     try {
-        const QString label =
-            chosen == Chosen::File ? QStringLiteral("Dosya okunuyor...") : QStringLiteral("Klasör okunuyor...");
-        const bool done = runWithProgress(this, label, [&](WorkProgress& progress) {
-            const ForeignImport::ReadProgress reading = [&progress](qint64 read) {
-                progress.report(read, 0);
-                return !progress.cancelled();
-            };
-            try {
-                if (chosen == Chosen::Folder)
-                    foreign = ForeignImport::readFolder(path, reading);
-                else
-                    foreign = ForeignImport::readFile(path, reading);
-            } catch (const ReadingStopped&) {
-                return false;
-            }
-            if (!foreign) {
-                ownKinds = true;
-                own = DiaryImport::read(path, now);
-            }
-            if (progress.cancelled())
-                return false;
-            const std::vector<bool> found =
-                database.findStoredEntries(*key, foreign ? foreign->entries() : own->entries());
-            stored = std::count(found.begin(), found.end(), true);
-            return true;
-        });
+        const bool file = chosen == Chosen::File;
+        const bool done = runWithProgress(
+            this, file ? QStringLiteral("Dosya okunuyor...") : QStringLiteral("Klasör okunuyor..."),
+            [&](WorkProgress& progress) {
+                return readInto(read, path, file, now, progress) && read.findStored(database, *key, progress);
+            });
         if (!done) {
-            LblOnizleme->setText(chosen == Chosen::File ? QStringLiteral("Dosyanın okunması iptal edildi.")
-                                                        : QStringLiteral("Klasörün okunması iptal edildi."));
+            LblOnizleme->setText(file ? QStringLiteral("Dosyanın okunması iptal edildi.")
+                                      : QStringLiteral("Klasörün okunması iptal edildi."));
             return;
         }
     } catch (const RefusedFile& refused) {
-        if (ownKinds) {
-            LblOnizleme->setText(QStringLiteral("Bu dosya içe aktarılamaz (%1. satır).").arg(refused.line()));
-            showMessage({QStringLiteral("Bu dosya içe aktarılamaz.\n%1. satır: %2\nGünlüğe hiçbir şey eklenmedi.")
-                             .arg(refused.line())
-                             .arg(refused.reason()),
-                         kTitle, MessageButtons::Ok, MessageIcon::Critical});
-        } else {
+        if (read.ownKinds)
+            showOwnRefusal(refused);
+        else
             showRefusal(refused, path, chosen);
-        }
         return;
     } catch (const Failure& failure) {
         showFailure(chosen == Chosen::File ? QStringLiteral("Dosya okunamadı") : QStringLiteral("Klasör okunamadı"),
                     failure.description(), failure.number());
         return;
     }
-    previewed_ = std::move(own);
-    foreign_ = std::move(foreign);
+    previewed_ = std::move(read.own);
+    foreign_ = std::move(read.foreign);
     if (foreign_)
-        showForeignPreview(stored);
+        showForeignPreview(read.stored);
     else
-        showPreview(stored);
+        showPreview(read.stored);
+}
+
+void IceAktar::showOwnRefusal(const RefusedFile& refused) {
+    LblOnizleme->setText(QStringLiteral("Bu dosya içe aktarılamaz (%1. satır).").arg(refused.line()));
+    showMessage({QStringLiteral("Bu dosya içe aktarılamaz.\n%1. satır: %2\nGünlüğe hiçbir şey eklenmedi.")
+                     .arg(refused.line())
+                     .arg(refused.reason()),
+                 kTitle, MessageButtons::Ok, MessageIcon::Critical});
 }
 
 void IceAktar::Command2_Click() {

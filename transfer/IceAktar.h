@@ -44,6 +44,7 @@ private:
     void showPreview(qint64 stored);
     void showForeignPreview(qint64 stored);
     void showRefusal(const RefusedFile& refused, const QString& path, Chosen chosen);
+    void showOwnRefusal(const RefusedFile& refused);
     void showFailure(const QString& what, const QString& description, int number);
 
     QLabel* Label1;

@@ -28,6 +28,6 @@ template <class Read> void checkForeignReader(Read read) {
         require(EntryShapes::isTimeShape(entry.time), "a time a save would refuse");
         require(ExportFormat::isUtf8(entry.text), "a text that is not UTF-8");
     }
-    require(sameEntries(ExportFormat::read(exportOf(entries)), entries),
-            "an export of the entries reads back otherwise");
+    const QByteArray exported = exportOf(entries);
+    require(sameEntries(ExportFormat::read(exported), entries), "an export of the entries reads back otherwise");
 }

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 // A day's note is a few pages; a larger file is no day file but something named like one.
 constexpr qint64 kMostDayFileBytes = qint64(16) << 20;
@@ -18,28 +20,61 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 const QRegularExpression kDayFileName(QStringLiteral(R"(^([0-9]{4}-[0-9]{2}-[0-9]{2})(.*)\.(md|txt)$)"),
                                       QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression kFrontMatter(QStringLiteral(R"(\A---[ \t]*\r?\n(.*?)^(---|\.\.\.)[ \t]*\r?$)"),
-                                      QRegularExpression::MultilineOption |
-                                          QRegularExpression::DotMatchesEverythingOption);
+// Lines of a front matter and a first line that say a time, each matched alone: a pattern over the whole text
+// would take seconds on a large file that opens a front matter it never closes.
 const QRegularExpression
-    kFrontMatterTime(QStringLiteral(R"(^time:[ \t]*["']?([0-9]{1,2}:[0-9]{2}(:[0-9]{2})?)["']?[ \t]*\r?$)"),
-                     QRegularExpression::MultilineOption);
-const QRegularExpression kTimeLine(QStringLiteral(R"(\A(#+[ \t]*)?([0-9]{1,2}:[0-9]{2}(:[0-9]{2})?)[ \t]*\r?$)"),
-                                   QRegularExpression::MultilineOption);
+    kFrontMatterTime(QStringLiteral(R"(^time:[ \t]*["']?([0-9]{1,2}:[0-9]{2}(:[0-9]{2})?)["']?[ \t]*$)"));
+const QRegularExpression kTimeLine(QStringLiteral(R"(^(#+[ \t]*)?([0-9]{1,2}:[0-9]{2}(:[0-9]{2})?)[ \t]*$)"));
 
 const QString kLinks = QStringLiteral("sembolik bağ");
 const QString kOtherFiles = QStringLiteral("gün dosyası olmayan dosya");
 const QString kEmptyDays = QStringLiteral("boş gün dosyası");
 const QString kDeepFolders = QStringLiteral("çok derindeki klasör");
 
+// The lines of a text one by one, without their line ends.
+class Lines final {
+public:
+    explicit Lines(QStringView text)
+        : text_(text) {}
+
+    std::optional<QStringView> next() {
+        if (at_ > text_.size())
+            return std::nullopt;
+        qsizetype end = text_.indexOf(u'\n', at_);
+        if (end < 0)
+            end = text_.size();
+        QStringView line = text_.sliced(at_, end - at_);
+        at_ = end + 1;
+        return line.endsWith(u'\r') ? line.chopped(1) : line;
+    }
+
+private:
+    QStringView text_;
+    qsizetype at_ = 0;
+};
+
+bool isFence(QStringView line, bool closing) {
+    const QStringView trimmed = line.trimmed();
+    return trimmed == u"---" || (closing && trimmed == u"...");
+}
+
 // The time the text says, as written ("14:05", "9:30:15"); empty when it says none.
 QString timeSaid(const QString& text) {
-    if (const QRegularExpressionMatch front = kFrontMatter.match(text); front.hasMatch()) {
-        const QRegularExpressionMatch time = kFrontMatterTime.match(front.captured(1));
-        return time.hasMatch() ? time.captured(1) : QString();
+    Lines lines(text);
+    const QStringView first = lines.next().value_or(QStringView());
+    if (!isFence(first, false)) {
+        const QRegularExpressionMatch line = kTimeLine.match(first);
+        return line.hasMatch() ? line.captured(2) : QString();
     }
-    const QRegularExpressionMatch line = kTimeLine.match(text);
-    return line.hasMatch() ? line.captured(2) : QString();
+    QString said;
+    for (auto line = lines.next(); line; line = lines.next()) {
+        if (isFence(*line, true))
+            return said;
+        if (const QRegularExpressionMatch time = kFrontMatterTime.match(*line); time.hasMatch() && said.isEmpty())
+            said = time.captured(1);
+    }
+    // A front matter that never closes is none.
+    return {};
 }
 
 QTime timeOf(const QString& text, const QString& place) {

@@ -37,12 +37,14 @@ const QRegularExpression kReference(QStringLiteral(R"((^[ \t]*)?!\[[^\]\n]*\]\(d
 // A backslash before ASCII punctuation is a Markdown escape: Day One writes "3\. gün" and "\#etiket".
 const QRegularExpression kEscape(QStringLiteral(R"(\\([!-/:-@\[-`{-~]))"));
 
+// The kind a reference's path names ("/" for a photo, "video/"...); a kind of Day One's this reader does not know
+// is still counted.
 QString kindOfReference(const QString& path) {
     const QString inner = path.size() < 2 ? QString() : path.chopped(1);
     for (const AttachmentKind& kind : kAttachments)
         if (kind.referencePath == inner)
             return kind.what;
-    return kAttachments[0].what;
+    return QStringLiteral("ek dosya");
 }
 
 ForeignEntry entryOf(const QJsonObject& object, const QString& place, std::vector<LeftOut>& leftOut) {

@@ -11,6 +11,7 @@
 namespace {
 // The largest whole number a JSON number (a double) holds exactly.
 constexpr double kLargestExactInteger = 9007199254740992.0;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 qint64 lineAt(QByteArrayView bytes, qsizetype offset) {
     const qsizetype end = std::clamp<qsizetype>(offset, 0, bytes.size());
@@ -44,6 +45,9 @@ std::optional<QJsonValue> present(const QJsonObject& object, const QString& fiel
 } // namespace
 
 QJsonDocument ForeignJson::parse(QByteArrayView bytes, const QString& fileName) {
+    // Editors on some systems put a byte order mark before UTF-8; it is no part of the JSON, and on line 1.
+    if (bytes.startsWith(QByteArrayView(kByteOrderMark)))
+        bytes = bytes.sliced(3);
     if (const qint64 line = ExportFormat::firstLineNotUtf8(bytes))
         throw RefusedFile(line,
                           QStringLiteral("%1: UTF-8 olmayan bir bayt var; dosya UTF-8 JSON değil.").arg(fileName));

@@ -88,7 +88,8 @@ QString entryText(const ForeignEntry& entry) {
 } // namespace
 
 QStringList ForeignMapping::tagsOf(const QStringList& tags, bool starred) {
-    DiaryTags keys;
+    // Kept per thread: the folding remembers what each character folds to, and an import maps entry after entry.
+    thread_local DiaryTags keys;
     QStringList kept;
     QStringList keptKeys;
     QStringList all = tags;

@@ -16,8 +16,8 @@
 
 namespace {
 // Elements whose content is no text of the page.
-const QSet<QString> kHidden = {QStringLiteral("head"),  QStringLiteral("script"),   QStringLiteral("style"),
-                               QStringLiteral("title"), QStringLiteral("template"), QStringLiteral("noscript")};
+const QSet<QString> kHidden = {QStringLiteral("script"), QStringLiteral("style"), QStringLiteral("title"),
+                               QStringLiteral("template"), QStringLiteral("noscript")};
 // Elements that stand on lines of their own.
 const QSet<QString> kBlocks = {
     QStringLiteral("p"),          QStringLiteral("div"),     QStringLiteral("li"),         QStringLiteral("ul"),
@@ -173,9 +173,10 @@ QString HtmlText::plainText(const QString& html, const QString& place, qint64& i
     if (!context)
         throw RefusedFile(0, QStringLiteral("%1: HTML metni için bellek ayrılamadı.").arg(place));
     // No network, no messages on the terminal; nesting and text as large as the source holds, since the walk needs
-    // no stack and the size of the source is bounded where it is read.
-    constexpr int kOptions = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NOIMPLIED |
-                             XML_PARSE_HUGE | HTML_PARSE_NODEFDTD;
+    // no stack and the size of the source is bounded where it is read. The parser adds the <html> and <body> a
+    // fragment leaves out, so that what follows a <title> or <link> stays text of the page.
+    constexpr int kOptions =
+        HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | XML_PARSE_HUGE | HTML_PARSE_NODEFDTD;
     ErrorWatch errors;
     const std::unique_ptr<xmlDoc, DocumentFree> document(
         htmlCtxtReadMemory(context.get(), bytes.constData(), int(bytes.size()), nullptr, "UTF-8", kOptions));

@@ -45,6 +45,14 @@ QString baseName(const QString& name) {
     return name.mid(name.lastIndexOf(u'/') + 1);
 }
 
+// Whether `xml` starts with '<' after a byte order mark and XML's blanks, as every XML document does.
+bool startsAsXml(const QByteArray& xml) {
+    qsizetype at = xml.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < xml.size() && QByteArrayView(" \t\r\n").contains(xml[at]))
+        ++at;
+    return at < xml.size() && xml[at] == '<';
+}
+
 const ZipMember* memberNamed(const ZipArchive& archive, const QString& name) {
     for (const ZipMember& member : archive.members())
         if (baseName(member.name) == name)
@@ -236,6 +244,14 @@ ForeignSummary read(const ZipArchive& archive, const ForeignSink& sink) {
 
     const QByteArray xml = archive.read(*backup);
     const QString place = QStringLiteral("%1/%2").arg(archive.fileName(), backup->name);
+    if (!startsAsXml(xml))
+        throw RefusedFile(1, QStringLiteral("%1: XML değil; yedek şifrelenmiş olabilir. Diaro'da şifrelemeyi kapatıp "
+                                            "yeni bir yedek oluşturun ve onu seçin.")
+                                 .arg(place));
+    // Diaro writes UTF-8; the XML reader would name only the first line for a byte that is not.
+    if (!ExportFormat::isUtf8(xml))
+        throw RefusedFile(ExportFormat::firstLineNotUtf8(xml),
+                          QStringLiteral("%1: UTF-8 olmayan bir bayt var; Diaro yedeklerini UTF-8 yazar.").arg(place));
     Context context;
     Tables(xml, place).each([&](const Row& row) { context.take(row); });
     Tables(xml, place).each([&](const Row& row) {

@@ -13,7 +13,7 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -192,20 +192,17 @@ void readMonth(QByteArrayView yaml, const QString& fileName, const ForeignSink& 
 
     static const QRegularExpression dayNumber(QStringLiteral("^\\d{1,2}$"));
     const int lastDay = QDate(month->year, month->month, 1).daysInMonth();
-    std::vector<std::pair<int, YAML::Node>> days;
+    // A map, not a sorted vector: assigning a YAML::Node writes into the node it refers to instead of rebinding it.
+    std::map<int, YAML::Node> days;
     for (const auto& pair : root) {
         const QString key = pair.first.IsScalar() ? textOf(pair.first) : QString();
         const int day = dayNumber.match(key).hasMatch() ? key.toInt() : 0;
         if (day < 1 || day > lastDay)
             refuse(pair.first.Mark(), fileName,
                    QStringLiteral("\"%1\" bu ayın bir günü (1-%2) değil.").arg(key).arg(lastDay));
-        days.emplace_back(day, pair.second);
+        if (!days.try_emplace(day, pair.second).second)
+            refuse(pair.first.Mark(), fileName, QStringLiteral("%1. gün iki kez yazılmış.").arg(day));
     }
-    std::stable_sort(days.begin(), days.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < days.size(); ++i)
-        if (days[i].first == days[i - 1].first)
-            refuse(days[i].second.Mark(), fileName, QStringLiteral("%1. gün iki kez yazılmış.").arg(days[i].first));
-
     for (const auto& [day, content] : days) {
         const QString place = QStringLiteral("%1, %2. gün").arg(fileName).arg(day);
         if (std::optional<ForeignEntry> entry = dayEntry(content, QDate(month->year, month->month, day), place))

@@ -3,112 +3,40 @@
 #include "RedNotebook.h"
 
 #include "ExportFormat.h"
+#include "ForeignFolder.h"
 #include "ZipArchive.h"
 
-#include <QFile>
+#include <QDir>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 // A month of writing is a few hundred kilobytes; a month file past this is no journal's.
 constexpr qint64 kMaxMonthFileSize = qint64(64) << 20;
 
-const QString kFolderSource = QStringLiteral("RedNotebook günlük klasörü (YAML ay dosyaları)");
-const QString kZipSource = QStringLiteral("RedNotebook yedeği (zip içinde YAML ay dosyaları)");
+const QString kFolderSource = QStringLiteral("RedNotebook 2 günlük klasörü (YAML ay dosyaları)");
+const QString kZipSource = QStringLiteral("RedNotebook 2 yedeği (zip içinde YAML ay dosyaları)");
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-class Folder final {
-public:
-    explicit Folder(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC)) {}
-    ~Folder() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The month files of a folder, by name, with what lstat says of each.
-struct MonthFileNames {
+// The month files of a folder, by name, and what carries a month file's name without being a regular file.
+struct MonthFiles {
     QStringList regular;
     qint64 links = 0;
     qint64 special = 0;
 };
 
-MonthFileNames monthFileNames(const Folder& folder) {
-    MonthFileNames found;
-    DIR* listing = ::fdopendir(::dup(folder.fd()));
-    if (!listing)
-        return found;
-    while (const dirent* entry = ::readdir(listing)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        struct stat status {};
-        if (!RedNotebook::isMonthFileName(name) ||
-            ::fstatat(folder.fd(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+MonthFiles monthFiles(const QString& folder) {
+    MonthFiles found;
+    for (const ForeignFolder::Item& item : ForeignFolder::items(folder, folder, true)) {
+        if (!RedNotebook::isMonthFileName(item.name))
             continue;
-        if (S_ISLNK(status.st_mode))
+        if (item.kind == ForeignFolder::Kind::File)
+            found.regular << item.name;
+        else if (item.kind == ForeignFolder::Kind::Link)
             ++found.links;
-        else if (!S_ISREG(status.st_mode))
-            ++found.special;
         else
-            found.regular << name;
+            ++found.special;
     }
-    ::closedir(listing);
-    found.regular.sort();
     return found;
-}
-
-// Reads a regular file of the folder, never through a link and never waiting for a writer.
-QByteArray readMonthFile(const Folder& folder, const QString& name) {
-    const int fd =
-        ::openat(folder.fd(), QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw RefusedFile(0, QStringLiteral("%1: dosya açılamadı (%2).").arg(name, systemReason(errno)));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxMonthFileSize) {
-        ::close(fd);
-        throw RefusedFile(0, QStringLiteral("%1: düzenli bir dosya değil ya da %2 MiB'tan büyük.")
-                                 .arg(name)
-                                 .arg(kMaxMonthFileSize >> 20));
-    }
-    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t read = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw RefusedFile(0, QStringLiteral("%1: dosya okunamadı (%2).").arg(name, systemReason(error)));
-        }
-        if (read == 0)
-            break;
-        got += read;
-    }
-    ::close(fd);
-    // A file that grows while it is read is read again by a later import, not half now.
-    if (got > status.st_size)
-        throw RefusedFile(
-            0, QStringLiteral("%1: dosya okunurken büyüdü; RedNotebook kapalıyken yeniden deneyin.").arg(name));
-    bytes.truncate(got);
-    return bytes;
 }
 
 void addLeftOut(ForeignSummary& summary, const QString& what, qint64 count) {
@@ -148,22 +76,23 @@ std::vector<const ZipMember*> monthMembers(const ZipArchive& archive) {
 
 namespace RedNotebook {
 bool recognises(const QString& folder) {
-    const Folder opened(folder);
-    return opened.isOpen() && !monthFileNames(opened).regular.isEmpty();
+    try {
+        return !monthFiles(folder).regular.isEmpty();
+    } catch (const RefusedFile&) {
+        return false;
+    }
 }
 
 ForeignSummary readFolder(const QString& folder, const ForeignSink& sink) {
-    const Folder opened(folder);
-    if (!opened.isOpen())
-        throw RefusedFile(0, QStringLiteral("%1: klasör açılamadı (%2).").arg(folder, systemReason(errno)));
-    const MonthFileNames names = monthFileNames(opened);
-    if (names.regular.isEmpty())
+    const MonthFiles files = monthFiles(folder);
+    if (files.regular.isEmpty())
         throw RefusedFile(0, QStringLiteral("%1: klasörde RedNotebook ay dosyası (YYYY-AA.txt) yok.").arg(folder));
-    for (const QString& name : names.regular)
-        readMonth(readMonthFile(opened, name), name, sink);
+    const QDir opened(folder);
+    for (const QString& name : files.regular)
+        readMonth(ForeignFolder::fileBytes(opened.filePath(name), name, kMaxMonthFileSize), name, sink);
     ForeignSummary summary{kFolderSource, {}};
-    addLeftOut(summary, QStringLiteral("sembolik bağlantı olan ay dosyası"), names.links);
-    addLeftOut(summary, QStringLiteral("düzenli dosya olmayan ay dosyası"), names.special);
+    addLeftOut(summary, QStringLiteral("sembolik bağlantı olan ay dosyası"), files.links);
+    addLeftOut(summary, QStringLiteral("düzenli dosya olmayan ay dosyası"), files.special);
     return summary;
 }
 
@@ -181,7 +110,7 @@ ForeignSummary readZip(const ZipArchive& archive, const ForeignSink& sink) {
         throw RefusedFile(
             0, QStringLiteral("%1: arşivde RedNotebook ay dosyası (YYYY-AA.txt) yok.").arg(archive.fileName()));
     for (const ZipMember* member : members)
-        readMonth(archive.read(*member), member->name, sink);
+        readMonth(archive.read(*member), archive.fileName() + u'/' + member->name, sink);
     return {kZipSource, {}};
 }
 } // namespace RedNotebook

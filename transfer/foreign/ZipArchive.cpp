@@ -3,7 +3,7 @@
 
 #include "ExportFormat.h"
 
-#include <QSet>
+#include <QStringList>
 
 #include <zip.h>
 
@@ -94,7 +94,6 @@ void ZipArchive::listMembers() {
     const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
     if (count > kMaxMembers)
         refuse(fileName_, QStringLiteral("Arşivde %1 üye var; en çok %2 üye okunur.").arg(count).arg(kMaxMembers));
-    QSet<QString> names;
     qint64 total = 0;
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t stat;
@@ -110,10 +109,6 @@ void ZipArchive::listMembers() {
             refuse(fileName_, QStringLiteral("\"%1\" şifreli; şifreli zip arşivleri okunmaz. Arşivi şifresiz olarak "
                                              "yeniden oluşturun.")
                                   .arg(name));
-        if (names.contains(name))
-            refuse(fileName_,
-                   QStringLiteral("\"%1\" adlı iki üye var; hangisinin geçerli olduğu bilinemez.").arg(name));
-        names.insert(name);
         checkSizes(fileName_, name, stat, total);
         if (!name.endsWith(u'/'))
             members_.push_back({name, qint64(stat.size), qint64(index)});

@@ -5,38 +5,19 @@
 #include "ExportFormat.h"
 #include "ForeignImport.h"
 #include "ForeignSources.h"
+#include "ZipMaker.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <zip.h>
-
 namespace {
-using Members = QList<std::pair<QByteArray, QByteArray>>;
-
-// A zip archive of `members` (name, content), deflated, built in memory.
-QByteArray zipOf(const Members& members) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    for (const auto& [name, content] : members)
-        zip_file_add(archive, name.constData(),
-                     zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0),
-                     ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-    zip_close(archive);
-    QByteArray bytes;
-    zip_source_open(buffer);
-    zip_source_seek(buffer, 0, SEEK_END);
-    bytes.resize(qsizetype(zip_source_tell(buffer)));
-    zip_source_seek(buffer, 0, SEEK_SET);
-    zip_source_read(buffer, bytes.data(), zip_uint64_t(bytes.size()));
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
+// A zip archive of `parts` (name, content).
+QByteArray zipOf(const std::vector<std::pair<QString, QByteArray>>& parts) {
+    std::vector<ZipPart> members;
+    for (const auto& [name, content] : parts)
+        members.push_back({name, content});
+    return ZipMaker::make(members);
 }
 
 const QByteArray kJrnl =
@@ -88,7 +69,7 @@ private slots:
                                        << "Journey dışa aktarımı (kayıt başına bir JSON)"
                                        << "";
         QTest::newRow("RedNotebook's backup")
-            << zipOf({{"2024-03.txt", kRedNotebook}}) << "RedNotebook yedeği (zip içinde YAML ay dosyaları)"
+            << zipOf({{"2024-03.txt", kRedNotebook}}) << "RedNotebook 2 yedeği (zip içinde YAML ay dosyaları)"
             << "";
         QTest::newRow("Diaro's backup") << zipOf({{"DiaroBackup.xml", kDiaro}})
                                         << "Diaro yedeği (DiaroBackup.xml, sürüm 2)"

@@ -122,12 +122,12 @@ private slots:
         Desk desk;
         QVERIFY(QDir(desk.out.path()).mkdir(QStringLiteral("günlük")));
         writeFile(desk.out.filePath(QStringLiteral("günlük/2024-03.txt")),
-                  "2: {text: \"Ayın ilk yazısı\"}\n"
-                  "14: {text: 'Bahar geldi, **çiçekler** açtı.'}\n");
+                  "14: {text: 'Bahar geldi, **çiçekler** açtı.'}\n"
+                  "2: {text: \"Ayın ilk yazısı\"}\n");
         writeFile(desk.out.filePath(QStringLiteral("günlük/2023-11.txt")), "30: {text: Kasım bitti}\n");
         desk.chooseFolder(QStringLiteral("günlük"));
         QCOMPARE(desk.fixture.services.files.asked().size(), 1);
-        QCOMPARE(desk.preview(), QStringLiteral("RedNotebook günlük klasörü (YAML ay dosyaları): 3 kayıt, 30.11.2023 "
+        QCOMPARE(desk.preview(), QStringLiteral("RedNotebook 2 günlük klasörü (YAML ay dosyaları): 3 kayıt, 30.11.2023 "
                                                 "ile 14.03.2024 arası.\n3 kayıt eklenecek."));
         desk.fixture.click("Command2");
         QCOMPARE(desk.diaryEntries(),

@@ -121,8 +121,9 @@ private slots:
         QTest::newRow("Day One's zip with another JSON") << zipOf({{"Journal.json", kDayOne}, {"başka.json", kJrnl}})
                                                          << qint64(0) << "başka.json: Day One günlüğü değil";
         // Sparse: the size is there without the bytes, which must never be read.
-        QTest::newRow("larger than the import takes") << QByteArray("{") << ForeignSources::kLargestFile + 1
-                                                      << "gelen.dat 1024 MiB; içe aktarılabilecek en büyük";
+        QTest::newRow("larger than the import takes")
+            << QByteArray("{") << ForeignSources::kLargestFile + 1
+            << "gelen.dat dosyası 1025 MiB; içe aktarılabilecek en büyük dosya 1024 MiB.";
     }
 
     void unknownOrTooLarge_isRefusedNamingTheFile() {

@@ -72,11 +72,12 @@ QString nameOf(const QString& path) {
 }
 
 void refuseLarge(const QString& path, qint64 size) {
+    constexpr qint64 kMebibyte = qint64(1) << 20;
     if (size > ForeignSources::kLargestFile)
-        throw RefusedFile(0, QStringLiteral("%1 %2 MiB; içe aktarılabilecek en büyük dosya %3 MiB.")
+        throw RefusedFile(0, QStringLiteral("%1 dosyası %2 MiB; içe aktarılabilecek en büyük dosya %3 MiB.")
                                  .arg(nameOf(path))
-                                 .arg(size >> 20)
-                                 .arg(ForeignSources::kLargestFile >> 20));
+                                 .arg((size + kMebibyte - 1) / kMebibyte)
+                                 .arg(ForeignSources::kLargestFile / kMebibyte));
 }
 
 bool isJsonMember(const ZipMember& member) {

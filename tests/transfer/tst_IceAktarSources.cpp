@@ -162,7 +162,7 @@ private slots:
             << "tarihsiz.json" << jrnlFile({kRain, R"({"title": "x", "time": "10:00"})"}) << "entries[1]";
         QTest::newRow("JSON of no diary program")
             << "başka.json" << QByteArray("{\"a\": 1}") << "tanınan bir günlük programının JSON dosyası değil";
-        QTest::newRow("a damaged zip") << "bozuk.zip" << QByteArray("PK\x03\x04 bozuk bir arşiv", 23) << "bozuk.zip";
+        QTest::newRow("a damaged zip") << "bozuk.zip" << QByteArray("PK\x03\x04 bozuk bir arşiv") << "bozuk.zip";
     }
 
     void brokenSource_isRefusedNamingIt_andNothingIsAdded() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every benchmark, then prints the ratio of our code to the raw limit for each pair, the password record's
-// cost and time, the time from the login to the main screen, and the peak memory of the largest list rebuild and of a jrnl import.
+// cost and time, the time from the login to the main screen, and the peak memory of the largest list rebuild and of
+// a jrnl import.
 #include "BenchData.h"
 #include "Benchmarks.h"
 #include "PeakMemory.h"

@@ -32,6 +32,8 @@ struct Command {
     std::function<void(QWidget* window, bool on)> turn{};
     // Why the command cannot be used in `window` now; empty while it can. Asked each time the menu opens.
     std::function<QString(QWidget* window)> unavailableReason{};
+    // False for a command of the menu bar and its shortcut only, which the context menu leaves out.
+    bool inContextMenu = true;
 };
 
 class CommandTable final {

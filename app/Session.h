@@ -44,11 +44,12 @@ public:
     void keepUnwrittenDraft(QByteArray sealed) { unwrittenDraft_ = std::move(sealed); }
     std::optional<QByteArray> takeUnwrittenDraft() { return std::exchange(unwrittenDraft_, std::nullopt); }
 
-    // A line for the main screen's status line from a part of the program with no screen of its own. The last one
-    // of the session is kept, so that a line told before the main screen opens is shown when it does.
+    // A line for the main screen's notice line, under its status line, from a part of the program with no screen of
+    // its own. The last one of the session is kept, so that a line told before the main screen opens is shown when it
+    // does.
     void tell(const QString& line);
     QString lastTold() const { return lastTold_; }
-    // A line for the status line of the next session (the outcome of work a lock did not let show its box): it is
+    // A line for the notice line of the next session (the outcome of work a lock did not let show its box): it is
     // the first line told when the next session begins. Lines told so before one begins are kept together. For the
     // first kKeptOutcomeMs of that session the line stays in front: a line told meanwhile (a sync's or an automatic
     // backup's, which start with the login) is shown after it instead of putting it out of sight.

@@ -231,7 +231,7 @@ void OtomatikYedekleme::CmdGeriYukle_Click() {
     const QString copy = item->data(kPathRole).toString();
     const LockHold hold(session_);
     const QString when = item->data(kWhenRole).toString();
-    if (!RestoreSteps::confirmed(services_, this, when))
+    if (!RestoreSteps::confirmed(services_, this, when, programFolder(), copy))
         return;
     runReportingFailures(services_, this, [this, &copy] {
         if (const DiaryKeyPtr key = RestoreSteps::copyKey(services_, this, copy))

@@ -5,14 +5,35 @@
 #include "DiaryDatabase.h"
 #include "Failure.h"
 #include "ProgramFolder.h"
+#include "RestoreLoss.h"
 #include "SyncRestore.h"
 #include "SyncSettings.h"
 
+namespace {
+// What the restore of `copy` takes out of the diary, as the confirmation says it.
+QString lossOf(const QString& programFolder, const QString& copy) {
+    qint64 leaving = 0;
+    try {
+        leaving = RestoreLoss::entriesLeaving(ProgramFolder(programFolder).diaryFile(), copy);
+    } catch (const Failure& failure) {
+        return QStringLiteral("Yedekteki kayıtlar okunamadı (%1): yedekten sonra eklenen kayıtlar günlükten çıkabilir.")
+            .arg(failure.description());
+    }
+    if (leaving == 0)
+        return QStringLiteral("Yedekten sonra eklenen kayıt yok: günlükten kayıt çıkmayacak.");
+    return QStringLiteral("Yedekten sonra eklenen %1 kayıt günlükten çıkacak.").arg(leaving);
+}
+} // namespace
+
 namespace RestoreSteps {
-bool confirmed(Services& services, QWidget* parent, const QString& shownTime) {
-    return services.messages.show(
-               parent, {shownTime + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"),
-                        QStringLiteral("Yedek Onayı"), MessageButtons::YesNo, MessageIcon::None}) == MessageAnswer::Yes;
+bool confirmed(Services& services, QWidget* parent, const QString& shownTime, const QString& programFolder,
+               const QString& copy) {
+    const QString text = shownTime + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz") +
+                         QStringLiteral("\n\n") + lossOf(programFolder, copy) + QLatin1Char(' ') +
+                         QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanır.")
+                             .arg(ProgramFolder::kReplacedDiaryFileName);
+    return services.messages.show(parent, {text, QStringLiteral("Yedek Onayı"), MessageButtons::YesNo,
+                                           MessageIcon::None}) == MessageAnswer::Yes;
 }
 
 DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy) {

@@ -11,8 +11,11 @@
 class QWidget;
 
 namespace RestoreSteps {
-// "<time> zamanlı yedeği yüklemek istediğinize eminmisiniz"; true for Yes.
-bool confirmed(Services& services, QWidget* parent, const QString& shownTime);
+// "<time> zamanlı yedeği yüklemek istediğinize eminmisiniz", followed by how many entries of the diary in
+// `programFolder` the copy at `copy` does not hold, which leave the diary, and where the replaced diary is kept; true
+// for Yes.
+bool confirmed(Services& services, QWidget* parent, const QString& shownTime, const QString& programFolder,
+               const QString& copy);
 // Asks for the password of the copy at `copy` and returns the copy's key; null, after saying so, when the password
 // does not open it or none was given.
 DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy);

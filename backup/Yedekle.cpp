@@ -62,7 +62,8 @@ void Yedekle::Command1_Click() {
 void Yedekle::Command2_Click() {
     const LockHold hold(session_);
     const QString shownStamp = LblYzaman->text();
-    if (!RestoreSteps::confirmed(services_, this, shownStamp))
+    if (!RestoreSteps::confirmed(services_, this, shownStamp, programFolder(),
+                                 ProgramFolder(programFolder()).backupFile()))
         return;
     runReportingFailures(services_, this, [this, &shownStamp] {
         if (const DiaryKeyPtr key = RestoreSteps::copyKey(services_, this, ProgramFolder(programFolder()).backupFile()))

@@ -2,6 +2,8 @@
 // Each group of benchmarks registers itself with the reporter that compares ours with the raw limit.
 #pragma once
 
+#include <QString>
+
 class BenchData;
 class RatioReporter;
 
@@ -20,6 +22,8 @@ void registerSearchBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerYearsBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSpellBenchmarks(RatioReporter& ratios);
 void registerTransferBenchmarks(RatioReporter& ratios, BenchData& data);
+// Import of 100 000 entries from a jrnl JSON export against parsing, sealing and inserting them raw.
+void registerForeignImportBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerAutoBackupBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data);
 // A pass over 100 000 files of installations whose key is missing, against one read of every head.
@@ -35,3 +39,13 @@ void printCalendarSummary(const RatioReporter& ratios);
 void printPasswordChangeSummary(const RatioReporter& ratios);
 // The CPU time of a sync pass that finds nothing new.
 void printSyncSummary(const RatioReporter& ratios);
+
+// The peak memory of the jrnl import and of its raw limit, each measured in a child process of its own.
+namespace ForeignImportMemory {
+constexpr const char* kChildFlag = "--import-memory";
+// The child's side: imports `file` into the empty diary at `diary`, "ours" or "limit", and prints how far that raised
+// the peak resident size, in KiB. Returns the exit code.
+int runChild(const QString& what, const QString& file, const QString& diary);
+// Runs both children and prints their peaks next to the file's size.
+void print();
+} // namespace ForeignImportMemory

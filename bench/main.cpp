@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every benchmark, then prints the ratio of our code to the raw limit for each pair, the password record's
-// cost and time, the time from the login to the main screen, and the peak memory of the largest list rebuild.
+// cost and time, the time from the login to the main screen, and the peak memory of the largest list rebuild and of
+// a jrnl import.
 #include "BenchData.h"
 #include "Benchmarks.h"
 #include "PeakMemory.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && std::strcmp(argv[1], PeakMemory::kChildFlag) == 0)
         return PeakMemory::runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], ForeignImportMemory::kChildFlag) == 0)
+        return ForeignImportMemory::runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                             QString::fromLocal8Bit(argv[4]));
 
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
     registerYearsBenchmarks(ratios, data);
     registerSpellBenchmarks(ratios);
     registerTransferBenchmarks(ratios, data);
+    registerForeignImportBenchmarks(ratios, data);
     registerAutoBackupBenchmarks(ratios, data);
     registerSyncBenchmarks(ratios, data);
     benchmark::RunSpecifiedBenchmarks(&ratios);
@@ -46,6 +51,8 @@ int main(int argc, char** argv) {
     printSyncSummary(ratios);
     if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours", Compare::CpuTime))
         PeakMemory::print(data);
+    if (ratios.seconds("import_jrnl/100000/ours", Compare::CpuTime))
+        ForeignImportMemory::print();
     benchmark::Shutdown();
     return 0;
 }

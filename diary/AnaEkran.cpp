@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkran.h"
 
+#include "ClockFields.h"
 #include "CommandTable.h"
 #include "Controls.h"
 #include "DiaryDatabase.h"
@@ -17,6 +18,7 @@
 #include "ListRows.h"
 #include "Navigator.h"
 #include "TextAreaSpelling.h"
+#include "TextSize.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 using FailureNumber::kNoPrinter;
@@ -53,15 +56,22 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
         database(), [this] { return unsavedText(); }, [this] { return session_.key(); }, this, draftPause);
     connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, draft_, &DraftKeeper::typed);
     connect(draft_, &DraftKeeper::failed, this, [this](const QString& description) {
-        ui_.LblDurum->setText(QStringLiteral("Taslak yazılamadı: ") + description);
+        ui_.showNotice(QStringLiteral("Taslak yazılamadı: ") + description);
     });
+    clockFields_ = new ClockFields(services_.clock, ui_.TxtTarih, ui_.TxtSaat, this);
 
     spelling_ = new TextAreaSpelling(
         ui_.YaziAlani, database(), [this] { return session_.key(); }, services_.dictionaryFolders,
         services_.dictionaries, this);
-    connect(spelling_, &TextAreaSpelling::notice, ui_.LblDurum, &QLabel::setText);
+    connect(spelling_, &TextAreaSpelling::notice, this, [this](const QString& line) { ui_.showNotice(line); });
     // Made during the login, before the key was there (DiaryProgram::prepareMain): the kept switch is read now.
     connect(&session_, &Session::begun, spelling_, &TextAreaSpelling::readKept);
+
+    textSize_ = new TextSize(
+        ui_.YaziAlani, ui_.List1, database(), [this] { return session_.key(); }, this);
+    connect(textSize_, &TextSize::notice, this, [this](const QString& line) { ui_.showNotice(line); });
+    connect(&session_, &Session::begun, textSize_, &TextSize::readKept);
+    textSize_->readKept();
 
     connect(ui_.List1, &QListWidget::itemSelectionChanged, this, &AnaEkran::List1_Click);
     connect(ui_.List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -100,10 +110,10 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
     connect(&session_, &Session::keyChangeOver, draft_, &DraftKeeper::release);
 
     ui_.LblDurum->setText(QStringLiteral("Veri Tabanı Kullanıma Hazır"));
-    // What the rest of the program told before this screen opened, and tells while it is open.
-    if (!session_.lastTold().isEmpty())
-        ui_.LblDurum->setText(session_.lastTold());
-    connect(&session_, &Session::told, ui_.LblDurum, &QLabel::setText);
+    // What the rest of the program told before this screen opened, and tells while it is open, stands in the line
+    // of its own under the status line.
+    ui_.showNotice(session_.lastTold());
+    connect(&session_, &Session::told, this, [this](const QString& line) { ui_.showNotice(line); });
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -181,6 +191,7 @@ void AnaEkran::showEntryAt(int row) {
     draft_->keepNow();
     ui_.List2->setCurrentRow(row);
     ui_.Command1->setEnabled(false);
+    clockFields_->stand();
     try {
         const Entry entry = database().fetchEntry(entryNumberAt(row));
         const QString text = Vault::coz(*session_.key(), entry.sealedText, entry.place());
@@ -199,6 +210,9 @@ void AnaEkran::Command1_Click() {
         ui_.LblDurum->setText(QStringLiteral("Boş Döküman Kaydedemezsiniz !"));
         return;
     }
+    // The entry is stamped with the moment Kaydet was pressed, unless the user typed a date or time.
+    clockFields_->stampNow();
+    const auto followOn = qScopeGuard([this] { clockFields_->resume(); });
     // Both checks run, so that a user with two wrong fields hears of both.
     const bool dateFits = TarihKontrol();
     const bool timeFits = SaatKontrol();
@@ -256,6 +270,7 @@ void AnaEkran::Command2_Click() {
     ui_.YaziAlani->setFocus();
     ui_.LblDurum->setText(QStringLiteral("Ekran Temizlendi"));
     ui_.Command1->setEnabled(true);
+    clockFields_->follow();
 }
 
 void AnaEkran::Command3_Click() {
@@ -267,6 +282,7 @@ void AnaEkran::Command4_Click() {
     ui_.YaziAlani->setEntryText(QString());
     ui_.YaziAlani->setFocus();
     ui_.Command1->setEnabled(true);
+    clockFields_->follow();
     ui_.LblDurum->setText(QStringLiteral("Yeni Kayıt için Hazır"));
 }
 
@@ -345,8 +361,12 @@ void AnaEkran::showContextMenu(const QPoint& place) {
     menu->setObjectName(QStringLiteral("AnaEkranMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const std::vector<CommandTable::Item>& items = commands_.items();
+    bool groupStarting = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].startsGroup)
+        groupStarting = groupStarting || items[i].startsGroup;
+        if (!items[i].command.inContextMenu)
+            continue;
+        if (std::exchange(groupStarting, false))
             menu->addSeparator();
         CommandTable::updateAction(menuActions_[i], this, items[i].command);
         menu->addAction(menuActions_[i]);
@@ -487,9 +507,10 @@ void AnaEkran::clearLists() {
 
 void AnaEkran::loadEntries() {
     fillLists();
-    const QDateTime now = services_.clock.now();
-    ui_.TxtTarih->setText(DiaryText::date(now));
-    ui_.TxtSaat->setText(DiaryText::time(now));
+    clockFields_->follow();
+    // The reload after a deletion in reading mode sets the fields too, but they follow nothing until "Yeni".
+    if (!ui_.Command1->isEnabled())
+        clockFields_->stand();
 }
 
 void AnaEkran::refreshEntryList() {

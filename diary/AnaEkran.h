@@ -9,12 +9,14 @@
 #include "Session.h"
 #include "Vault.h"
 
+class ClockFields;
 class CommandTable;
 class DraftKeeper;
 class Failure;
 class QAction;
 class Navigator;
 class TextAreaSpelling;
+class TextSize;
 class TypingPause;
 
 class AnaEkran final : public Screen {
@@ -101,7 +103,8 @@ private:
     // A lock keeps the typed text as the draft; every end of the session closes the screen.
     void sessionEnding(Session::End why);
     void clearLists();
-    // Fills both lists and the record count from the store, then sets the fields to the present moment.
+    // Fills both lists and the record count from the store, then sets the fields to the present moment; while
+    // writing they follow the clock from there.
     void loadEntries();
     void fillLists();
     // The number of the entry at `row` of List2; a text that is no number is a failure, never a crash.
@@ -116,6 +119,8 @@ private:
     std::vector<QAction*> menuActions_;
     DraftKeeper* draft_;
     TextAreaSpelling* spelling_;
+    ClockFields* clockFields_;
+    TextSize* textSize_;
     // The row selected in List1 when the mouse went down on it, to tell a click on the entry already chosen.
     int rowSelectedAtPress_ = -1;
     // What List1 and List2 show, row by row.

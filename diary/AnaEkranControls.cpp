@@ -32,6 +32,13 @@ const QColor kStatusColour(64, 64, 64);
 
 // The design width of the record count; nothing stands to its right in its row.
 constexpr int kCountWidthTwips = 1455;
+// The status line's place; the notice line stands right under it, from its left edge.
+constexpr int kStatusLeftTwips = 8760;
+constexpr int kStatusTopTwips = 7680;
+constexpr int kStatusWidthTwips = 5535;
+constexpr int kStatusHeightTwips = 255;
+// The notice line keeps this much of the window free at its right.
+constexpr int kNoticeRightMarginTwips = 240;
 
 // The font of every control without one of its own.
 const QString kDefaultFamily = QStringLiteral("MS Sans Serif");
@@ -108,8 +115,16 @@ void AnaEkranControls::build(QWidget* window) {
     Image2->setLineWidth(1);
     Image2->setToolTip(QStringLiteral("Korvanis Türvük V.1.0 Powered by Yelkovan_Tim"));
 
-    LblDurum = label(window, "LblDurum", QString(), fromTwips(8760, 7680, 5535, 255), kStatusColour);
+    LblDurum =
+        label(window, "LblDurum", QString(),
+              fromTwips(kStatusLeftTwips, kStatusTopTwips, kStatusWidthTwips, kStatusHeightTwips), kStatusColour);
     Controls::showCutTextOnHover(LblDurum);
+    LblBildirim = label(window, "LblBildirim", QString(), {}, kStatusColour);
+    LblBildirim->setWordWrap(true);
+    LblBildirim->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LblBildirim->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblBildirim->setAccessibleName(QStringLiteral("Bildirimler"));
+    LblBildirim->hide();
 
     Accessibility::nameAfterLabel(TxtTarih, Label1);
     Accessibility::nameAfterLabel(TxtSaat, Label2);
@@ -136,10 +151,26 @@ void AnaEkranControls::showEntryCount(qsizetype count) {
     lblverisay->resize(std::max(pixels(kCountWidthTwips), needed), lblverisay->height());
 }
 
+void AnaEkranControls::showNotice(const QString& text) {
+    LblBildirim->setText(text);
+    LblBildirim->setAccessibleDescription(text);
+    LblBildirim->setVisible(!text.isEmpty());
+    placeNoticeLine();
+}
+
+void AnaEkranControls::placeNoticeLine() {
+    const int left = pixels(kStatusLeftTwips);
+    const int width = std::max(pixels(kStatusWidthTwips),
+                               LblBildirim->parentWidget()->width() - left - pixels(kNoticeRightMarginTwips));
+    LblBildirim->setGeometry(left, pixels(kStatusTopTwips + kStatusHeightTwips), width,
+                             LblBildirim->heightForWidth(width));
+}
+
 void AnaEkranControls::applyLayoutRule(int outerHeightTwips) {
     const int areaHeight = std::max(0, outerHeightTwips - 2000);
     YaziAlani->setGeometry(pixels(240), pixels(600), YaziAlani->width(), pixels(areaHeight));
     Command1->move(pixels(240), pixels(areaHeight + 800));
     Command2->move(pixels(2000), pixels(areaHeight + 800));
     Command3->move(pixels(3700), pixels(areaHeight + 800));
+    placeNoticeLine();
 }

@@ -3,6 +3,7 @@
 // entry area when the window is resized.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class EntryList;
@@ -21,6 +22,12 @@ public:
     // The entry area starts at 240, 600 and is as high as the window's outer height less 2000 twips (never
     // below 0); the three buttons beneath it stand 800 twips below that height. Nothing else moves.
     void applyLayoutRule(int outerHeightTwips);
+
+    // Shows a notice of the program's capabilities (automatic copies, sync, the lock, spelling, the draft) in the line
+    // under the status line, which keeps the screen's own texts; an empty text hides the line.
+    void showNotice(const QString& text);
+    // Places the notice line under the status line, as wide as the window leaves it and as high as its wrapped text.
+    void placeNoticeLine();
 
     // Shows the record count in lblverisay. The label keeps its place and design width, and grows to the right into
     // the free row beside it when a larger count would not fit.
@@ -49,4 +56,6 @@ public:
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;
     QLabel* LblDurum = nullptr;
+    // Not one of the described controls: the capabilities' notices, wrapped, never cut.
+    QLabel* LblBildirim = nullptr;
 };

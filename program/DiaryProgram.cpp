@@ -13,6 +13,7 @@
 #include "Sifreilk.h"
 #include "StatisticsCommands.h"
 #include "SpellingCommands.h"
+#include "TextSizeCommands.h"
 #include "TransferCommands.h"
 #include "Yedekle.h"
 #include "YonSifre.h"
@@ -39,6 +40,8 @@ DiaryProgram::DiaryProgram(Services& services)
     lock_ = std::make_unique<DiaryLock>(host_);
     commands_.startGroup();
     addSpellingCommands(host_);
+    commands_.startGroup();
+    addTextSizeCommands(commands_);
 }
 
 void DiaryProgram::start() {

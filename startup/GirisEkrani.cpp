@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QWindow>
 #include <future>
 
 using namespace Controls;
@@ -35,11 +34,7 @@ PictureButton* picture(QWidget* screen, const char* name, const QString& path, c
 GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
     : Screen(services)
     , navigator_(navigator)
-    , banner_(QStringLiteral(":/assets/login_banner.svg"))
-    , startMove_([this] {
-        if (QWindow* window = windowHandle())
-            window->startSystemMove();
-    }) {
+    , banner_(QStringLiteral(":/assets/login_banner.svg")) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     // Qt lets a tool window close without counting it as the program's window. When the main screen closes for a
     // restore, this screen is the one left, and the program must not end with the main screen.
@@ -47,6 +42,8 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
     setWindowTitle(QStringLiteral("Giriş Ekranı"));
     setFixedSize(fromTwips(0, 0, 6360, 2130).size());
     centreOnScreen(this);
+    // Moves without a button reach the drag too: one after a release lost on the way ends it.
+    setMouseTracking(true);
 
     Text1 = place<PasswordBox>(this, "Text1", fromTwips(2160, 1200, 1815, 240));
     Text1->setAlignment(Qt::AlignCenter);
@@ -142,9 +139,8 @@ void GirisEkrani::Command2_Click() {
     services_.programEnd.endNow();
 }
 
-void GirisEkrani::Form_MouseMove(Qt::MouseButtons buttons) {
-    if (buttons == Qt::LeftButton)
-        startMove_();
+void GirisEkrani::Form_MouseMove(Qt::MouseButtons buttons, const QPoint& global) {
+    drag_.moved(buttons, global);
 }
 
 void GirisEkrani::paintEvent(QPaintEvent*) {
@@ -152,13 +148,19 @@ void GirisEkrani::paintEvent(QPaintEvent*) {
     banner_.paint(&painter, kBannerRect);
 }
 
-// Only presses and moves over the background arrive here: the box and the pictures take their own.
+// Only presses and moves over the background arrive here: the box and the pictures take their own. A press alone
+// moves nothing: the window follows once the pointer moves with the button held.
 void GirisEkrani::mousePressEvent(QMouseEvent* event) {
-    Form_MouseMove(event->buttons());
+    drag_.pressed(event->buttons(), event->globalPosition().toPoint());
 }
 
 void GirisEkrani::mouseMoveEvent(QMouseEvent* event) {
-    Form_MouseMove(event->buttons());
+    Form_MouseMove(event->buttons(), event->globalPosition().toPoint());
+}
+
+void GirisEkrani::mouseReleaseEvent(QMouseEvent* event) {
+    drag_.released();
+    Screen::mouseReleaseEvent(event);
 }
 
 void GirisEkrani::closeEvent(QCloseEvent* event) {

@@ -4,9 +4,9 @@
 
 #include "Navigator.h"
 #include "Screen.h"
+#include "WindowDrag.h"
 
 #include <QIcon>
-#include <functional>
 
 class PasswordBox;
 class PictureButton;
@@ -21,9 +21,6 @@ public:
     // Store failures pass to the caller.
     void Form_Load() override;
 
-    // Replaces the system move of the window that a drag starts; tests watch it through this.
-    void setMoveStarter(std::function<void()> starter) { startMove_ = std::move(starter); }
-
 public slots:
     // The login: the typed password either opens the password record or is refused.
     void Command1_Click();
@@ -31,13 +28,15 @@ public slots:
     void Command2_Click();
     void Image1_Click() { Command1_Click(); }
     void Image2_Click() { Command2_Click(); }
-    // The left button alone held over the background drags the window; any other state does nothing.
-    void Form_MouseMove(Qt::MouseButtons buttons);
+    // The left button alone held over the background drags the window, to `global` on the screen; any other state
+    // does nothing, and ends a drag.
+    void Form_MouseMove(Qt::MouseButtons buttons, const QPoint& global);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -53,5 +52,5 @@ private:
     PictureButton* Image2;
     QPushButton* Command1;
     QPushButton* Command2;
-    std::function<void()> startMove_;
+    WindowDrag drag_{this};
 };

@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Feeds arbitrary bytes to the readers of what someone else may have written: the sealed texts and password record
 # (fuzz_vault), an imported file (fuzz_import), the draft's row (fuzz_draft) and the personal dictionary's row
-# (fuzz_personal_words) and a file of the sync folder, read from disk too (fuzz_sync_file). Each runs $1 seconds (default 60) from a seed corpus of real exports and Turkish texts; the
+# (fuzz_personal_words), a file of the sync folder, read from disk too (fuzz_sync_file), and each reader of another
+# diary program's export (fuzz_jrnl, fuzz_dayone, fuzz_minidiary, fuzz_journey, fuzz_rednotebook, fuzz_diaro,
+# fuzz_dayfiles) with the file recognised as the import screen does (fuzz_foreign_file). Each runs $1 seconds
+# (default 60) from a seed corpus of real exports, the readers' test fixtures and Turkish texts; the
 # corpus grows in build-fuzz/corpus between runs. Then the inputs are run once more in a build that measures
 # coverage, and the lines reached in each reader's source are reported, the sync folder's reader on its own.
 #   tools/fuzz.sh [seconds] [target...]
@@ -11,7 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_vault fuzz_import fuzz_draft fuzz_personal_words fuzz_sync_file)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_vault fuzz_import fuzz_draft fuzz_personal_words fuzz_sync_file
+    fuzz_jrnl fuzz_dayone fuzz_minidiary fuzz_journey fuzz_rednotebook fuzz_diaro fuzz_dayfiles fuzz_foreign_file)
 
 "$root/tools/setup-debian.sh"
 export CCACHE_BASEDIR=$root
@@ -23,6 +27,11 @@ seeds_of() {
     fuzz_import) echo "$fuzz/seeds/import" ;;
     fuzz_personal_words) echo "$fuzz/seeds/words" ;;
     fuzz_sync_file) echo "$fuzz/seeds/sync" ;;
+    # The readers' fixtures; a reader without any starts from its corpus alone.
+    fuzz_jrnl | fuzz_dayone | fuzz_minidiary | fuzz_journey | fuzz_rednotebook | fuzz_diaro | fuzz_dayfiles)
+        local fixtures=$root/tests/transfer/foreign/data/${1#fuzz_}
+        if [ -d "$fixtures" ]; then echo "$fixtures"; else echo "$fuzz/corpus/$1"; fi ;;
+    fuzz_foreign_file) echo "$root/tests/transfer/foreign/data" ;;
     *) echo "$fuzz/seeds/draft" ;;
     esac
 }
@@ -59,7 +68,7 @@ echo "== lines and branches reached in the readers"
 llvm-cov-14 report "${objects[@]:1}" -instr-profile="$coverage/merged.profdata" \
     "$root/store/Vault.cpp" "$root/transfer/ExportFormat.cpp" "$root/transfer/DiaryImport.cpp" \
     "$root/draft/DiaryDraft.cpp" "$root/spell/SpellingStore.cpp" "$root/sync/SyncFormat.cpp" \
-    "$root/sync/SyncFolderFiles.cpp"
+    "$root/sync/SyncFolderFiles.cpp" "$root"/transfer/foreign/*.cpp
 if [[ " ${targets[*]} " == *" fuzz_sync_file "* ]]; then
     echo "== lines reached in the sync folder's reader"
     llvm-cov-14 report "$coverage/bin/fuzz_sync_file" -instr-profile="$coverage/merged.profdata" \

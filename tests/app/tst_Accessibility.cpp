@@ -81,6 +81,7 @@ private slots:
                                             {"Command2", "Kapat"}};
         QTest::newRow("IceAktar") << "IceAktar"
                                   << Names{{"Command1", "Dosya seç..."},
+                                           {"Command4", "Klasör seç..."},
                                            {"Command2", "İçe aktar"},
                                            {"Command3", "Kapat"}};
     }

@@ -44,7 +44,8 @@ struct Desk {
     }
     AutoBackup& backup() { return program.program.autoBackup(); }
     QStringList copies() const { return BackupTestFiles::names(backups.path()); }
-    QString status() const { return program.main()->findChild<QLabel*>(QStringLiteral("LblDurum"))->text(); }
+    // The line of the capabilities' notices under the status line; empty while nothing was told.
+    QString notice() const { return program.main()->findChild<QLabel*>(QStringLiteral("LblBildirim"))->text(); }
     void nextDay() { program.fakes.clock.moment = program.fakes.clock.moment.addDays(1); }
     bool copied(int count) {
         return QTest::qWaitFor([&] { return !backup().isCopying() && copies().size() == count; });
@@ -161,13 +162,13 @@ private slots:
     void warning_isToldOncePerDay() {
         Desk desk(11, false);
         QVERIFY(desk.program.logIn(kPassword));
-        QTRY_VERIFY(desk.status().startsWith(QStringLiteral("Otomatik yedekleme kapalı: ")));
-        desk.program.main()->findChild<QLabel*>(QStringLiteral("LblDurum"))->setText(QStringLiteral("başka"));
+        QTRY_VERIFY(desk.notice().startsWith(QStringLiteral("Otomatik yedekleme kapalı: ")));
+        desk.program.main()->findChild<QLabel*>(QStringLiteral("LblBildirim"))->setText(QStringLiteral("başka"));
         desk.backup().check();
-        QCOMPARE(desk.status(), QStringLiteral("başka"));
+        QCOMPARE(desk.notice(), QStringLiteral("başka"));
         desk.nextDay();
         desk.backup().check();
-        QVERIFY(desk.status().startsWith(QStringLiteral("Otomatik yedekleme kapalı: ")));
+        QVERIFY(desk.notice().startsWith(QStringLiteral("Otomatik yedekleme kapalı: ")));
     }
 
     // An unplugged drive is normal: no copy and no word until a week has passed; once it is back, the copy comes.
@@ -180,11 +181,11 @@ private slots:
         for (int day = 1; day <= 6; ++day) {
             desk.nextDay();
             desk.backup().check();
-            QCOMPARE(desk.status(), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+            QCOMPARE(desk.notice(), QString());
         }
         desk.nextDay();
         desk.backup().check();
-        QCOMPARE(desk.status(), QStringLiteral("Yedek klasörü 7 gündür bulunamıyor: ") + folder);
+        QCOMPARE(desk.notice(), QStringLiteral("Yedek klasörü 7 gündür bulunamıyor: ") + folder);
         QVERIFY(QDir().mkpath(folder));
         desk.backup().check();
         QVERIFY(desk.copied(1));
@@ -217,6 +218,12 @@ private slots:
         desk.program.fakes.messages.answerNextPassword(QStringLiteral("yanlış"));
         screen->CmdGeriYukle->click();
         QCOMPARE(desk.program.diary.count(QStringLiteral("HAYAT")), 4);
+        // The confirmation names the entry written after the copy, which the restore takes away.
+        QVERIFY2(desk.program.fakes.messages.texts().contains(QStringLiteral(
+                     "07.05.2006 14:05 zamanlı yedeği yüklemek istediğinize eminmisiniz\n\n"
+                     "Yedekten sonra eklenen 1 kayıt günlükten çıkacak. Yerine konan günlük, bir sonraki "
+                     "başarılı girişe kadar DATA.MDB.onceki adıyla saklanır.")),
+                 qPrintable(desk.program.fakes.messages.texts().join(QStringLiteral(" | "))));
         // The right one restores the copy and goes back to the login; the replaced diary is kept.
         desk.program.fakes.messages.answerNext(MessageAnswer::Yes);
         desk.program.fakes.messages.answerNextPassword(kPassword);
@@ -337,7 +344,7 @@ private slots:
         QVERIFY(desk.copied(1));
         desk.program.fakes.clock.moment = QDateTime(QDate(2006, 5, 8), QTime(9, 0));
         desk.backup().check();
-        QCOMPARE(desk.status(), QStringLiteral("Son otomatik yedek 07.05.2036 tarihli görünüyor: bilgisayarın saati o "
+        QCOMPARE(desk.notice(), QStringLiteral("Son otomatik yedek 07.05.2036 tarihli görünüyor: bilgisayarın saati o "
                                                "sırada ileri alınmıştı. Yeni bir yedek alınacak."));
         QVERIFY(desk.copied(2));
         QVERIFY(desk.copies().contains(QStringLiteral("Türvük-2006-05-08-0900.zrv")));
@@ -347,7 +354,7 @@ private slots:
         desk.program.lock();
         QVERIFY(desk.program.logIn(kPassword));
         QTest::qWait(50);
-        QCOMPARE(desk.status(), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+        QCOMPARE(desk.notice(), QString());
         QCOMPARE(desk.copies().size(), 2);
         desk.nextDay();
         desk.backup().check();
@@ -368,10 +375,10 @@ private slots:
             desk.nextDay();
             desk.backup().check();
         }
-        QCOMPARE(desk.status(), QStringLiteral("Veri Tabanı Kullanıma Hazır"));
+        QCOMPARE(desk.notice(), QString());
         desk.nextDay();
         desk.backup().check();
-        QCOMPARE(desk.status(), QStringLiteral("Yedek klasörü 7 gündür bulunamıyor: ") + folder);
+        QCOMPARE(desk.notice(), QStringLiteral("Yedek klasörü 7 gündür bulunamıyor: ") + folder);
     }
 
     // A copy that failed while the clock was ahead is tried again once the clock is right, not years later.
@@ -381,7 +388,7 @@ private slots:
         QVERIFY(QDir(desk.backups.path()).mkpath(QStringLiteral("Türvük-2036-05-07-1405.zrv/dolu")));
         desk.program.fakes.clock.moment = kAhead;
         QVERIFY(desk.program.logIn(kPassword));
-        QTRY_VERIFY(desk.status().startsWith(QStringLiteral("Otomatik yedek alınamadı: ")));
+        QTRY_VERIFY(desk.notice().startsWith(QStringLiteral("Otomatik yedek alınamadı: ")));
         QVERIFY(!desk.backup().isCopying());
         desk.program.fakes.clock.moment = QDateTime(QDate(2006, 5, 8), QTime(9, 0));
         desk.backup().check();

@@ -25,6 +25,8 @@ const QString kFirstStamp = QStringLiteral("07.05.2006 - 14:05:09");
 const QString kSecondStamp = QStringLiteral("09.06.2007 - 08:00:01");
 const QString kBackToLogin = QStringLiteral("GirisEkrani (yeniden)");
 const QString kPassword = QStringLiteral("eski şifre");
+const QString kReplacedKept =
+    QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar DATA.MDB.onceki adıyla saklanır.");
 const PasswordCost kQuickCost{PasswordCost::kMinimumPasses, PasswordCost::kMinimumMemory};
 
 QStringList entryDates(const DiaryDatabase& database) {
@@ -168,6 +170,8 @@ private slots:
         const QByteArray backup = read(backup_);
         TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("03.05.2006"), QStringLiteral("12:00:00"),
                                   "C");
+        TestDiary::insertRawEntry(diary_->databasePath(), QStringLiteral("04.05.2006"), QStringLiteral("12:00:00"),
+                                  "D");
         diary_->database().deleteEntry(1);
         const QByteArray replaced = diary_->fileBytes();
 
@@ -178,7 +182,11 @@ private slots:
 
         QCOMPARE(fakes_->messages.shown().size(), 2);
         const Message& question = fakes_->messages.shown().at(0);
-        QCOMPARE(question.text, kFirstStamp + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz"));
+        // C and D leave the diary; A, deleted after the backup, comes back and is no loss.
+        QCOMPARE(question.text, kFirstStamp +
+                                    QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz\n\n"
+                                                   "Yedekten sonra eklenen 2 kayıt günlükten çıkacak. ") +
+                                    kReplacedKept);
         QCOMPARE(question.title, QStringLiteral("Yedek Onayı"));
         QCOMPARE(question.buttons, MessageButtons::YesNo);
         QCOMPARE(question.icon, MessageIcon::None);
@@ -319,6 +327,11 @@ private slots:
 
         QCOMPARE(fakes_->messages.shown().size(), 1);
         QCOMPARE(fakes_->messages.shown().first().title, QStringLiteral("Yedek Onayı"));
+        QCOMPARE(fakes_->messages.texts().first(),
+                 kFirstStamp +
+                     QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz\n\nYedekten sonra "
+                                    "eklenen kayıt yok: günlükten kayıt çıkmayacak. ") +
+                     kReplacedKept);
         QCOMPARE(diary_->fileBytes(), diary);
         QCOMPARE(read(backup_), backup);
         QVERIFY(!screen.isUnloaded());
@@ -349,6 +362,11 @@ private slots:
         QTest::mouseClick(screen.Command2, Qt::LeftButton);
 
         QCOMPARE(fakes_->messages.shown().size(), 2);
+        // The confirmation cannot count what leaves, and says so rather than naming no loss.
+        QVERIFY2(fakes_->messages.texts().first().contains(QStringLiteral("\n\nYedekteki kayıtlar okunamadı (")),
+                 qPrintable(fakes_->messages.texts().first()));
+        QVERIFY(fakes_->messages.texts().first().contains(
+            QStringLiteral("): yedekten sonra eklenen kayıtlar günlükten çıkabilir. ") + kReplacedKept));
         const Message& report = fakes_->messages.shown().at(1);
         QVERIFY2(report.text.startsWith(QStringLiteral("Hata Numarası : %1\nHata Tanımı : ").arg(number)),
                  qPrintable(report.text));

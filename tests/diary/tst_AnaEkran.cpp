@@ -120,8 +120,10 @@ private slots:
         QCOMPARE(control->parentWidget(), &desk.screen());
         QCOMPARE(control->geometry(), place);
         QCOMPARE(control->property("text").toString(), caption);
-        // The window holds these 22 controls and nothing else; the print dialog needs no widget.
-        QCOMPARE(desk.screen().findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 22);
+        // The window holds these 22 controls and the notice line under the status line, and nothing else; the print
+        // dialog needs no widget.
+        QCOMPARE(desk.screen().findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 23);
+        QVERIFY(desk.control("LblBildirim"));
     }
 
     // The "Saat :" label reaches one pixel into the text area; the area's edge is drawn over it, as boxes always lie
@@ -588,7 +590,9 @@ private slots:
         QVERIFY(desk.control("Command1")->isEnabled());
         QCOMPARE(desk.text("LblDurum"), QStringLiteral("Yeni Kayıt için Hazır"));
         QCOMPARE(desk.focused(), QStringLiteral("YaziAlani"));
-        QCOMPARE(desk.text("TxtTarih"), QStringLiteral("07.05.2006"));
+        // The new entry is written now: the fields show the clock again, not the last load's moment.
+        QCOMPARE(desk.text("TxtTarih"), QStringLiteral("02.01.2010"));
+        QCOMPARE(desk.text("TxtSaat"), QStringLiteral("03:04:05"));
         QCOMPARE(list2(desk)->currentRow(), 0);
         QVERIFY(boxes(desk).isEmpty());
     }

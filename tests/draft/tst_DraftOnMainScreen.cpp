@@ -278,16 +278,17 @@ private slots:
         QVERIFY(fixture.diary.database().sealedDraft());
     }
 
-    // A diary whose draft cannot be written (here: not writable) says so in the status line; typing goes on.
-    void failedDraftWrite_isShownInTheStatusLine() {
+    // A diary whose draft cannot be written (here: not writable) says so in the notice line; typing goes on.
+    void failedDraftWrite_isShownInTheNoticeLine() {
         ScreenFixture fixture;
         fixture.diary.addPlaceholderRows();
         QVERIFY(MainScreen::open(fixture));
         Typing::enter(MainScreen::area(fixture), kTyped);
         QFile::remove(fixture.diary.databasePath());
         fixture.registry.find<AnaEkran>()->keepDraft();
-        QVERIFY(
-            qobject_cast<QLabel*>(fixture.control("LblDurum"))->text().startsWith(QStringLiteral("Taslak yazılamadı")));
+        QVERIFY(qobject_cast<QLabel*>(fixture.control("LblBildirim"))
+                    ->text()
+                    .startsWith(QStringLiteral("Taslak yazılamadı")));
         QCOMPARE(MainScreen::area(fixture)->entryText(), kTyped);
         QVERIFY(!QFile::exists(fixture.diary.databasePath()));
     }

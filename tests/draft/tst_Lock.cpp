@@ -292,9 +292,9 @@ private slots:
             kept = Vault::Kodla(*session.key, "0", settingPlace(QStringLiteral("YAZIM_DENETIMI")));
         session.diary.database().writeSealedSetting(QStringLiteral("KILIT_DAKIKA"), kept);
         QVERIFY(session.program.logIn(kPassword));
-        const auto* status = screen(QStringLiteral("AnaEkran"))->findChild<QLabel*>(QStringLiteral("LblDurum"));
-        QVERIFY2(status->text().startsWith(QStringLiteral("Kilitleme süresi ayarı açılamadı, 10 dakika sayılıyor: ")),
-                 qPrintable(status->text()));
+        const auto* notice = screen(QStringLiteral("AnaEkran"))->findChild<QLabel*>(QStringLiteral("LblBildirim"));
+        QVERIFY2(notice->text().startsWith(QStringLiteral("Kilitleme süresi ayarı açılamadı, 10 dakika sayılıyor: ")),
+                 qPrintable(notice->text()));
         session.program.passIdleMinutes(9);
         QVERIFY(!session.program.isLocked());
         session.program.passIdleMinutes(1);

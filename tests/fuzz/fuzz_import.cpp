@@ -3,30 +3,12 @@
 // file, or fails to read it, or returns entries that a save would have taken and that an export writes back to the
 // very same entries; a plain text file is one entry holding the file's text exactly.
 #include "DiaryImport.h"
+#include "ExportRoundTrip.h"
 #include "EntryShapes.h"
 #include "Failure.h"
 #include "FuzzSupport.h"
 
-#include <algorithm>
-
 namespace {
-// The export of `entries`, as DiaryExport writes it.
-QByteArray exportOf(const std::vector<NewEntry>& entries) {
-    QByteArray file = ExportFormat::opening();
-    qint64 index = 0;
-    for (const NewEntry& entry : entries) {
-        file += ExportFormat::entryHead(++index, entry.date.toUtf8(), entry.time.toUtf8(), entry.text.size());
-        file += entry.text + ExportFormat::kEntryTail;
-    }
-    return file + ExportFormat::closing(index);
-}
-
-bool sameEntries(const std::vector<NewEntry>& a, const std::vector<NewEntry>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NewEntry& x, const NewEntry& y) {
-        return x.date == y.date && x.time == y.time && x.text == y.text;
-    });
-}
-
 void checkEntries(const ImportedEntries& imported, const QByteArray& file) {
     const std::vector<NewEntry>& entries = imported.entries();
     for (const NewEntry& entry : entries) {

@@ -26,8 +26,9 @@ bool clickWhileTheIdleTimeRunsOut(ProgramFixture& fixture, QPushButton* button) 
     return duringWork;
 }
 
-QString statusLine(const ProgramFixture& fixture) {
-    return fixture.main()->findChild<QLabel*>(QStringLiteral("LblDurum"))->text();
+// The line of the capabilities' notices under the status line, where an outcome told after the login stands.
+QString noticeLine(const ProgramFixture& fixture) {
+    return fixture.main()->findChild<QLabel*>(QStringLiteral("LblBildirim"))->text();
 }
 
 bool anyShownHolds(const ProgramFixture& fixture, const QString& text) {
@@ -55,7 +56,7 @@ private slots:
 
         QVERIFY(!fixture.logIn(kPassword));
         QVERIFY(fixture.logIn(kNewPassword));
-        QVERIFY2(statusLine(fixture).contains(outcome), qPrintable(statusLine(fixture)));
+        QVERIFY2(noticeLine(fixture).contains(outcome), qPrintable(noticeLine(fixture)));
         QVERIFY(!anyShownHolds(fixture, outcome));
     }
 
@@ -80,8 +81,8 @@ private slots:
         QVERIFY(QFileInfo::exists(target));
 
         QVERIFY(fixture.logIn(kPassword));
-        QVERIFY2(statusLine(fixture).contains(outcome), qPrintable(statusLine(fixture)));
-        QVERIFY(statusLine(fixture).contains(QDir::toNativeSeparators(target)));
+        QVERIFY2(noticeLine(fixture).contains(outcome), qPrintable(noticeLine(fixture)));
+        QVERIFY(noticeLine(fixture).contains(QDir::toNativeSeparators(target)));
     }
 
     void questionsAskedWhileTheLockWaits_getTheCautiousAnswerUnshown_untilTheSessionHasEnded() {

@@ -38,8 +38,9 @@ QWidget* openWindow(Window kind, QWidget* main, std::unique_ptr<QWidget>& owner)
     return owner.get();
 }
 
-QString statusLine(const ProgramFixture& fixture) {
-    return fixture.main()->findChild<QLabel*>(QStringLiteral("LblDurum"))->text();
+// The line of the capabilities' notices under the status line, where an outcome told after the login stands.
+QString noticeLine(const ProgramFixture& fixture) {
+    return fixture.main()->findChild<QLabel*>(QStringLiteral("LblBildirim"))->text();
 }
 } // namespace
 
@@ -83,16 +84,16 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return fixture.isLocked(); }, 5000));
 
         QVERIFY(fixture.logIn(kPassword));
-        QCOMPARE(statusLine(fixture), kOutcome);
+        QCOMPARE(noticeLine(fixture), kOutcome);
         Session& session = fixture.program.session();
         session.tell(QStringLiteral("Eşitlendi."));
-        QCOMPARE(statusLine(fixture), kOutcome + QStringLiteral(" — Eşitlendi."));
+        QCOMPARE(noticeLine(fixture), kOutcome + QStringLiteral(" — Eşitlendi."));
 
         auto* kept = session.findChild<QTimer*>(QStringLiteral("SonucSatiriSuresi"));
         QVERIFY(kept && kept->isActive());
         emit kept->timeout({});
         session.tell(QStringLiteral("Otomatik yedek alındı."));
-        QCOMPARE(statusLine(fixture), QStringLiteral("Otomatik yedek alındı."));
+        QCOMPARE(noticeLine(fixture), QStringLiteral("Otomatik yedek alındı."));
     }
 
     void outcomeBoxOpenWhenTheLockIsAskedTwice_isToldOnce() {
@@ -108,7 +109,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return fixture.isLocked(); }, 5000));
 
         QVERIFY(fixture.logIn(kPassword));
-        QCOMPARE(statusLine(fixture), kOutcome);
+        QCOMPARE(noticeLine(fixture), kOutcome);
     }
 };
 

@@ -445,7 +445,7 @@ private slots:
         SpellingStore::addPersonalWord(fixture.diary.database(), *DiaryKey::random(), QStringLiteral("yabancı"));
         const QByteArray foreign = *fixture.diary.database().sealedPersonalWords();
         QVERIFY(openChecked(fixture));
-        QTRY_VERIFY(fixture.text("LblDurum").startsWith(QStringLiteral("Kişisel sözlük açılamadı: ")));
+        QTRY_VERIFY(fixture.text("LblBildirim").startsWith(QStringLiteral("Kişisel sözlük açılamadı: ")));
         Typing::enter(areaOf(fixture), QStringLiteral("Gıcırtıfon"));
         QVERIFY(checked(fixture));
         QMenu* menu = menuOn(fixture, QStringLiteral("Gıcırtıfon"));
@@ -453,19 +453,19 @@ private slots:
         actionNamed(*menu, QStringLiteral("SozlugeEkleAction"))->trigger();
         QVERIFY(checked(fixture));
         QCOMPARE(marked(fixture), QStringList());
-        QVERIFY(fixture.text("LblDurum").contains(QStringLiteral("yalnızca bu oturumda")));
+        QVERIFY(fixture.text("LblBildirim").contains(QStringLiteral("yalnızca bu oturumda")));
         QCOMPARE(*fixture.diary.database().sealedPersonalWords(), foreign);
     }
 
     // A switch that does not open with the diary key (turned off by someone who can write the file) is not taken: the
-    // check is on and the status line says why.
+    // check is on and the notice line says why.
     void switchNotOpening_leavesTheCheckOn_andIsTold() {
         ScreenFixture fixture;
         SpellingStore::storeOn(fixture.diary.database(), *DiaryKey::random(), false);
         QVERIFY(openChecked(fixture));
         QVERIFY(spellingOf(fixture)->isOn());
         QTRY_VERIFY(
-            fixture.text("LblDurum").startsWith(QStringLiteral("Yazım denetimi ayarı açılamadı, açık sayılıyor: ")));
+            fixture.text("LblBildirim").startsWith(QStringLiteral("Yazım denetimi ayarı açılamadı, açık sayılıyor: ")));
         Typing::enter(areaOf(fixture), QStringLiteral("günes"));
         QVERIFY(checked(fixture));
         QCOMPARE(marked(fixture), QStringList{QStringLiteral("günes")});

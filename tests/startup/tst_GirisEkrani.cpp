@@ -36,7 +36,6 @@ void verifyRefused(const ScreenFixture& login) {
 class TestGirisEkrani final : public QObject {
     Q_OBJECT
 private slots:
-    void init() { moveStarts_ = 0; }
 
     void window_isBorderlessBanner_withFocusedStarBox() {
         ScreenFixture login;
@@ -203,31 +202,69 @@ private slots:
         QVERIFY(login.navigator.opened.isEmpty());
     }
 
-    void pressOnBackground_startsMoveOnlyForLeftButtonAlone_data() {
+    void dragOnBackground_movesTheWindowOnlyForLeftButtonAlone_data() {
         QTest::addColumn<Qt::MouseButton>("held");
         QTest::addColumn<Qt::MouseButton>("pressed");
-        QTest::addColumn<int>("moveStarts");
-        QTest::newRow("left alone") << Qt::NoButton << Qt::LeftButton << 1;
-        QTest::newRow("right") << Qt::NoButton << Qt::RightButton << 0;
-        QTest::newRow("middle") << Qt::NoButton << Qt::MiddleButton << 0;
-        QTest::newRow("left with right held") << Qt::RightButton << Qt::LeftButton << 0;
-        QTest::newRow("left with middle held") << Qt::MiddleButton << Qt::LeftButton << 0;
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("left alone") << Qt::NoButton << Qt::LeftButton << true;
+        QTest::newRow("right") << Qt::NoButton << Qt::RightButton << false;
+        QTest::newRow("middle") << Qt::NoButton << Qt::MiddleButton << false;
+        QTest::newRow("left with right held") << Qt::RightButton << Qt::LeftButton << false;
+        QTest::newRow("left with middle held") << Qt::MiddleButton << Qt::LeftButton << false;
     }
-    void pressOnBackground_startsMoveOnlyForLeftButtonAlone() {
+    void dragOnBackground_movesTheWindowOnlyForLeftButtonAlone() {
         QFETCH(Qt::MouseButton, held);
         QFETCH(Qt::MouseButton, pressed);
-        QFETCH(int, moveStarts);
+        QFETCH(bool, moves);
         ScreenFixture login;
         login.diary.addPlaceholderPassword();
         QVERIFY(open(login));
-        const QPoint background(20, 20);
+        QWindow* window = login.screen().windowHandle();
+        const QPoint start = login.screen().pos();
+        const QPoint grip = window->mapToGlobal(QPoint(20, 20));
         if (held != Qt::NoButton)
-            QTest::mousePress(&login.screen(), held, {}, background);
-        QTest::mousePress(&login.screen(), pressed, {}, background);
-        QCOMPARE(moveStarts_, moveStarts);
-        QTest::mouseRelease(&login.screen(), pressed, {}, background);
+            QTest::mousePress(window, held, {}, window->mapFromGlobal(grip));
+        QTest::mousePress(window, pressed, {}, window->mapFromGlobal(grip));
+        // A press alone moves nothing.
+        QCOMPARE(login.screen().pos(), start);
+        QTest::mouseMove(window, window->mapFromGlobal(grip + QPoint(40, 30)));
+        QCOMPARE(login.screen().pos(), moves ? start + QPoint(40, 30) : start);
+        QTest::mouseRelease(window, pressed, {}, window->mapFromGlobal(grip + QPoint(40, 30)));
         if (held != Qt::NoButton)
-            QTest::mouseRelease(&login.screen(), held, {}, background);
+            QTest::mouseRelease(window, held, {}, window->mapFromGlobal(grip + QPoint(40, 30)));
+    }
+
+    void releasedDrag_leavesTheWindowWhereItIs_data() {
+        QTest::addColumn<bool>("releaseLost");
+        QTest::newRow("button released over the window") << false;
+        // The release went elsewhere: the next move comes with no button held.
+        QTest::newRow("release lost on the way") << true;
+    }
+    void releasedDrag_leavesTheWindowWhereItIs() {
+        QFETCH(bool, releaseLost);
+        ScreenFixture login;
+        login.diary.addPlaceholderPassword();
+        QVERIFY(open(login));
+        GirisEkrani& screen = static_cast<GirisEkrani&>(login.screen());
+        QWindow* window = screen.windowHandle();
+        const QPoint start = screen.pos();
+        const QPoint grip = window->mapToGlobal(QPoint(20, 20));
+        QTest::mousePress(window, Qt::LeftButton, {}, window->mapFromGlobal(grip));
+        QTest::mouseMove(window, window->mapFromGlobal(grip + QPoint(25, 10)));
+        QTest::mouseMove(window, window->mapFromGlobal(grip + QPoint(60, 45)));
+        QCOMPARE(screen.pos(), start + QPoint(60, 45));
+        const QPoint droppedAt = grip + QPoint(60, 45);
+        if (releaseLost)
+            moveWithButtons(screen, droppedAt + QPoint(5, 5), Qt::NoButton);
+        else
+            QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(droppedAt));
+
+        // Neither a plain move nor one that claims the button without a new press moves the window any more.
+        moveWithButtons(screen, droppedAt + QPoint(150, 100), Qt::NoButton);
+        moveWithButtons(screen, droppedAt + QPoint(-80, 70), Qt::LeftButton);
+        QCOMPARE(screen.pos(), start + QPoint(60, 45));
+        if (releaseLost)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(droppedAt));
     }
 
     void pressOnBoxOrPicture_doesNotMoveTheWindow_data() {
@@ -241,26 +278,25 @@ private slots:
         login.diary.addPlaceholderPassword();
         QVERIFY(open(login));
         QWidget* target = login.control<QWidget>(control.toLatin1().constData());
+        const QPoint start = login.screen().pos();
         QTest::mousePress(target, Qt::LeftButton);
-        QCOMPARE(moveStarts_, 0);
+        QTest::mouseMove(target, QPoint(30, 20));
+        QCOMPARE(login.screen().pos(), start);
         // Released away from the picture, so that the press clicks nothing.
         QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(-50, -50));
         QVERIFY(login.services.messages.shown().isEmpty());
     }
 
 private:
-    // Loads the login as the program does, with a window move that only counts; nothing when it unloaded itself.
-    GirisEkrani* load(ScreenFixture& login) {
-        return login.open<GirisEkrani>([&] {
-            auto* made = new GirisEkrani(login.services.services(), login.navigator);
-            made->setMoveStarter([this] { ++moveStarts_; });
-            return made;
-        });
+    // Loads the login as the program does; nothing when it unloaded itself.
+    GirisEkrani* load(ScreenFixture& login) { return login.open<GirisEkrani>(); }
+    // A move of the pointer to `global` with `buttons` held, as the window system reports it to the window.
+    static void moveWithButtons(QWidget& screen, const QPoint& global, Qt::MouseButtons buttons) {
+        QMouseEvent move(QEvent::MouseMove, screen.mapFromGlobal(global), global, Qt::NoButton, buttons, {});
+        QApplication::sendEvent(&screen, &move);
     }
     // Loads the login and waits until it is the active window.
     bool open(ScreenFixture& login) { return load(login) && login.activate(); }
-
-    int moveStarts_ = 0;
 };
 
 QTEST_MAIN(TestGirisEkrani)

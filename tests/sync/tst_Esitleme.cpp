@@ -44,7 +44,8 @@ struct Desk {
             dates << list->item(row)->text();
         return dates;
     }
-    QString status() const { return program.main()->findChild<QLabel*>(QStringLiteral("LblDurum"))->text(); }
+    // The line of the capabilities' notices under the status line.
+    QString notice() const { return program.main()->findChild<QLabel*>(QStringLiteral("LblBildirim"))->text(); }
     bool passesDone() {
         return QTest::qWaitFor([&] { return !sync().isPassing(); });
     }
@@ -91,7 +92,7 @@ private slots:
         QCOMPARE(screen->LblKlasor->text(), QDir::toNativeSeparators(desk.folder()));
         QTRY_VERIFY(desk.mainList().contains(kOtherDate));
         QVERIFY(desk.passesDone());
-        QCOMPARE(desk.status(), QStringLiteral("Eşitleme: 1 kayıt geldi."));
+        QCOMPARE(desk.notice(), QStringLiteral("Eşitleme: 1 kayıt geldi."));
         QCOMPARE(screen->LblSayilar->text(), QStringLiteral("Bu oturumda 1 kayıt gönderildi, 1 kayıt geldi."));
         QCOMPARE(screen->LblSayilar->toolTip(), QString());
         QCOMPARE(screen->LstBilgisayarlar->count(), 1);
@@ -223,7 +224,7 @@ private slots:
 
         const QString counts = QStringLiteral("2 dosya okunmadan bir kenara kondu; 1 dosya açılamadı, sonraki "
                                               "eşitlemede yeniden denenecek.");
-        QVERIFY2(desk.status().contains(QStringLiteral("Eşitleme: ") + counts), qPrintable(desk.status()));
+        QVERIFY2(desk.notice().contains(QStringLiteral("Eşitleme: ") + counts), qPrintable(desk.notice()));
         Esitleme* screen = desk.openScreen();
         QVERIFY(screen);
         QVERIFY2(screen->LblSayilar->text().endsWith(QStringLiteral(" kayıt geldi. ") + counts),
@@ -400,7 +401,7 @@ private slots:
         desk.bed.setKey(0, desk.bed.database(0).changePassword(*desk.bed.keyOf(0), QStringLiteral("Yeni Şifre")));
         desk.bed.pass(0);
         QVERIFY(desk.program.logIn(kPassword));
-        QTRY_COMPARE(desk.status(), QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi: bir sonraki "
+        QTRY_COMPARE(desk.notice(), QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi: bir sonraki "
                                                    "girişte yeni şifre sorulacak."));
         QVERIFY(desk.program.fakes.messages.passwordQuestions().isEmpty());
 
@@ -428,7 +429,7 @@ private slots:
         desk.bed.setKey(0, desk.bed.database(0).changePassword(*desk.bed.keyOf(0), QStringLiteral("Yeni Şifre")));
         desk.bed.pass(0);
         QVERIFY(desk.program.logIn(kPassword));
-        QTRY_VERIFY(desk.status().startsWith(QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi")));
+        QTRY_VERIFY(desk.notice().startsWith(QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi")));
         desk.program.lock();
         TestDiary::executeAt(desk.program.diary.databasePath(),
                              QStringLiteral("CREATE TRIGGER yazilamaz BEFORE UPDATE ON Admin "

@@ -121,6 +121,22 @@ private slots:
                  QStringLiteral("Kayıt Sayısı : 2"));
     }
 
+    void importFromAnotherProgram_renewsTheMainScreensList() {
+        OpenDiary session;
+        session.fixture.runCommand(QStringLiteral("IceAktarAction"));
+        const QString path = session.out.filePath(QStringLiteral("jrnl.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"tags": {}, "entries": [{"title": "bir", "body": "", "date": "2001-01-01", "time": "01:01"}]})");
+        file.close();
+        session.fakes.files.answerNext(path);
+        click(QStringLiteral("IceAktar"), "Command1");
+        click(QStringLiteral("IceAktar"), "Command2");
+        auto* list = session.main()->findChild<QListWidget*>(QStringLiteral("List1"));
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("01.01.2001"));
+    }
+
     void afterAPasswordChange_importSealsWithTheNewKey() {
         OpenDiary session;
         session.fixture.runCommand(QStringLiteral("IceAktarAction"));

@@ -8,7 +8,7 @@
 #include "ExportFormat.h"
 #include "TextCharacters.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kFirstYear = 1;

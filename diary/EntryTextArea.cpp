@@ -4,11 +4,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 EntryTextArea::EntryTextArea(QWidget* parent)
     : QPlainTextEdit(parent) {
     // Tab and Shift+Tab move the focus along the screen's tab order, as in every other control; a tab that arrives
     // any other way (pasted, or in an entry shown) stays in the text.
     setTabChangesFocus(true);
+    connect(document(), &QTextDocument::contentsChange, this, &EntryTextArea::dropMarksOnEdit);
 }
 
 void EntryTextArea::setEntryText(const QString& text) {
@@ -30,4 +33,39 @@ QString EntryTextArea::entryText() const {
         return givenText_;
     // Between blocks the raw text holds a paragraph separator where the user broke the line.
     return raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+QString EntryTextArea::documentText() const {
+    return document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+void EntryTextArea::markFound(const std::vector<Place>& places) {
+    QTextCharFormat found;
+    found.setBackground(kFoundGround);
+    found.setForeground(kFoundText);
+    const int last = document()->characterCount() - 1;
+    QList<QTextEdit::ExtraSelection> marks;
+    marks.reserve(qsizetype(places.size()));
+    for (const Place& place : places) {
+        QTextCursor cursor(document());
+        cursor.setPosition(std::clamp(place.start, 0, last));
+        cursor.setPosition(std::clamp(place.end, 0, last), QTextCursor::KeepAnchor);
+        marks.append({cursor, found});
+    }
+    setExtraSelections(marks);
+    marked_ = !marks.isEmpty();
+    if (!marked_)
+        return;
+    QTextCursor first(document());
+    first.setPosition(marks.first().cursor.selectionStart());
+    setTextCursor(first);
+    centerCursor();
+}
+
+void EntryTextArea::dropMarksOnEdit() {
+    // Only edits report a change of the contents; a highlighter that checks a paragraph again reports none.
+    if (!marked_)
+        return;
+    marked_ = false;
+    setExtraSelections({});
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry text area: a plain text editor that gives back exactly the text it was given.
+// The entry text area: a plain text editor that gives back exactly the text it was given, and marks the places a
+// search found in it.
 #pragma once
 
 #include <QPlainTextEdit>
+#include <vector>
 
 // QPlainTextEdit turns CR, CR LF and the paragraph separator into its own block breaks, and its toPlainText()
 // also turns no-break spaces and line separators into plain ones. This area reads its document raw, so
@@ -11,13 +13,35 @@
 class EntryTextArea final : public QPlainTextEdit {
     Q_OBJECT
 public:
+    // A run of the document, [start, end) in its positions.
+    struct Place {
+        int start = 0;
+        int end = 0;
+    };
+
+    // An amber ground under dark text: it stands out from the area's black and from the selection's colour, and
+    // leaves the spelling's red wavy line in sight.
+    static inline const QColor kFoundGround{255, 196, 0};
+    static inline const QColor kFoundText{0, 0, 0};
+
     explicit EntryTextArea(QWidget* parent = nullptr);
 
     // Replaces the whole text as one step that Ctrl+Z takes back.
     void setEntryText(const QString& text);
     QString entryText() const;
 
+    // The document's text with its block breaks as line feeds: position for position what the document holds.
+    QString documentText() const;
+    // Marks `places` until the text changes (typing, another text given), puts the cursor at the first and scrolls
+    // it to the middle of the view. The marks are extra selections, drawn over the text's layout: the spelling's
+    // highlighter rewrites the layout's formats of a paragraph whenever it checks it again and would wipe marks kept
+    // there, and formats set in the document itself would be an edit (undo, the draft).
+    void markFound(const std::vector<Place>& places);
+
 private:
+    void dropMarksOnEdit();
+
     QString givenText_;
     QString givenRawText_;
+    bool marked_ = false;
 };

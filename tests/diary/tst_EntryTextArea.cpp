@@ -1,7 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryTextArea.h"
 
+#include <QSyntaxHighlighter>
 #include <QtTest>
+
+namespace {
+// The marked places as "text@start".
+QStringList marked(const EntryTextArea& area) {
+    QStringList places;
+    for (const QTextEdit::ExtraSelection& mark : area.extraSelections()) {
+        if (mark.format.background().color() != EntryTextArea::kFoundGround)
+            continue;
+        places << mark.cursor.selectedText() + QLatin1Char('@') + QString::number(mark.cursor.selectionStart());
+    }
+    return places;
+}
+
+// Underlines every paragraph whole whenever it is checked, as the spelling's marks live in the layout.
+class Underliner final : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+    int checked = 0;
+
+protected:
+    void highlightBlock(const QString& text) override {
+        QTextCharFormat wavy;
+        wavy.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        setFormat(0, int(text.size()), wavy);
+        ++checked;
+    }
+};
+} // namespace
 
 class TestEntryTextArea final : public QObject {
     Q_OBJECT
@@ -55,6 +84,49 @@ private slots:
         QCOMPARE(area.entryText(), given);
         QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(area.entryText(), QStringLiteral("yazilan\nikinci satir"));
+    }
+
+    // The marks stand at the places given, in document positions (CR LF is one break there), and the cursor at the
+    // first; a highlighter checking the paragraphs again leaves them.
+    void foundPlaces_areMarked_andOutliveTheHighlighter() {
+        EntryTextArea area;
+        area.setEntryText(QStringLiteral("başlık\r\n---\r\nbir güneş, iki GÜNEŞ"));
+        const QString text = area.documentText();
+        QCOMPARE(text, QStringLiteral("başlık\n---\nbir güneş, iki GÜNEŞ"));
+        Underliner spelling(area.document());
+        const int g1 = int(text.indexOf(QStringLiteral("güneş")));
+        const int g2 = int(text.indexOf(QStringLiteral("GÜNEŞ")));
+        area.markFound({{g1, g1 + 5}, {g2, g2 + 5}});
+        QCOMPARE(marked(area), (QStringList{QStringLiteral("güneş@15"), QStringLiteral("GÜNEŞ@26")}));
+        QCOMPARE(area.textCursor().position(), g1);
+
+        const int before = spelling.checked;
+        spelling.rehighlight();
+        QVERIFY(spelling.checked > before);
+        QCOMPARE(marked(area).size(), 2);
+    }
+
+    // The marks go with the first change of the text, typed or given.
+    void marks_goWhenTheTextChanges_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("a key typed") << true;
+        QTest::newRow("another text given") << false;
+    }
+
+    void marks_goWhenTheTextChanges() {
+        QFETCH(bool, typed);
+        EntryTextArea area;
+        area.setEntryText(QStringLiteral("kar yağdı, kar"));
+        area.markFound({{0, 3}, {11, 14}});
+        QCOMPARE(marked(area).size(), 2);
+        if (typed)
+            QTest::keyClick(&area, Qt::Key_A);
+        else
+            area.setEntryText(QStringLiteral("kar"));
+        QVERIFY(marked(area).isEmpty());
+        // Moving about marks nothing anew.
+        area.moveCursor(QTextCursor::End);
+        QVERIFY(marked(area).isEmpty());
     }
 
     void editedText_isReadFromTheArea() {

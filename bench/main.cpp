@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     registerSearchBenchmarks(ratios, data);
     registerYearsBenchmarks(ratios, data);
     registerSpellBenchmarks(ratios);
+    registerTypingBenchmarks(ratios, data);
     registerTransferBenchmarks(ratios, data);
     registerAutoBackupBenchmarks(ratios, data);
     registerSyncBenchmarks(ratios, data);
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     printCalendarSummary(ratios);
     printPasswordChangeSummary(ratios);
     printSyncSummary(ratios);
+    printTypingSummary(ratios);
     if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours", Compare::CpuTime))
         PeakMemory::print(data);
     benchmark::Shutdown();

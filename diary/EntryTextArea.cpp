@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryTextArea.h"
 
+#include "ParagraphLayout.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -11,6 +13,9 @@ EntryTextArea::EntryTextArea(QWidget* parent)
     // Tab and Shift+Tab move the focus along the screen's tab order, as in every other control; a tab that arrives
     // any other way (pasted, or in an entry shown) stays in the text.
     setTabChangesFocus(true);
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new ParagraphLayout(text));
+    setDocument(text);
     connect(document(), &QTextDocument::contentsChange, this, &EntryTextArea::dropMarksOnEdit);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryTextArea.h"
 
+#include <QPaintEvent>
 #include <QSyntaxHighlighter>
 #include <QtTest>
 
@@ -29,6 +30,18 @@ protected:
         setFormat(0, int(text.size()), wavy);
         ++checked;
     }
+};
+
+// The region of each paint of a viewport.
+class PaintRegions final : public QObject {
+public:
+    explicit PaintRegions(QWidget* viewport) { viewport->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent*>(event)->region().boundingRect();
+        return false;
+    }
+    QList<QRect> regions;
 };
 } // namespace
 
@@ -127,6 +140,26 @@ private slots:
         // Moving about marks nothing anew.
         area.moveCursor(QTextCursor::End);
         QVERIFY(marked(area).isEmpty());
+    }
+
+    // A key typed into a paragraph that a highlighter marks lays out and paints that paragraph, not the whole view.
+    void keyInAMarkedParagraph_paintsThatParagraphOnly() {
+        EntryTextArea area;
+        area.resize(400, 400);
+        area.setEntryText(QStringLiteral("bir iki üç dört beş\n").repeated(100));
+        Underliner spelling(area.document());
+        spelling.rehighlight();
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.moveCursor(QTextCursor::Down);
+        area.moveCursor(QTextCursor::Down);
+        PaintRegions painted(area.viewport());
+        QTest::keyClick(&area, Qt::Key_A);
+        QTRY_VERIFY(!painted.regions.isEmpty());
+        // The paragraph with the cursor's margins, where the whole view is 400 pixels high.
+        for (const QRect& region : painted.regions)
+            QVERIFY2(region.height() <= 4 * area.fontMetrics().height(), qPrintable(QString::number(region.height())));
+        QVERIFY(spelling.checked > 100);
     }
 
     void editedText_isReadFromTheArea() {

@@ -5,11 +5,10 @@
 
 #include "AnaEkranControls.h"
 #include "DiaryDatabase.h"
+#include "Navigator.h"
 #include "Screen.h"
 #include "Session.h"
 #include "Vault.h"
-
-#include "Navigator.h"
 
 class CommandTable;
 class DraftKeeper;

@@ -3,9 +3,9 @@
 
 #include "Accessibility.h"
 #include "Controls.h"
-#include "TextMatcher.h"
 #include "DiaryDatabase.h"
 #include "DiaryYears.h"
+#include "TextMatcher.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search screen "Günlükte Ara": typed words find the entries that hold them, the latest written first; a chosen
-// result is shown in the main screen as choosing it in the entry list does. Beside them stand the diary's tags, the
-// most used first; choosing one searches for it.
+// result is shown in the main screen, brought to the front, as choosing it in the entry list does, with every place of
+// the words marked. Beside them stand the diary's tags, the most used first; choosing one searches for it.
 #pragma once
 
 #include "Navigator.h"

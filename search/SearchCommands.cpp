@@ -25,7 +25,7 @@ void addSearchCommands(CapabilityHost& host, DiaryYears& years) {
         return search && search->hasResults() ? QString() : QStringLiteral("açık bir aramanın sonucu yok");
     };
     host.commands.add({.name = QStringLiteral("SonrakiSonucAction"),
-                       .caption = QStringLiteral("&Sonraki sonuç"),
+                       .caption = QStringLiteral("Son&raki sonuç"),
                        .shortcut = QKeySequence(Qt::Key_F3),
                        .menu = CommandMenu::Tools,
                        .run =

@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(
             captions,
             (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"),
-                         QStringLiteral("&Sonraki sonuç (kullanılamıyor: açık bir aramanın sonucu yok)\tF3"),
+                         QStringLiteral("Son&raki sonuç (kullanılamıyor: açık bir aramanın sonucu yok)\tF3"),
                          QStringLiteral("Ö&nceki sonuç (kullanılamıyor: açık bir aramanın sonucu yok)\tShift+F3"),
                          QString(), QStringLiteral("Takvi&m...\tCtrl+T"), QStringLiteral("İstat&istik..."), QString(),
                          QStringLiteral("&Dışa aktar...\tCtrl+E"), QStringLiteral("İçe ak&tar...\tCtrl+I"), QString(),

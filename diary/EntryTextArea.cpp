@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <span>
 
 EntryTextArea::EntryTextArea(QWidget* parent)
     : QPlainTextEdit(parent) {
@@ -50,8 +51,9 @@ void EntryTextArea::markFound(const std::vector<Place>& places) {
     found.setForeground(kFoundText);
     const int last = document()->characterCount() - 1;
     QList<QTextEdit::ExtraSelection> marks;
-    marks.reserve(qsizetype(places.size()));
-    for (const Place& place : places) {
+    const std::size_t marked = std::min(places.size(), kMostMarks);
+    marks.reserve(qsizetype(marked));
+    for (const Place& place : std::span(places).first(marked)) {
         QTextCursor cursor(document());
         cursor.setPosition(std::clamp(place.start, 0, last));
         cursor.setPosition(std::clamp(place.end, 0, last), QTextCursor::KeepAnchor);

@@ -24,6 +24,11 @@ public:
     static inline const QColor kFoundGround{255, 196, 0};
     static inline const QColor kFoundText{0, 0, 0};
 
+    // At most this many places are marked, the first ones: every paint walks all marks and the first key after them
+    // moves each one, so tens of thousands (a word found in every line of a long entry) would hold the area up for
+    // most of a second, where two thousand take a few hundredths.
+    static constexpr std::size_t kMostMarks = 2000;
+
     explicit EntryTextArea(QWidget* parent = nullptr);
 
     // Replaces the whole text as one step that Ctrl+Z takes back.
@@ -32,10 +37,10 @@ public:
 
     // The document's text with its block breaks as line feeds: position for position what the document holds.
     QString documentText() const;
-    // Marks `places` until the text changes (typing, another text given), puts the cursor at the first and scrolls
-    // it to the middle of the view. The marks are extra selections, drawn over the text's layout: the spelling's
-    // highlighter rewrites the layout's formats of a paragraph whenever it checks it again and would wipe marks kept
-    // there, and formats set in the document itself would be an edit (undo, the draft).
+    // Marks `places` (up to kMostMarks of them) until the text changes (typing, another text given), puts the cursor at
+    // the first and scrolls it to the middle of the view. The marks are extra selections, drawn over the text's layout:
+    // the spelling's highlighter rewrites the layout's formats of a paragraph whenever it checks it again and would
+    // wipe marks kept there, and formats set in the document itself would be an edit (undo, the draft).
     void markFound(const std::vector<Place>& places);
 
 private:

@@ -119,6 +119,20 @@ private slots:
         QCOMPARE(marked(area).size(), 2);
     }
 
+    // A word in every line of a long entry: the first kMostMarks places are marked, in order.
+    void manyPlaces_theFirstOnesAreMarked() {
+        EntryTextArea area;
+        area.setEntryText(QStringLiteral("kar\n").repeated(int(EntryTextArea::kMostMarks) + 50));
+        std::vector<EntryTextArea::Place> places;
+        for (int line = 0; line < int(EntryTextArea::kMostMarks) + 50; ++line)
+            places.push_back({4 * line, 4 * line + 3});
+        area.markFound(places);
+        const QStringList marks = marked(area);
+        QCOMPARE(marks.size(), qsizetype(EntryTextArea::kMostMarks));
+        QCOMPARE(marks.first(), QStringLiteral("kar@0"));
+        QCOMPARE(marks.last(), QStringLiteral("kar@%1").arg(4 * (EntryTextArea::kMostMarks - 1)));
+    }
+
     // The marks go with the first change of the text, typed or given.
     void marks_goWhenTheTextChanges_data() {
         QTest::addColumn<bool>("typed");

@@ -13,8 +13,9 @@
 //   span, only the paragraph is laid out and painted. A change that adds or removes paragraphs is passed on as is.
 // - A paragraph's glyphs are shaped again for each use (its layout, the cursor's place, the paint, the cursor's
 //   paint, its neighbours' edges painted with it), and marks split the text into more runs to shape. The paragraph
-//   last changed and its two neighbours keep their glyphs; those kept before let them go, so the memory held is
-//   three paragraphs'.
+//   last changed and its two neighbours keep their glyphs; those kept before let them go when they are next laid
+//   out (Qt has no other way to drop them), so the memory held is about that of the paragraphs typed in since the
+//   view was last laid out.
 class ParagraphLayout final : public QPlainTextDocumentLayout {
     Q_OBJECT
 public:

@@ -21,6 +21,8 @@ void registerPasswordChangeBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSearchBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerYearsBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSpellBenchmarks(RatioReporter& ratios);
+// From a key press in the main screen's text area to its next paint, against a bare QPlainTextEdit.
+void registerTypingBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerTransferBenchmarks(RatioReporter& ratios, BenchData& data);
 // Import of 100 000 entries from a jrnl JSON export against parsing, sealing and inserting them raw.
 void registerForeignImportBenchmarks(RatioReporter& ratios, BenchData& data);
@@ -37,6 +39,8 @@ void printLoginSummary(const RatioReporter& ratios);
 void printCalendarSummary(const RatioReporter& ratios);
 // The time of a whole password change, key derivations included.
 void printPasswordChangeSummary(const RatioReporter& ratios);
+// The time from a key to the text area's paint with a 10 KiB entry, next to one frame.
+void printTypingSummary(const RatioReporter& ratios);
 // The CPU time of a sync pass that finds nothing new.
 void printSyncSummary(const RatioReporter& ratios);
 

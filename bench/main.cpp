@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     registerSearchBenchmarks(ratios, data);
     registerYearsBenchmarks(ratios, data);
     registerSpellBenchmarks(ratios);
+    registerTypingBenchmarks(ratios, data);
     registerTransferBenchmarks(ratios, data);
     registerForeignImportBenchmarks(ratios, data);
     registerAutoBackupBenchmarks(ratios, data);
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     printCalendarSummary(ratios);
     printPasswordChangeSummary(ratios);
     printSyncSummary(ratios);
+    printTypingSummary(ratios);
     if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours", Compare::CpuTime))
         PeakMemory::print(data);
     if (ratios.seconds("import_jrnl/100000/ours", Compare::CpuTime))

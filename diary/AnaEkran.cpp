@@ -16,7 +16,6 @@
 #include "FailureNumbers.h"
 #include "FailureReport.h"
 #include "ListRows.h"
-#include "Navigator.h"
 #include "TextAreaSpelling.h"
 #include "TextSize.h"
 
@@ -31,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextBlock>
 
 namespace {
 using FailureNumber::kNoPrinter;
@@ -170,6 +170,10 @@ void AnaEkran::List1_Click() {
 }
 
 bool AnaEkran::showEntry(qint64 number) {
+    return showEntryNumbered(number) != ShownEntry::NotListed;
+}
+
+AnaEkran::ShownEntry AnaEkran::showEntryNumbered(qint64 number) {
     const QString wanted = QString::number(number);
     for (int row = 0; row < ui_.List2->count(); ++row) {
         if (ui_.List2->item(row)->text() != wanted)
@@ -180,13 +184,31 @@ bool AnaEkran::showEntry(qint64 number) {
             ui_.List1->setCurrentRow(row);
         }
         ui_.List1->scrollToItem(ui_.List1->item(row));
-        showEntryAt(row);
-        return true;
+        return showEntryAt(row) ? ShownEntry::Shown : ShownEntry::Unread;
     }
-    return false;
+    return ShownEntry::NotListed;
 }
 
-void AnaEkran::showEntryAt(int row) {
+bool AnaEkran::showFoundEntry(qint64 number, const Navigator::FindPlaces& find) {
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    const ShownEntry shown = showEntryNumbered(number);
+    if (shown != ShownEntry::Shown)
+        return shown != ShownEntry::NotListed;
+    // The places are looked for in the entry's text only, below its date and time and the line of hyphens.
+    const int textStart = ui_.YaziAlani->document()->findBlockByNumber(2).position();
+    std::vector<EntryTextArea::Place> places;
+    if (textStart >= 0)
+        for (const Navigator::FoundPlace& place : find(ui_.YaziAlani->documentText().mid(textStart)))
+            places.push_back({textStart + int(place.start), textStart + int(place.end)});
+    ui_.YaziAlani->markFound(places);
+    ui_.YaziAlani->setFocus();
+    return true;
+}
+
+bool AnaEkran::showEntryAt(int row) {
     // Typed text that gives way to the entry is kept: in the draft, and in the text area's undo (Ctrl+Z).
     draft_->keepNow();
     ui_.List2->setCurrentRow(row);
@@ -196,9 +218,11 @@ void AnaEkran::showEntryAt(int row) {
         const Entry entry = database().fetchEntry(entryNumberAt(row));
         const QString text = Vault::coz(*session_.key(), entry.sealedText, entry.place());
         ui_.YaziAlani->setEntryText(DiaryText::shownEntry(entry.date, entry.time, text));
+        return true;
     } catch (const Failure& failure) {
         showMessage({QStringLiteral("Hata Tanımı : ") + failure.description() + QStringLiteral("\n") +
                      QStringLiteral("Hata Numarası : ") + QString::number(failure.number())});
+        return false;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "AnaEkranControls.h"
 #include "DiaryDatabase.h"
+#include "Navigator.h"
 #include "Screen.h"
 #include "Session.h"
 #include "Vault.h"
@@ -14,7 +15,6 @@ class CommandTable;
 class DraftKeeper;
 class Failure;
 class QAction;
-class Navigator;
 class TextAreaSpelling;
 class TextSize;
 class TypingPause;
@@ -31,6 +31,9 @@ public:
     // Shows the entry with `number` as choosing it in List1 does, and selects it there; false when List1 does not
     // hold it (it was deleted since).
     bool showEntry(qint64 number);
+    // Shows the entry as showEntry does, comes to the front and marks in the text area the places that `find` finds
+    // in the entry's text, the first in sight; false when List1 does not hold the entry.
+    bool showFoundEntry(qint64 number, const Navigator::FindPlaces& find);
     // Lists the stored entries afresh (after an import); the text area, the fields and the mode stay as they are.
     void refreshEntryList();
 
@@ -86,8 +89,12 @@ private:
     bool showPrinterLine();
     // The default printer's name; a system without a printer is a failure.
     QString defaultPrinterName() const;
-    // Selects `row` in List2, switches saving off and shows that entry under its date and time.
-    void showEntryAt(int row);
+    enum class ShownEntry { Shown, Unread, NotListed };
+    // Finds the entry in the lists and shows it as showEntryAt does.
+    ShownEntry showEntryNumbered(qint64 number);
+    // Selects `row` in List2, switches saving off and shows that entry under its date and time; false when it could
+    // not be read (a box said why).
+    bool showEntryAt(int row);
     // The text to keep as the draft: the text area's while writing, none while reading.
     QString unsavedText() const;
     // Writes the draft before the screen goes for good; when that fails, asks whether to throw the text away. False

@@ -121,6 +121,13 @@ bool DiaryProgram::showEntry(qint64 number) {
     return main && main->showEntry(number);
 }
 
+bool DiaryProgram::showFoundEntry(qint64 number, const FindPlaces& find) {
+    // The entry is in the diary even while the main screen is closed: it opens again to show it.
+    AnaEkran* main = nullptr;
+    runReportingFailures(services_, nullptr, [&] { main = screens_.open<AnaEkran>([this] { return makeMain(); }); });
+    return main && main->showFoundEntry(number, find);
+}
+
 QWidget* DiaryProgram::mainScreen() const {
     return screens_.find<AnaEkran>();
 }

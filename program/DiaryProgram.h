@@ -33,6 +33,7 @@ public:
     void openAbout() override;
     void openCredits() override;
     bool showEntry(qint64 number) override;
+    bool showFoundEntry(qint64 number, const FindPlaces& find) override;
 
     Session& session() { return session_; }
     const CommandTable& commands() const { return commands_; }

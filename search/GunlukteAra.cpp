@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "DiaryDatabase.h"
 #include "DiaryYears.h"
+#include "TextMatcher.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,14 +45,15 @@ void sortTags(std::vector<TagSummary>& tags) {
 }
 } // namespace
 
-GunlukteAra::GunlukteAra(Services& services, Session& session, DiaryYears& years, std::function<bool(qint64)> showEntry,
+GunlukteAra::GunlukteAra(Services& services, Session& session, DiaryYears& years, ShowFound showFound,
                          const QWidget* owner)
     : Screen(services)
     , session_(session)
     , years_(years)
-    , showEntry_(std::move(showEntry)) {
-    // A tool window, so that it stays in sight beside the main screen that shows the chosen entry.
-    setWindowFlags(Qt::Tool);
+    , showFound_(std::move(showFound)) {
+    // A window of its own, not a tool window: window managers keep a tool window above every window of the program,
+    // so the main screen could never come in front of it to show the chosen entry.
+    setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("Günlükte Ara"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(900, 440);
@@ -126,6 +128,10 @@ void GunlukteAra::focusSearchBox() {
     TxtAra->selectAll();
 }
 
+bool GunlukteAra::hasResults() const {
+    return LstSonuc->topLevelItemCount() > 0;
+}
+
 void GunlukteAra::TxtAra_Change() {
     worker_.cancel();
     LstSonuc->clear();
@@ -166,8 +172,35 @@ void GunlukteAra::LstSonuc_DblClick() {
     const QTreeWidgetItem* item = LstSonuc->currentItem();
     if (!item)
         return;
-    if (!showEntry_(item->data(DateColumn, Qt::UserRole).toLongLong()))
+    // The words of the search that found the results: a change of them empties the list.
+    const auto find = [typed = TxtAra->text(),
+                       marks = ChkIsaret->isChecked() ? MarkRule::Respect : MarkRule::Ignore](const QString& text) {
+        std::vector<Navigator::FoundPlace> places;
+        for (const TextMatcher::Span& span : TextMatcher(typed, marks).everyMatch(text))
+            places.push_back({span.start, span.end});
+        return places;
+    };
+    if (!showFound_(item->data(DateColumn, Qt::UserRole).toLongLong(), find))
         LblDurum->setText(QStringLiteral("Bu kayıt günlükte artık yok"));
+}
+
+void GunlukteAra::showNextResult() {
+    showResultAfter(1);
+}
+
+void GunlukteAra::showPreviousResult() {
+    showResultAfter(-1);
+}
+
+void GunlukteAra::showResultAfter(int step) {
+    const int count = LstSonuc->topLevelItemCount();
+    if (count == 0)
+        return;
+    QTreeWidgetItem* current = LstSonuc->currentItem();
+    const int row =
+        current ? (LstSonuc->indexOfTopLevelItem(current) + step + count) % count : (step > 0 ? 0 : count - 1);
+    LstSonuc->setCurrentItem(LstSonuc->topLevelItem(row));
+    LstSonuc_DblClick();
 }
 
 bool GunlukteAra::eventFilter(QObject* watched, QEvent* event) {

@@ -10,13 +10,38 @@ void addSearchCommands(CapabilityHost& host, DiaryYears& years) {
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_F),
                        .run = [&host, &years](QWidget*) {
                            GunlukteAra* search = host.open<GunlukteAra>([&host, &years] {
-                               const auto showEntry = [&host](qint64 number) {
-                                   return host.navigator.showEntry(number);
+                               const auto showFound = [&host](qint64 number, const Navigator::FindPlaces& find) {
+                                   return host.navigator.showFoundEntry(number, find);
                                };
-                               return new GunlukteAra(host.services, host.session, years, showEntry, host.mainWindow());
+                               return new GunlukteAra(host.services, host.session, years, showFound, host.mainWindow());
                            });
                            // Asked for again while open, it takes the focus back to its text box.
                            if (search)
                                search->focusSearchBox();
                        }});
+    // F3 and Shift+F3 go through the results of the open search; without one they do nothing.
+    const auto unavailable = [&host](QWidget*) {
+        const GunlukteAra* search = host.screens.find<GunlukteAra>();
+        return search && search->hasResults() ? QString() : QStringLiteral("açık bir aramanın sonucu yok");
+    };
+    host.commands.add({.name = QStringLiteral("SonrakiSonucAction"),
+                       .caption = QStringLiteral("Son&raki sonuç"),
+                       .shortcut = QKeySequence(Qt::Key_F3),
+                       .menu = CommandMenu::Tools,
+                       .run =
+                           [&host](QWidget*) {
+                               if (GunlukteAra* search = host.screens.find<GunlukteAra>())
+                                   search->showNextResult();
+                           },
+                       .unavailableReason = unavailable});
+    host.commands.add({.name = QStringLiteral("OncekiSonucAction"),
+                       .caption = QStringLiteral("Ö&nceki sonuç"),
+                       .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                       .menu = CommandMenu::Tools,
+                       .run =
+                           [&host](QWidget*) {
+                               if (GunlukteAra* search = host.screens.find<GunlukteAra>())
+                                   search->showPreviousResult();
+                           },
+                       .unavailableReason = unavailable});
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextMatcher.h"
 
+#include "ComposedText.h"
 #include "Vault.h"
 
 #include <QStringView>
@@ -38,12 +39,12 @@ bool TextMatcher::Term::standsAt(const std::u16string& haystack, std::size_t at)
            endsALetter(haystack, at + folded.size(), form);
 }
 
-qsizetype TextMatcher::Term::findIn(const std::u16string& haystack) const {
+qsizetype TextMatcher::Term::findIn(const std::u16string& haystack, std::size_t from) const {
     const std::size_t size = folded.size();
     const std::size_t length = haystack.size();
     if (length < size)
         return -1;
-    std::size_t at = 0;
+    std::size_t at = from;
 #if defined(__SSE2__)
     // Eight places at a time: a place is compared whole only where the term's first and last units both stand.
     const char16_t* text = haystack.data();
@@ -108,8 +109,8 @@ void TextMatcher::addTerm(const QString& typed, Form form) {
     terms_.emplace_back(std::move(folded), form);
 }
 
-std::optional<TextMatcher::Span> TextMatcher::tagIn(QStringView text) {
-    for (qsizetype hash = text.indexOf(u'#'); hash >= 0; hash = text.indexOf(u'#', hash + 1)) {
+std::optional<TextMatcher::Span> TextMatcher::tagIn(QStringView text, qsizetype from) {
+    for (qsizetype hash = text.indexOf(u'#', from); hash >= 0; hash = text.indexOf(u'#', hash + 1)) {
         const qsizetype length = DiaryTags::tagLengthAt(text, hash);
         if (length > 0 && tags_.keyOf(text.mid(hash + 1, length)) == *tagKey_)
             return Span{hash, hash + 1 + length};
@@ -186,19 +187,67 @@ std::optional<TextMatcher::Span> TextMatcher::firstMatch(const QString& text) {
             folding_.fold(source, term.form, buffers_[slot], &origins[slot]);
             ready[slot] = true;
         }
-        const std::vector<qsizetype>& from = origins[slot];
         const qsizetype at = term.findIn(buffers_[slot]);
         if (at < 0)
             return std::nullopt;
-        const qsizetype last = from[std::size_t(at) + term.folded.size() - 1];
-        Span span{from[std::size_t(at)], last + (source[last].isHighSurrogate() ? 2 : 1)};
-        // The marks of the last letter belong to the match, also where the folding dropped them.
-        while (span.end < source.size() && source[span.end].category() == QChar::Mark_NonSpacing)
-            ++span.end;
+        const Span span = spanOf(source, origins[slot], at, term.folded.size());
         if (!first || span.start < first->start || (span.start == first->start && span.end > first->end))
             first = span;
     }
     return first;
+}
+
+TextMatcher::Span TextMatcher::spanOf(const QString& source, const std::vector<qsizetype>& origins, qsizetype at,
+                                      std::size_t length) {
+    const qsizetype last = origins[std::size_t(at) + length - 1];
+    Span span{origins[std::size_t(at)], last + (source[last].isHighSurrogate() ? 2 : 1)};
+    // The marks of the last letter belong to the match, also where the folding dropped them.
+    while (span.end < source.size() && source[span.end].category() == QChar::Mark_NonSpacing)
+        ++span.end;
+    return span;
+}
+
+std::vector<TextMatcher::Span> TextMatcher::spansIn(const QString& source) {
+    std::vector<Span> spans;
+    if (tagKey_) {
+        for (std::optional<Span> tag = tagIn(source); tag; tag = tagIn(source, tag->end))
+            spans.push_back(*tag);
+        return spans;
+    }
+    std::vector<qsizetype> origins[2];
+    bool ready[2] = {false, false};
+    for (const Term& term : terms_) {
+        const int slot = int(term.form);
+        if (!ready[slot]) {
+            folding_.fold(source, term.form, buffers_[slot], &origins[slot]);
+            ready[slot] = true;
+        }
+        for (qsizetype at = term.findIn(buffers_[slot]); at >= 0;
+             at = term.findIn(buffers_[slot], std::size_t(at) + term.folded.size()))
+            spans.push_back(spanOf(source, origins[slot], at, term.folded.size()));
+    }
+    return spans;
+}
+
+std::vector<TextMatcher::Span> TextMatcher::everyMatch(const QString& text) {
+    std::vector<Span> spans;
+    const QString source = composed(text);
+    if (source.size() == text.size() && source == text) {
+        spans = spansIn(source);
+    } else {
+        const ComposedText placed = ComposedText::of(text);
+        for (const Span& span : spansIn(placed.text))
+            spans.push_back({placed.starts[std::size_t(span.start)], placed.ends[std::size_t(span.end - 1)]});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    std::vector<Span> joined;
+    for (const Span& span : spans) {
+        if (!joined.empty() && span.start <= joined.back().end)
+            joined.back().end = std::max(joined.back().end, span.end);
+        else
+            joined.push_back(span);
+    }
+    return joined;
 }
 
 QString TextMatcher::excerpt(const QString& text) {

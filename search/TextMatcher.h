@@ -51,6 +51,10 @@ public:
     // Where the first word or phrase appears in `text` (the earliest of them), when all of them appear. The span is
     // in composed(text), which is `text` itself for every text typed on a keyboard.
     std::optional<Span> firstMatch(const QString& text);
+    // Every place of every word and phrase in `text`, or of the searched tag, in the order of the text, places that
+    // overlap or touch joined; also where not every word appears. The spans are in `text` itself, composed or not, so
+    // that they mark what the reader sees.
+    std::vector<Span> everyMatch(const QString& text);
     // One line of `text` around its first match, its line breaks and tabs shown as blanks, with "…" where it is cut;
     // empty when the text does not match.
     QString excerpt(const QString& text);
@@ -61,8 +65,8 @@ public:
 private:
     struct Term {
         Term(std::u16string text, TurkishFolding::Form form);
-        // The first place of the term in a folded text, or -1.
-        qsizetype findIn(const std::u16string& haystack) const;
+        // The first place of the term in a folded text from `from` on, or -1.
+        qsizetype findIn(const std::u16string& haystack, std::size_t from = 0) const;
         // Whether the term stands at `at` of a folded text, its last letter ending there.
         bool standsAt(const std::u16string& haystack, std::size_t at) const;
 
@@ -71,8 +75,12 @@ private:
     };
 
     void addTerm(const QString& typed, TurkishFolding::Form form);
-    // Where the searched tag first stands in `text`, from its '#' to its end.
-    std::optional<Span> tagIn(QStringView text);
+    // Where the searched tag first stands in `text` from `from` on, from its '#' to its end.
+    std::optional<Span> tagIn(QStringView text, qsizetype from = 0);
+    // Every place of the searched tag or of the terms in the composed text `source`, unsorted.
+    std::vector<Span> spansIn(const QString& source);
+    // The span of `source` that the `length` folded units at `at` came from, as `origins` tells.
+    static Span spanOf(const QString& source, const std::vector<qsizetype>& origins, qsizetype at, std::size_t length);
     // Whether every term appears in the text that `fold(form, out)` folds, each form folded at most once.
     template <class Fold> bool allTermsIn(Fold fold);
 

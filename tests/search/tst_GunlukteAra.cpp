@@ -41,7 +41,10 @@ public:
         search = fixture.open<GunlukteAra>([this] {
             return new GunlukteAra(
                 services.services(), fixture.session(), years,
-                [this](qint64 number) { return main && main->showEntry(number); }, main);
+                [this](qint64 number, const Navigator::FindPlaces& find) {
+                    return main && main->showFoundEntry(number, find);
+                },
+                main);
         });
         search->focusSearchBox();
         return QTest::qWaitForWindowActive(search);

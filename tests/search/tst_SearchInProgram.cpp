@@ -91,18 +91,22 @@ private slots:
             captions << action->text();
         QCOMPARE(
             captions,
-            (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"), QString(), QStringLiteral("Takvi&m...\tCtrl+T"),
-                         QStringLiteral("İstat&istik..."), QString(), QStringLiteral("&Dışa aktar...\tCtrl+E"),
-                         QStringLiteral("İçe ak&tar...\tCtrl+I"), QString(), QStringLiteral("&Otomatik yedekleme..."),
-                         QStringLiteral("E&şitleme..."), QString(), QStringLiteral("&Kilitle\tCtrl+L"),
-                         QStringLiteral("Kilitleme &süresi..."), QString(), QStringLiteral("&Yazım denetimi")}));
+            (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"),
+                         QStringLiteral("Son&raki sonuç (kullanılamıyor: açık bir aramanın sonucu yok)\tF3"),
+                         QStringLiteral("Ö&nceki sonuç (kullanılamıyor: açık bir aramanın sonucu yok)\tShift+F3"),
+                         QString(), QStringLiteral("Takvi&m...\tCtrl+T"), QStringLiteral("İstat&istik..."), QString(),
+                         QStringLiteral("&Dışa aktar...\tCtrl+E"), QStringLiteral("İçe ak&tar...\tCtrl+I"), QString(),
+                         QStringLiteral("&Otomatik yedekleme..."), QStringLiteral("E&şitleme..."), QString(),
+                         QStringLiteral("&Kilitle\tCtrl+L"), QStringLiteral("Kilitleme &süresi..."), QString(),
+                         QStringLiteral("&Yazım denetimi")}));
         QStringList shortcuts;
         for (const QAction* action : menu->actions())
             shortcuts << action->shortcut().toString(QKeySequence::PortableText);
         QCOMPARE(shortcuts,
-                 (QStringList{QStringLiteral("Ctrl+F"), QString(), QStringLiteral("Ctrl+T"), QString(), QString(),
-                              QStringLiteral("Ctrl+E"), QStringLiteral("Ctrl+I"), QString(), QString(), QString(),
-                              QString(), QStringLiteral("Ctrl+L"), QString(), QString(), QString()}));
+                 (QStringList{QStringLiteral("Ctrl+F"), QStringLiteral("F3"), QStringLiteral("Shift+F3"), QString(),
+                              QStringLiteral("Ctrl+T"), QString(), QString(), QStringLiteral("Ctrl+E"),
+                              QStringLiteral("Ctrl+I"), QString(), QString(), QString(), QString(),
+                              QStringLiteral("Ctrl+L"), QString(), QString(), QString()}));
         QAction* item = menu->actions().first();
         QCOMPARE(item->text(), QStringLiteral("Günlükte &Ara\tCtrl+F"));
         QVERIFY(!screen(QStringLiteral("GunlukteAra")));

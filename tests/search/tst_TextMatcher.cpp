@@ -217,6 +217,56 @@ private slots:
         QCOMPARE(text.mid(span->start, span->end - span->start), matched);
     }
 
+    // Every place is marked, as written in the text: Turkish case and marks as the search folds them, phrases as
+    // written, the tag by its key; places that touch make one mark.
+    void everyMatch_marksEachPlace_asWrittenInTheText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<MarkRule>("rule");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("i finds İ, and I where marks are ignored")
+            << "istanbul" << MarkRule::Ignore << "İstanbul'da ve istanbul'a ISTANBUL"
+            << QStringList{"İstanbul@0", "istanbul@15", "ISTANBUL@26"};
+        QTest::newRow("i finds İ, not I where marks count")
+            << "istanbul" << MarkRule::Respect << "İstanbul'da ve istanbul'a ISTANBUL"
+            << QStringList{"İstanbul@0", "istanbul@15"};
+        QTest::newRow("ı finds I, not i where marks count") << "ırmak" << MarkRule::Respect << "Irmak IRMAK ırmak irmak"
+                                                            << QStringList{"Irmak@0", "IRMAK@6", "ırmak@12"};
+        QTest::newRow("s finds ş where marks are ignored")
+            << "gunes" << MarkRule::Ignore << "Güneş ve GÜNES, gunes" << QStringList{"Güneş@0", "GÜNES@9", "gunes@16"};
+        QTest::newRow("ş finds only ş where marks count")
+            << "güneş" << MarkRule::Respect << "Güneş ve GÜNES, gunes" << QStringList{"Güneş@0"};
+        QTest::newRow("two words, each place") << "kedi deniz" << MarkRule::Ignore << "kedi denize, deniz kedisi"
+                                               << QStringList{"kedi@0", "deniz@5", "deniz@13", "kedi@19"};
+        QTest::newRow("places that touch are one mark")
+            << "kar arı" << MarkRule::Ignore << "kararı bir kar" << QStringList{"kararı@0", "kar@11"};
+        QTest::newRow("a phrase as written") << "\"deniz kenarı\"" << MarkRule::Ignore
+                                             << "Deniz kenarı ve deniz  kenarı" << QStringList{"Deniz kenarı@0"};
+        QTest::newRow("the tag by its key")
+            << "#İzmir" << MarkRule::Ignore << "#izmir'de güzel, İzmir ve #İZMİR #İzmirli a#İzmir"
+            << QStringList{"#izmir@0", "#İZMİR@26"};
+        QTest::newRow("decomposed letters, marks counting")
+            << "güneş" << MarkRule::Respect << "bir gu\u0308nes\u0327 ve gu\u0308nes"
+            << QStringList{"gu\u0308nes\u0327@4"};
+        QTest::newRow("decomposed tag") << "#gül" << MarkRule::Ignore << "#gu\u0308l ve #GÜL"
+                                        << QStringList{"#gu\u0308l@0", "#GÜL@9"};
+        QTest::newRow("after an emoji") << "çay" << MarkRule::Ignore << "🍵 Çay ve çay"
+                                        << QStringList{"Çay@3", "çay@10"};
+        QTest::newRow("no place") << "elma" << MarkRule::Ignore << "armut" << QStringList{};
+    }
+
+    void everyMatch_marksEachPlace_asWrittenInTheText() {
+        QFETCH(QString, typed);
+        QFETCH(MarkRule, rule);
+        QFETCH(QString, text);
+        QFETCH(QStringList, marked);
+        TextMatcher matcher(typed, rule);
+        QStringList found;
+        for (const TextMatcher::Span& span : matcher.everyMatch(text))
+            found << text.mid(span.start, span.end - span.start) + QLatin1Char('@') + QString::number(span.start);
+        QCOMPARE(found, marked);
+    }
+
     void excerpt_isOneLine_aroundTheFirstMatch() {
         TextMatcher matcher(QStringLiteral("güneş"));
         QCOMPARE(matcher.excerpt(QStringLiteral("Bugün\r\n\tGüneş  doğdu\n")), QStringLiteral("Bugün Güneş doğdu"));

@@ -17,8 +17,8 @@ class GirisEkrani final : public Screen {
 public:
     GirisEkrani(Services& services, Navigator& navigator);
 
-    // With no password stored yet, hands over to the first password screen and unloads itself.
-    // Store failures pass to the caller.
+    // With no password stored yet, hands over to the first password screen and unloads itself; a damaged diary is
+    // told as such once the screen shows. Other store failures pass to the caller.
     void Form_Load() override;
 
     // Replaces the system move of the window that a drag starts; tests watch it through this.
@@ -44,6 +44,8 @@ private:
     void login();
     // Has the main screen made while the key is derived; a failure there waits for the usual opening.
     void prepareMain();
+    // Says that the diary file is damaged, never that the password is wrong, and offers a restore from a whole copy.
+    void rescue(const QString& reason);
     void refuse();
 
     Navigator& navigator_;

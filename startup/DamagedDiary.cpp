@@ -37,10 +37,17 @@ std::vector<Offer> findOffers(Services& services, QWidget* parent) {
     return done ? *found : std::vector<Offer>{};
 }
 
+// SQLite's findings end with a full stop of their own; the sentence around them has its own.
+QString withoutFullStop(QString reason) {
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
+}
+
 QString damageText(const QString& reason, const std::vector<Offer>& offers) {
     QString text = QStringLiteral("Günlük dosyanız (DATA.MDB) bozulmuş: %1.\n"
                                   "Bu bir şifre hatası değil; dosyanın kendisi zarar görmüş.")
-                       .arg(reason);
+                       .arg(withoutFullStop(reason));
     if (offers.empty())
         return text + QStringLiteral("\n\nGeri yüklenebilecek sağlam bir yedek bulunamadı. Dosyaya dokunulmadı.");
     text += QStringLiteral("\n\nGeri yüklenebilecek sağlam yedekler:");

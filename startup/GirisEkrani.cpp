@@ -145,6 +145,11 @@ void GirisEkrani::login() {
         return;
     }
     navigator_.discardPreparedMain();
+    refuseWrongPassword();
+}
+
+// Only here has a password been tried on a sound file and a whole record, and failed.
+void GirisEkrani::refuseWrongPassword() {
     showMessage({QStringLiteral("Şifreniz Yanlış."), QStringLiteral("Hatalı Şifre"), MessageButtons::Ok,
                  MessageIcon::Critical});
     refuse();
@@ -159,9 +164,9 @@ void GirisEkrani::prepareMain() {
 }
 
 void GirisEkrani::rescue(const QString& reason) {
-    DamagedDiary::tellAndOffer(services_, this, reason);
-    // Nothing was refused: the box stays as it was, empty for the password of the diary now in place.
+    // Nothing was refused: the box is emptied, not reddened, and waits for the password of the diary in place after.
     Text1->clear();
+    DamagedDiary::tellAndOffer(services_, this, reason);
     Text1->setFocus();
 }
 

@@ -46,6 +46,8 @@ private:
     void prepareMain();
     // Says that the diary file is damaged, never that the password is wrong, and offers a restore from a whole copy.
     void rescue(const QString& reason);
+    // The described box for a password that does not open a whole record of a sound file.
+    void refuseWrongPassword();
     void refuse();
 
     Navigator& navigator_;

@@ -16,6 +16,12 @@ QString unreadable(const Failure& failure) {
     return QStringLiteral("veri tabanı okunamıyor: %1").arg(failure.description());
 }
 
+// The first thing the quick check found, on one line, without the name of the database it always gives first.
+QString firstFinding(QString found) {
+    found.remove(QStringLiteral("*** in database main ***"));
+    return found.simplified();
+}
+
 // The names of the diary's tables that the file lacks, as a reason; nothing when it has all three.
 std::optional<QString> missingTables(const SqliteConnection& connection) {
     QStringList missing{QStringLiteral("Admin"), QStringLiteral("HAYAT"), QStringLiteral("YEDEK")};
@@ -81,7 +87,7 @@ std::optional<QString> pageDamage(const QString& path) {
         SqliteStatement check(connection, "PRAGMA quick_check");
         if (check.step() && check.text(0) == QLatin1String("ok"))
             return std::nullopt;
-        return QStringLiteral("bütünlük denetiminden geçmedi: %1").arg(check.text(0));
+        return QStringLiteral("bütünlük denetiminden geçmedi: %1").arg(firstFinding(check.text(0)));
     } catch (const Failure& failure) {
         if (!isDamage(failure))
             throw;

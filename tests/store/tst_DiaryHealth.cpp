@@ -124,6 +124,9 @@ private slots:
         const std::optional<QString> pages = DiaryHealth::pageDamage(path);
         QVERIFY2(pages.value_or(QString()).startsWith(inPages), qPrintable(pages.value_or(QString())));
         QCOMPARE(pages.has_value(), !inPages.isEmpty());
+        // Said on one line, as a message box shows it.
+        QVERIFY(!pages.value_or(QString()).contains(u'\n'));
+        QVERIFY(!pages.value_or(QString()).contains(QStringLiteral("***")));
         // Looking changes nothing.
         QCOMPARE(diary.fileBytes(), damaged);
     }

@@ -105,6 +105,9 @@ void AutoBackup::changeSettings(const std::function<void(AutoBackupSettings&)>& 
 }
 
 void AutoBackup::noteFolder() const {
+    // Settings that could not be read have no folder; the note of the one chosen before stays, copies may lie there.
+    if (settings_.folder.isEmpty())
+        return;
     try {
         CopiesFolderNote::write(host_.services.programFolder, settings_.folder);
     } catch (const Failure&) {

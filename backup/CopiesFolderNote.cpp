@@ -26,13 +26,7 @@ std::optional<QString> read(const QString& programFolder) {
 void write(const QString& programFolder, const QString& folder) {
     if (read(programFolder).value_or(QString()) == folder)
         return;
-    const QString path = ProgramFolder(programFolder).copiesFolderNote();
-    if (folder.isEmpty()) {
-        if (!QFile::remove(path) && QFile::exists(path))
-            throw systemFailure(EACCES, QStringLiteral("Yedek klasörü notu silinemedi"), path);
-        return;
-    }
-    SafeFileReplace replacement(path);
+    SafeFileReplace replacement(ProgramFolder(programFolder).copiesFolderNote());
     replacement.writeWith([&](const QString& temporary) {
         QFile file(temporary);
         const QByteArray text = folder.toUtf8() + '\n';

@@ -10,7 +10,7 @@
 namespace CopiesFolderNote {
 // The folder the note in `programFolder` names; nothing when there is none or it cannot be read.
 std::optional<QString> read(const QString& programFolder);
-// Makes the note name `folder`, or removes it for an empty one; does nothing when it says so already. A failure to
-// write it is thrown as a Failure and leaves the note as it was.
+// Makes the note name `folder`; does nothing when it says so already. A failure to write it is thrown as a Failure
+// and leaves the note as it was.
 void write(const QString& programFolder, const QString& folder);
 } // namespace CopiesFolderNote

@@ -183,6 +183,26 @@ private slots:
         QCOMPARE(login.navigator.opened, QStringList{QStringLiteral("AnaEkran")});
     }
 
+    // A wrong password for the copy changes nothing: the damaged file stays in place, nothing is kept beside it.
+    void wrongPasswordOfTheCopy_changesNothing() {
+        ScreenFixture login;
+        const DiaryKeyPtr key = login.diary.setPassword(kPassword);
+        addEntries(login, *key, 2);
+        DiaryFiles::takeBackup(login.diary.folder());
+        QVERIFY(open(login));
+        const QByteArray damaged = damage(login.diary, Damage::CutToHalf);
+        login.services.messages.answerNext(MessageAnswer::Yes);
+        login.services.messages.answerNextPassword(QStringLiteral("başka bir şifre"));
+        typePasswordAndEnter(login);
+
+        QCOMPARE(login.services.messages.texts().size(), 3);
+        QCOMPARE(login.services.messages.texts().constLast(),
+                 QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."));
+        QCOMPARE(login.diary.fileBytes(), damaged);
+        QVERIFY(!QFile::exists(ProgramFolder(login.diary.folder()).damagedDiaryFile()));
+        CHECKED(verifyNotRefused(login));
+    }
+
     // Damage the first look sees is said once the login shows; a diary with entries but no record is never handed to
     // the first password screen, which would seal a new key beside entries it cannot open.
     void damageWhileLoading_isSaidOverTheLogin_andNoFirstPasswordScreenOpens_data() {

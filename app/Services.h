@@ -24,6 +24,8 @@ struct Message {
     QString title = kApplicationTitle;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    // The button Enter presses in a Yes/No box: Yes, unless the question's cautious answer is No.
+    MessageAnswer defaultAnswer = MessageAnswer::Yes;
 };
 
 // A modal question for a password, typed unseen, with OK and Cancel.
@@ -44,7 +46,7 @@ struct NumberQuestion {
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    // Yes/No boxes have Yes as their default button.
+    // Yes/No boxes have the message's default answer, Yes unless it says No, as their default button.
     MessageAnswer show(QWidget* parent, const Message& message);
     // The number the user gave; nothing when the question was cancelled.
     std::optional<int> askNumber(QWidget* parent, const NumberQuestion& question);

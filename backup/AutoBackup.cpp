@@ -4,6 +4,7 @@
 #include "BackupWarnings.h"
 #include "CapabilityHost.h"
 #include "ClockJumps.h"
+#include "CopiesFolderNote.h"
 #include "DiaryDatabase.h"
 #include "DiaryText.h"
 #include "Failure.h"
@@ -69,6 +70,7 @@ void AutoBackup::sessionBegun() {
     if (!unopened.isEmpty())
         host_.session.tell(QStringLiteral("Otomatik yedekleme ayarları açılamadı, varsayılanlar sayılıyor: %1")
                                .arg(unopened.join(QStringLiteral(", "))));
+    noteFolder();
     lastFailure_ = {};
     checks_->start();
     // After the main screen's first paint: the login is not made longer by it.
@@ -99,6 +101,18 @@ void AutoBackup::changeSettings(const std::function<void(AutoBackupSettings&)>& 
     change(changed);
     changed.write(DiaryDatabase::inFolder(host_.services.programFolder), *host_.session.key());
     settings_ = changed;
+    noteFolder();
+}
+
+void AutoBackup::noteFolder() const {
+    // Settings that could not be read have no folder; the note of the one chosen before stays, copies may lie there.
+    if (settings_.folder.isEmpty())
+        return;
+    try {
+        CopiesFolderNote::write(host_.services.programFolder, settings_.folder);
+    } catch (const Failure&) {
+        // Only a damaged diary's login reads it; the next session or change writes it again.
+    }
 }
 
 bool AutoBackup::isDue() const {

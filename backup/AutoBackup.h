@@ -73,6 +73,8 @@ private:
     void noteOutcome(const Outcome& outcome, const DiaryKeyPtr& key);
     void tellOncePerDay();
     void keepSettings();
+    // Notes the copies' folder beside the diary, for the login of a damaged diary (CopiesFolderNote).
+    void noteFolder() const;
 
     CapabilityHost& host_;
     QTimer* checks_;

@@ -92,6 +92,13 @@ void DiaryFiles::keepDiaryBeforeRestore(const QString& folder) {
     copy.commit(&DiaryDatabase::verifyDiaryFile);
 }
 
+void DiaryFiles::keepDamagedDiary(const QString& folder) {
+    const QString database = ProgramFolder(folder).diaryFile();
+    SafeFileReplace copy(ProgramFolder(folder).damagedDiaryFile());
+    copy.writeFrom(FileDescriptor::openForReading(database), database);
+    copy.commit([](const QString&) {});
+}
+
 void DiaryFiles::removeReplacedDiary(const QString& folder) {
     const QString kept = ProgramFolder(folder).replacedDiaryFile();
     if (::unlink(QFile::encodeName(kept).constData()) != 0 && errno != ENOENT)

@@ -38,4 +38,7 @@ DiaryKeyPtr keyOfCopy(const QString& copy, const QString& password);
 // of an earlier one; the next successful login removes it with removeReplacedDiary.
 void keepDiaryBeforeRestore(const QString& folder);
 void removeReplacedDiary(const QString& folder);
+// Copies DATA.MDB byte for byte, owner-only, to DATA.MDB.bozuk before a restore replaces it while it is damaged: a
+// damaged file passes no check and cannot be read as a database, but whoever mends such files may still want it.
+void keepDamagedDiary(const QString& folder);
 } // namespace DiaryFiles

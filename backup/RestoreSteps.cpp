@@ -111,13 +111,34 @@ bool replaceDiary(const QString& programFolder, const QString& copy, const Diary
     return restored && restored->isOn();
 }
 
-void tellDone(Services& services, QWidget* parent, bool syncFolderSet) {
-    QString text = QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti") + QStringLiteral("\n\n") +
-                   QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanıyor.")
-                       .arg(ProgramFolder::kReplacedDiaryFileName);
+namespace {
+void tell(Services& services, QWidget* parent, const QString& kept, bool syncFolderSet) {
+    QString text = QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti") + QStringLiteral("\n\n") + kept;
     if (syncFolderSet)
         text += QStringLiteral("\n\nEşitleme klasörü, öteki bilgisayarlardaki yazıları bu günlüğe yeniden getirecek.");
     services.messages.show(parent,
                            {text, QStringLiteral("Yedekleme Başarılı"), MessageButtons::Ok, MessageIcon::Information});
+}
+} // namespace
+
+void tellDone(Services& services, QWidget* parent, bool syncFolderSet) {
+    tell(services, parent,
+         QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanıyor.")
+             .arg(ProgramFolder::kReplacedDiaryFileName),
+         syncFolderSet);
+}
+
+bool replaceDamagedDiary(const QString& programFolder, const QString& copy, const DiaryKey& copyKey) {
+    DiaryFiles::keepDamagedDiary(programFolder);
+    DiaryFiles::restoreFrom(programFolder, copy);
+    const std::optional<SyncSettings> restored = syncSettingsOf(ProgramFolder(programFolder).diaryFile(), copyKey);
+    return restored && restored->isOn();
+}
+
+void tellDamagedReplaced(Services& services, QWidget* parent, bool syncFolderSet) {
+    tell(services, parent,
+         QStringLiteral("Bozuk günlük dosyası, olduğu gibi %1 adıyla saklanıyor.")
+             .arg(ProgramFolder::kDamagedDiaryFileName),
+         syncFolderSet);
 }
 } // namespace RestoreSteps

@@ -29,4 +29,11 @@ bool replaceDiary(const QString& programFolder, const QString& copy, const Diary
 // The closing box; of a diary that synced through a folder it adds that the folder brings back what the other
 // computers have.
 void tellDone(Services& services, QWidget* parent, bool syncFolderSet);
+
+// Puts the copy at `copy`, open with `copyKey`, in place of the damaged diary in `programFolder`, which is kept as it
+// is beside it (DATA.MDB.bozuk): at the login, with no session and no key of the damaged diary. Returns whether the
+// restored diary syncs through a folder.
+bool replaceDamagedDiary(const QString& programFolder, const QString& copy, const DiaryKey& copyKey);
+// The closing box of that restore, which says where the damaged diary is kept.
+void tellDamagedReplaced(Services& services, QWidget* parent, bool syncFolderSet);
 } // namespace RestoreSteps

@@ -6,6 +6,7 @@
 
 #include "BenchData.h"
 #include "DiaryDatabase.h"
+#include "DiaryHealth.h"
 #include "DiaryProgram.h"
 #include "ProgramWindows.h"
 #include "RatioReporter.h"
@@ -19,6 +20,9 @@
 
 namespace {
 constexpr const char* kName = "login_to_main/100000";
+// SQLite's check of every page, which the login runs beside the key derivation so that damage in the entries' pages
+// is told as damage: hidden behind Argon2id as long as it takes less.
+constexpr const char* kPageCheckName = "login_page_check/100000";
 constexpr double kGoal = 0.5;
 
 void logIn(benchmark::State& state, BenchData& data) {
@@ -53,12 +57,26 @@ void logIn(benchmark::State& state, BenchData& data) {
     }
     state.counters["entries"] = kLargestDiary;
 }
+
+void checkPages(benchmark::State& state, BenchData& data) {
+    const QString diary = DiaryDatabase::inFolder(data.folderWith(kLargestDiary)).path();
+    for (auto _ : state)
+        if (DiaryHealth::pageDamage(diary)) {
+            state.SkipWithError("the diary of the benchmarks fails the check");
+            break;
+        }
+    state.counters["entries"] = kLargestDiary;
+}
 } // namespace
 
 void registerLoginBenchmark(RatioReporter& ratios, BenchData& data) {
     ratios
         .registerSingle(kName, Compare::WallTime, benchmark::kMillisecond,
                         [&data](benchmark::State& state) { logIn(state, data); })
+        ->Iterations(5);
+    ratios
+        .registerSingle(kPageCheckName, Compare::WallTime, benchmark::kMillisecond,
+                        [&data](benchmark::State& state) { checkPages(state, data); })
         ->Iterations(5);
 }
 
@@ -71,4 +89,9 @@ void printLoginSummary(const RatioReporter& ratios) {
         line, sizeof line, "%-20s wall %s from Enter on the login to the main screen's first paint (goal %.1f s: %s)\n",
         "login_to_main", ratios.describe(kName, Compare::WallTime).c_str(), kGoal, *wall <= kGoal ? "met" : "MISSED");
     std::cout << line << std::flush;
+    if (const auto check = ratios.seconds(kPageCheckName, Compare::WallTime)) {
+        std::snprintf(line, sizeof line, "%-20s wall %s, SQLite's quick_check beside the key derivation\n",
+                      "login_page_check", ratios.describe(kPageCheckName, Compare::WallTime).c_str());
+        std::cout << line << std::flush;
+    }
 }

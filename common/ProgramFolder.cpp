@@ -28,6 +28,7 @@ QStringList ownNames() {
     for (const QString& database :
          {ProgramFolder::kDiaryFileName, ProgramFolder::kBackupFileName, ProgramFolder::kReplacedDiaryFileName})
         names << database << ProgramFolder::sqliteFilesBeside(database);
+    names << ProgramFolder::kDamagedDiaryFileName << ProgramFolder::kCopiesFolderNoteName;
     names << ProgramFolder::kIntroMovieName << ProgramFolder::kCreditsMovieName << ProgramFolder::kLockFileName
           << ProgramFolder::kSocketFileName << ProgramFolder::kProgramFileName << ProgramFolder::kDictionariesFolderName
           << ProgramFolder::kTranslationsFolderName;
@@ -45,7 +46,9 @@ bool isOwnName(const QString& name) {
     static const QStringList temporaryPrefixes = {
         ProgramFolder::temporaryPrefixOf(ProgramFolder::kDiaryFileName),
         ProgramFolder::temporaryPrefixOf(ProgramFolder::kBackupFileName),
-        ProgramFolder::temporaryPrefixOf(ProgramFolder::kReplacedDiaryFileName)};
+        ProgramFolder::temporaryPrefixOf(ProgramFolder::kReplacedDiaryFileName),
+        ProgramFolder::temporaryPrefixOf(ProgramFolder::kDamagedDiaryFileName),
+        ProgramFolder::temporaryPrefixOf(ProgramFolder::kCopiesFolderNoteName)};
     if (names.contains(name, Qt::CaseInsensitive))
         return true;
     return std::any_of(temporaryPrefixes.begin(), temporaryPrefixes.end(),

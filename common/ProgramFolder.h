@@ -13,6 +13,11 @@ public:
     static inline const QString kBackupFileName = QStringLiteral("data.zrv");
     // The diary a restore replaced, kept beside the restored one until the next successful login.
     static inline const QString kReplacedDiaryFileName = QStringLiteral("DATA.MDB.onceki");
+    // A damaged diary that a restore at the login replaced, kept as it was for whoever may mend it; never removed.
+    static inline const QString kDamagedDiaryFileName = QStringLiteral("DATA.MDB.bozuk");
+    // Where the automatic copies go, in plain text, so that the login can name them when the diary is damaged: the
+    // setting itself is sealed under the diary key inside DATA.MDB.
+    static inline const QString kCopiesFolderNoteName = QStringLiteral("otomatik-yedek-klasoru");
     static inline const QString kIntroMovieName = QStringLiteral("d_1.zrv");
     static inline const QString kCreditsMovieName = QStringLiteral("H1_.zrv");
     static inline const QString kLockFileName = QStringLiteral("turvuk.lock");
@@ -33,6 +38,8 @@ public:
     QString diaryFile() const { return file(kDiaryFileName); }
     QString backupFile() const { return file(kBackupFileName); }
     QString replacedDiaryFile() const { return file(kReplacedDiaryFileName); }
+    QString damagedDiaryFile() const { return file(kDamagedDiaryFileName); }
+    QString copiesFolderNote() const { return file(kCopiesFolderNoteName); }
     QString introMovie() const { return file(kIntroMovieName); }
     QString creditsMovie() const { return file(kCreditsMovieName); }
     QString lockFile() const { return file(kLockFileName); }

@@ -3,6 +3,7 @@
 
 #include "Controls.h"
 #include "DiaryDatabase.h"
+#include "DiaryHealth.h"
 #include "Failure.h"
 #include "IntroMovie.h"
 #include "ProgramFolder.h"
@@ -44,7 +45,7 @@ void Form1::Form_Load() {
     try {
         ticks_ = 0;
         ShockwaveFlash1->load(ProgramFolder(programFolder()).introMovie());
-        DiaryDatabase::inFolder(programFolder()).probe();
+        probeDiary();
     } catch (const Failure& failure) {
         endWithMessage({QStringLiteral("Hata : ") + failure.description()});
         return;
@@ -66,6 +67,16 @@ void Form1::Timer1_Timer() {
         return;
     }
     unload();
+}
+
+void Form1::probeDiary() const {
+    try {
+        DiaryDatabase::inFolder(programFolder()).probe();
+    } catch (const Failure& failure) {
+        // A damaged diary is the login's to tell, with the copies that can take its place.
+        if (!DiaryHealth::isDamage(failure))
+            throw;
+    }
 }
 
 bool Form1::introMovieIsIntact() const {

@@ -23,6 +23,8 @@ public slots:
 
 private:
     bool introMovieIsIntact() const;
+    // Opens the diary once, so that a diary that cannot be opened ends the program before the login.
+    void probeDiary() const;
     void endWithMessage(const Message& message);
 
     Navigator& navigator_;

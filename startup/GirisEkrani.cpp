@@ -3,17 +3,20 @@
 
 #include "ClassicFont.h"
 #include "Controls.h"
-#include "DiaryDatabase.h"
+#include "DamagedDiary.h"
+#include "DiaryHealth.h"
 #include "Failure.h"
 #include "FailureReport.h"
 #include "PasswordBox.h"
 #include "PictureButton.h"
+#include "ProgramFolder.h"
 #include "Vault.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <future>
 
 using namespace Controls;
@@ -78,7 +81,13 @@ GirisEkrani::GirisEkrani(Services& services, Navigator& navigator)
 }
 
 void GirisEkrani::Form_Load() {
-    if (!DiaryDatabase::inFolder(programFolder()).hasPasswordRecord()) {
+    const DiaryHealth::FirstLook look = DiaryHealth::firstLook(ProgramFolder(programFolder()).diaryFile());
+    if (look.damage) {
+        // Said once the login shows, over it; a damaged diary is never handed to the first password screen.
+        QTimer::singleShot(0, this, [this, reason = *look.damage] { rescue(reason); });
+        return;
+    }
+    if (!look.hasPasswordRecord) {
         navigator_.openFirstPassword();
         unload();
     }
@@ -94,18 +103,36 @@ void GirisEkrani::Command1_Click() {
 }
 
 void GirisEkrani::login() {
-    const QByteArray record = DiaryDatabase::inFolder(programFolder()).firstPasswordRecord();
+    const QString diary = ProgramFolder(programFolder()).diaryFile();
+    // A record that is not there or not of a record's shape is damage, told before any password is tried on it.
+    const DiaryHealth::RecordLook look = DiaryHealth::passwordRecord(diary);
+    if (look.damage) {
+        rescue(*look.damage);
+        return;
+    }
     // The key takes Argon2's time, most of a second on purpose. It is derived on a thread while the main screen is
-    // made here, hidden, with its list read: the user waits for the longer of the two instead of both.
-    std::future<DiaryKeyPtr> opening = std::async(
-        std::launch::async, [record, password = Text1->text()] { return Vault::openPasswordRecord(record, password); });
+    // made here, hidden, with its list read: the user waits for the longer of the two instead of both. SQLite's check
+    // of every page runs beside it, for damage that the schema and the record do not show.
+    std::future<DiaryKeyPtr> opening = std::async(std::launch::async, [record = look.record, password = Text1->text()] {
+        return Vault::openPasswordRecord(record, password);
+    });
+    std::future<std::optional<QString>> pages =
+        std::async(std::launch::async, [diary] { return DiaryHealth::pageDamage(diary); });
     prepareMain();
     DiaryKeyPtr key;
+    std::optional<QString> damage;
     try {
         key = opening.get();
+        damage = pages.get();
     } catch (...) {
         navigator_.discardPreparedMain();
         throw;
+    }
+    if (damage) {
+        // Whether or not the password opened the record, the file is what failed.
+        navigator_.discardPreparedMain();
+        rescue(*damage);
+        return;
     }
     if (key) {
         // The password has done its work; it does not stay in the box while the diary is open.
@@ -115,6 +142,11 @@ void GirisEkrani::login() {
         return;
     }
     navigator_.discardPreparedMain();
+    refuseWrongPassword();
+}
+
+// Only here has a password been tried on a sound file and a whole record, and failed.
+void GirisEkrani::refuseWrongPassword() {
     showMessage({QStringLiteral("Şifreniz Yanlış."), QStringLiteral("Hatalı Şifre"), MessageButtons::Ok,
                  MessageIcon::Critical});
     refuse();
@@ -126,6 +158,13 @@ void GirisEkrani::prepareMain() {
     } catch (const Failure&) {
         // Not made now: after the password the main screen is opened as usual, and what stops it is reported there.
     }
+}
+
+void GirisEkrani::rescue(const QString& reason) {
+    // Nothing was refused: the box is emptied, not reddened, and waits for the password of the diary in place after.
+    Text1->clear();
+    DamagedDiary::tellAndOffer(services_, this, reason);
+    Text1->setFocus();
 }
 
 void GirisEkrani::refuse() {

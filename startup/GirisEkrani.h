@@ -17,8 +17,8 @@ class GirisEkrani final : public Screen {
 public:
     GirisEkrani(Services& services, Navigator& navigator);
 
-    // With no password stored yet, hands over to the first password screen and unloads itself.
-    // Store failures pass to the caller.
+    // With no password stored yet, hands over to the first password screen and unloads itself; a damaged diary is
+    // told as such once the screen shows. Other store failures pass to the caller.
     void Form_Load() override;
 
 public slots:
@@ -43,6 +43,10 @@ private:
     void login();
     // Has the main screen made while the key is derived; a failure there waits for the usual opening.
     void prepareMain();
+    // Says that the diary file is damaged, never that the password is wrong, and offers a restore from a whole copy.
+    void rescue(const QString& reason);
+    // The described box for a password that does not open a whole record of a sound file.
+    void refuseWrongPassword();
     void refuse();
 
     Navigator& navigator_;

@@ -7,6 +7,7 @@
 #include "DiaryDatabase.h"
 #include "PasswordBox.h"
 #include "Vault.h"
+#include "WeakPasswordQuestion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,6 +97,12 @@ void Sifreilk::Command1_Click() {
         showMessage({QStringLiteral("Boş şifre belirleyemezsiniz. Lütfen bir şifre yazın."),
                      QStringLiteral("Boş Şifre!"), MessageButtons::Ok, MessageIcon::Critical});
         Text1->setFocus();
+        return;
+    }
+    // A weak password is the user's to choose; No goes back to typing with nothing stored.
+    if (!WeakPasswordQuestion::allows(services_, this, Text1->text())) {
+        Text1->setFocus();
+        Text1->selectAll();
         return;
     }
     try {

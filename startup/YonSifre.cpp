@@ -10,6 +10,7 @@
 #include "PasswordBox.h"
 #include "Vault.h"
 #include "WaitingWork.h"
+#include "WeakPasswordQuestion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,12 @@ void YonSifre::changePassword() {
         showMessage({QStringLiteral("Şifrenizi kontrol edin"), QStringLiteral("Tekrar Hatası!"), MessageButtons::Ok,
                      MessageIcon::Critical});
         Text2->setFocus();
+        return;
+    }
+    // A weak password is the user's to choose; No goes back to typing with nothing changed.
+    if (!WeakPasswordQuestion::allows(services_, this, Text2->text())) {
+        Text2->setFocus();
+        Text2->selectAll();
         return;
     }
     const QString newPassword = Text2->text();

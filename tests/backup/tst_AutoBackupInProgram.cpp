@@ -5,6 +5,7 @@
 #include "AutoBackup.h"
 #include "BackupCopies.h"
 #include "BackupTestFiles.h"
+#include "CopiesFolderNote.h"
 #include "OtomatikYedekleme.h"
 #include "ProgramFixture.h"
 #include "ProgramFolder.h"
@@ -232,6 +233,29 @@ private slots:
         QTRY_VERIFY(desk.program.screen(QStringLiteral("GirisEkrani")));
         QCOMPARE(desk.program.diary.count(QStringLiteral("HAYAT")), 3);
         QVERIFY(QFileInfo::exists(ProgramFolder(desk.program.diary.folder()).replacedDiaryFile()));
+    }
+
+    // The folder of the copies is noted beside the diary, in plain text, for the login of a damaged diary: when it
+    // is chosen, and at the login of a diary that chose it before the note was kept.
+    void copiesFolder_isNotedBesideTheDiary_data() {
+        QTest::addColumn<bool>("chosenOnTheScreen");
+        QTest::newRow("chosen on the screen") << true;
+        QTest::newRow("set before, noted at the login") << false;
+    }
+    void copiesFolder_isNotedBesideTheDiary() {
+        QFETCH(bool, chosenOnTheScreen);
+        Desk desk(1, !chosenOnTheScreen);
+        const QString folder = desk.program.diary.folder();
+        QVERIFY(!CopiesFolderNote::read(folder));
+        QVERIFY(desk.program.logIn(kPassword));
+        if (chosenOnTheScreen) {
+            QVERIFY(!CopiesFolderNote::read(folder));
+            OtomatikYedekleme* screen = openScreen(desk);
+            QVERIFY(screen);
+            desk.program.fakes.files.answerNext(desk.backups.path());
+            screen->CmdKlasor->click();
+        }
+        QCOMPARE(CopiesFolderNote::read(folder), std::optional(desk.backups.path()));
     }
 
     void damagedCopy_isListedAsSuch_andCannotBeChosen() {

@@ -245,8 +245,8 @@ private slots:
         auto* change = fixture.open<YonSifre>();
         QVERIFY(change);
         fixture.control<QLineEdit>("Text1")->setText(QStringLiteral("eski"));
-        fixture.control<QLineEdit>("Text2")->setText(QStringLiteral("yeni"));
-        fixture.control<QLineEdit>("Text3")->setText(QStringLiteral("yeni"));
+        fixture.control<QLineEdit>("Text2")->setText(QStringLiteral("yeni parola 2027"));
+        fixture.control<QLineEdit>("Text3")->setText(QStringLiteral("yeni parola 2027"));
         if (passesAfterMs >= 0)
             QTimer::singleShot(passesAfterMs, pause, [pause] { pause->pass(); });
         fixture.click("Command1");
@@ -258,8 +258,8 @@ private slots:
         if (pause->isWaiting())
             pause->pass();
 
-        const DiaryKeyPtr newKey =
-            Vault::openPasswordRecord(fixture.diary.database().firstPasswordRecord(), QStringLiteral("yeni"));
+        const DiaryKeyPtr newKey = Vault::openPasswordRecord(fixture.diary.database().firstPasswordRecord(),
+                                                             QStringLiteral("yeni parola 2027"));
         QVERIFY(newKey);
         QCOMPARE(DiaryDraft::read(fixture.diary.database(), *newKey), std::optional(kTyped));
         EXPECT_FAILURE(FailureNumber::kDamagedText, DiaryDraft::read(fixture.diary.database(), *fixture.key));

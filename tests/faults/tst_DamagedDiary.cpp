@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A DATA.MDB that is cut short or is not a database at all: the login and the main screen's loading, saving and
-// viewing say what failed, with the store's number where the screen shows one, and leave the file as it was.
+// A DATA.MDB that is cut short or is not a database at all: the login says the file is damaged, the main screen's
+// loading, saving and viewing say what failed, with the store's number where the screen shows one, and all leave the
+// file as it was.
 #include "EntryTextArea.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
@@ -73,8 +74,10 @@ Q_DECLARE_METATYPE(Damage)
 class TestDamagedDiary final : public QObject {
     Q_OBJECT
 private slots:
-    void login_reportsNumberAndDescription_andEnds_data() { addDamageRows(); }
-    void login_reportsNumberAndDescription_andEnds() {
+    // The login says that the file is damaged, with the store's description, never that the password is wrong; it
+    // ends nothing and leaves the file as it was.
+    void login_saysTheFileIsDamaged_notThePassword_data() { addDamageRows(); }
+    void login_saysTheFileIsDamaged_notThePassword() {
         QFETCH(Damage, how);
         QFETCH(int, number);
         ScreenFixture fixture;
@@ -87,13 +90,13 @@ private slots:
 
         const Failure failure = storeFailure(fixture.diary);
         QCOMPARE(failure.number(), number);
-        QVERIFY2(failure.description().contains(fixture.diary.databasePath()), qPrintable(failure.description()));
-        QCOMPARE(
-            fixture.services.messages.texts(),
-            QStringList{QStringLiteral("Hata Numarası : %1\nHata Tanımı : %2").arg(number).arg(failure.description())});
-        QCOMPARE(fixture.services.messages.shown().first().icon, MessageIcon::Critical);
-        QVERIFY(fixture.services.end.ended);
-        QCOMPARE(fixture.services.end.lastExitCode, 1);
+        QCOMPARE(fixture.services.messages.shown().size(), 1);
+        const Message& message = fixture.services.messages.shown().first();
+        QCOMPARE(message.title, QStringLiteral("Günlük Dosyası Bozuk"));
+        QVERIFY2(message.text.contains(failure.description()), qPrintable(message.text));
+        QVERIFY2(message.text.contains(QStringLiteral("Bu bir şifre hatası değil")), qPrintable(message.text));
+        QCOMPARE(message.icon, MessageIcon::Critical);
+        QVERIFY(!fixture.services.end.ended);
         QVERIFY(fixture.navigator.opened.isEmpty());
         QCOMPARE(fixture.diary.fileBytes(), damaged);
     }

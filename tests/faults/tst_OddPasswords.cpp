@@ -37,7 +37,8 @@ private slots:
     void oddPassword_opensTheDiary_andOneCharacterChangedDoesNot_data() {
         QTest::addColumn<QString>("password");
         QTest::newRow("emoji") << QStringLiteral("şifre😀🇹🇷");
-        QTest::newRow("NUL characters") << QChar(0) + QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+        QTest::newRow("NUL characters") << QChar(0) + QStringLiteral("ab") + QChar(0) + QStringLiteral("cd") +
+                                               QChar(0) + QStringLiteral("ef9X");
         QTest::newRow("quotes") << QStringLiteral("a'b\"c`d'; --");
         QTest::newRow("1000 characters") << QStringLiteral("ığüşöçİĞÜŞÖÇ").repeated(84).left(999) + u'z';
     }

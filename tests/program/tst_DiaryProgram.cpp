@@ -55,11 +55,11 @@ private slots:
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("GirisEkrani")));
 
         // No password yet: the first password screen, then the login.
-        type(QStringLiteral("Sifreilk"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
-        type(QStringLiteral("Sifreilk"), QStringLiteral("Text2"), QStringLiteral("Parola 1"));
+        type(QStringLiteral("Sifreilk"), QStringLiteral("Text1"), QStringLiteral("Birinci Parola 1"));
+        type(QStringLiteral("Sifreilk"), QStringLiteral("Text2"), QStringLiteral("Birinci Parola 1"));
         click(QStringLiteral("Sifreilk"), QStringLiteral("Command1"));
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Sifreilk")));
-        type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
+        type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Birinci Parola 1"));
         click(QStringLiteral("GirisEkrani"), QStringLiteral("Command1"));
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("GirisEkrani")));
         QCOMPARE(control<QLabel>(QStringLiteral("AnaEkran"), QStringLiteral("LblDurum"))->text(),
@@ -71,12 +71,12 @@ private slots:
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Yedekle")));
 
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command3"));
-        type(QStringLiteral("YonSifre"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
-        type(QStringLiteral("YonSifre"), QStringLiteral("Text2"), QStringLiteral("Parola 2"));
-        type(QStringLiteral("YonSifre"), QStringLiteral("Text3"), QStringLiteral("Parola 2"));
+        type(QStringLiteral("YonSifre"), QStringLiteral("Text1"), QStringLiteral("Birinci Parola 1"));
+        type(QStringLiteral("YonSifre"), QStringLiteral("Text2"), QStringLiteral("İkinci Parola 2"));
+        type(QStringLiteral("YonSifre"), QStringLiteral("Text3"), QStringLiteral("İkinci Parola 2"));
         click(QStringLiteral("YonSifre"), QStringLiteral("Command1"));
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("YonSifre")));
-        QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
+        QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("İkinci Parola 2")));
 
         CHECKED(writeEntry(fakes, QStringLiteral("Yedekten sonraki yazı")));
         QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 2);
@@ -84,15 +84,15 @@ private slots:
         // The restore brings back the diary, and the password, of the backup's time: the login asks for it.
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command9"));
         fakes.messages.answerNext(MessageAnswer::Yes);
-        fakes.messages.answerNextPassword(QStringLiteral("Parola 1"));
+        fakes.messages.answerNextPassword(QStringLiteral("Birinci Parola 1"));
         const QSignalSpy programWouldEnd(qApp, &QGuiApplication::lastWindowClosed);
         click(QStringLiteral("Yedekle"), QStringLiteral("Command2"));
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Yedekle")));
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("AnaEkran")));
         QCOMPARE(programWouldEnd.count(), 0);
-        QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 1")));
-        QVERIFY(!Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
-        type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
+        QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Birinci Parola 1")));
+        QVERIFY(!Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("İkinci Parola 2")));
+        type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Birinci Parola 1"));
         click(QStringLiteral("GirisEkrani"), QStringLiteral("Command1"));
         QCOMPARE(control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->count(), 1);
         control<QListWidget>(QStringLiteral("AnaEkran"), QStringLiteral("List1"))->setCurrentRow(0);
@@ -101,7 +101,7 @@ private slots:
                     .endsWith(QStringLiteral("Yedekten önceki yazı")));
         click(QStringLiteral("AnaEkran"), QStringLiteral("Command4"));
         writeEntry(fakes, QStringLiteral("Geri yüklemeden sonraki yazı"));
-        expectEveryEntryOpens(diary, QStringLiteral("Parola 1"),
+        expectEveryEntryOpens(diary, QStringLiteral("Birinci Parola 1"),
                               {QStringLiteral("Yedekten önceki yazı"), QStringLiteral("Geri yüklemeden sonraki yazı")});
 
         // The About screen exists once, however often it is asked for.
@@ -122,9 +122,10 @@ private slots:
         ScreenFixture fixture;
         TestDiary& diary = fixture.diary;
         TestServices& fakes = fixture.services;
-        diary.setPassword(QStringLiteral("Parola 1"));
+        diary.setPassword(QStringLiteral("Birinci Parola 1"));
         DiaryProgram program(fakes.services());
-        program.openMain(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 1")));
+        program.openMain(
+            Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Birinci Parola 1")));
         program.openAbout();
         program.openCredits();
         program.openBackup();
@@ -144,9 +145,9 @@ private slots:
 
             click(QStringLiteral("Yedekle"), QStringLiteral("Command1"));
             events << QStringLiteral("backup taken");
-            type(QStringLiteral("YonSifre"), QStringLiteral("Text1"), QStringLiteral("Parola 1"));
-            type(QStringLiteral("YonSifre"), QStringLiteral("Text2"), QStringLiteral("Parola 2"));
-            type(QStringLiteral("YonSifre"), QStringLiteral("Text3"), QStringLiteral("Parola 2"));
+            type(QStringLiteral("YonSifre"), QStringLiteral("Text1"), QStringLiteral("Birinci Parola 1"));
+            type(QStringLiteral("YonSifre"), QStringLiteral("Text2"), QStringLiteral("İkinci Parola 2"));
+            type(QStringLiteral("YonSifre"), QStringLiteral("Text3"), QStringLiteral("İkinci Parola 2"));
             click(QStringLiteral("YonSifre"), QStringLiteral("Command1"));
             events << QStringLiteral("password changed");
             click(QStringLiteral("Hakkinda"), QStringLiteral("Command1"));
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(fakes.messages.texts(),
                  QStringList({QStringLiteral("Yedekleme işlemi başarıyla gerçekleşti"),
                               QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın")}));
-        QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("Parola 2")));
+        QVERIFY(Vault::openPasswordRecord(diary.database().firstPasswordRecord(), QStringLiteral("İkinci Parola 2")));
         QVERIFY(!fakes.end.ended);
     }
 

@@ -47,6 +47,22 @@ private slots:
         QCOMPARE(defaultButton, QStringLiteral("&Evet"));
     }
 
+    // A question whose cautious answer is No has No as its default: Enter keeps what was there.
+    void yesNoBox_withNoAsItsDefaultAnswer_hasNoAsDefault() {
+        QString defaultButton;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = openMessageBox();
+            QVERIFY(box);
+            defaultButton = box->defaultButton()->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const MessageAnswer answer = QtMessageBoxes().show(
+            nullptr, {QStringLiteral("Yine de bu şifreyi kullanmak istiyor musunuz?"), QStringLiteral("Zayıf Şifre"),
+                      MessageButtons::YesNo, MessageIcon::None, MessageAnswer::No});
+        QCOMPARE(defaultButton, QStringLiteral("&Hayır"));
+        QCOMPARE(answer, MessageAnswer::No);
+    }
+
     void okBox_carriesTheApplicationTitleAndItsIcon() {
         QString title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -61,6 +61,22 @@ private slots:
         QVERIFY(!QFile::exists(fixture.diary.databasePath()));
     }
 
+    // A damaged diary is no reason to end: the login tells it, with the copies that can take its place.
+    void damagedDatabase_handsOverToTheLogin() {
+        ScreenFixture fixture;
+        QVERIFY(writeIntroMovie(fixture.diary.folder(), kIntroMovieLength));
+        QFile diary(fixture.diary.databasePath());
+        QVERIFY(diary.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(diary.write(QByteArray("Bu bir metin dosyasıdır.\n").repeated(200)) > 0);
+        diary.close();
+        Form1* screen = fixture.open<Form1>();
+        QVERIFY(fixture.services.messages.shown().isEmpty());
+        for (int tick = 1; tick <= 5; ++tick)
+            screen->Timer1_Timer();
+        QCOMPARE(fixture.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
+        QVERIFY(!fixture.services.end.ended);
+    }
+
     void intactFiles_handOverOnTheFifthTickAndNotBefore() {
         ScreenFixture fixture;
         QVERIFY(writeIntroMovie(fixture.diary.folder(), kIntroMovieLength));

@@ -7,6 +7,7 @@
 #include "FailureNumbers.h"
 #include "ScreenFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -171,13 +172,10 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("description");
+        // A damaged record is no store failure but damage: tst_DamagedDiaryLogin.
         QTest::newRow("DATA.MDB missing") << QString() << FailureNumber::kSqliteCantOpen << QStringLiteral("DATA.MDB");
-        QTest::newRow("damaged record") << QStringLiteral("UPDATE Admin SET pass = x'544b5631'")
-                                        << FailureNumber::kDamagedRecord << QStringLiteral("Şifre kaydı bozuk");
-        QTest::newRow("null record") << QStringLiteral("UPDATE Admin SET pass = NULL") << FailureNumber::kNullValue
-                                     << QStringLiteral("pass");
-        QTest::newRow("no row any more") << QStringLiteral("DELETE FROM Admin") << FailureNumber::kNoCurrentRow
-                                         << QStringLiteral("Admin");
+        QTest::newRow("DATA.MDB a folder")
+            << QStringLiteral("folder") << FailureNumber::kSqliteCantOpen << QStringLiteral("DATA.MDB");
     }
     void storeFailureAtLogin_isReportedWithNumber_andEnds() {
         QFETCH(QString, damage);
@@ -186,10 +184,9 @@ private slots:
         ScreenFixture login;
         login.diary.setPassword(kPassword);
         QVERIFY(open(login));
-        if (damage.isEmpty())
-            QVERIFY(QFile::remove(login.diary.databasePath()));
-        else
-            login.diary.execute(damage);
+        QVERIFY(QFile::remove(login.diary.databasePath()));
+        if (!damage.isEmpty())
+            QVERIFY(QDir().mkdir(login.diary.databasePath()));
         QTest::keyClicks(box(login), kPassword);
         QTest::keyClick(box(login), Qt::Key_Return);
         QCOMPARE(login.services.messages.shown().size(), 1);

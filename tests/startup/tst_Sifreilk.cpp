@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(MessageAnswer)
+
 namespace {
 const QColor kRed(255, 0, 0);
 const QString kFailureText = QStringLiteral("HATAAA VARRRR");
@@ -171,11 +173,49 @@ private slots:
         QVERIFY(!file.contains(QByteArray(reinterpret_cast<const char*>(ascii.utf16()), ascii.size() * 2)));
     }
 
+    // A weak password is questioned with its reasons and No as the default; Yes takes it, No goes back to typing.
+    void weakPassword_isQuestioned_YesStoresIt_NoStoresNothing_data() {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("Yes") << MessageAnswer::Yes;
+        QTest::newRow("No") << MessageAnswer::No;
+    }
+    void weakPassword_isQuestioned_YesStoresIt_NoStoresNothing() {
+        QFETCH(MessageAnswer, answer);
+        const QString weak = QStringLiteral("abcd");
+        ScreenFixture first;
+        QVERIFY(open(first));
+        QTest::keyClicks(text1(first), weak);
+        QTest::keyClick(text1(first), Qt::Key_Tab);
+        QTest::keyClicks(text2(first), weak);
+        first.services.messages.answerNext(answer);
+        QTest::keyClick(text2(first), Qt::Key_Return);
+
+        const Message& question = first.services.messages.shown().constFirst();
+        QCOMPARE(question.title, QStringLiteral("Zayıf Şifre"));
+        QVERIFY2(question.text.contains(QStringLiteral("yalnızca 4 karakter")), qPrintable(question.text));
+        QVERIFY2(question.text.contains(QStringLiteral("Yine de bu şifreyi kullanmak istiyor musunuz?")),
+                 qPrintable(question.text));
+        QCOMPARE(question.buttons, MessageButtons::YesNo);
+        QCOMPARE(question.defaultAnswer, MessageAnswer::No);
+        if (answer == MessageAnswer::Yes) {
+            QCOMPARE(first.services.messages.texts().constLast(), QStringLiteral("Parolanızı Başarıyla oluşturdunuz."));
+            QVERIFY(Vault::openPasswordRecord(first.diary.database().firstPasswordRecord(), weak));
+            QCOMPARE(first.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
+            return;
+        }
+        QCOMPARE(first.services.messages.shown().size(), 1);
+        QCOMPARE(first.diary.count("Admin"), 0);
+        QVERIFY(!first.screen().isUnloaded());
+        QVERIFY(text1(first)->hasFocus());
+        QCOMPARE(text1(first)->text(), weak);
+        QVERIFY(first.navigator.opened.isEmpty());
+    }
+
     void enterInText1_confirmsOnlyOnceText2HadTheFocus() {
         ScreenFixture first;
         QVERIFY(open(first));
-        QTest::keyClicks(text1(first), QStringLiteral("Parola9"));
-        text2(first)->setText(QStringLiteral("Parola9"));
+        QTest::keyClicks(text1(first), QStringLiteral("Parola dokuz 9"));
+        text2(first)->setText(QStringLiteral("Parola dokuz 9"));
         QTest::keyClick(text1(first), Qt::Key_Return);
         QVERIFY(first.services.messages.shown().isEmpty());
         QCOMPARE(first.diary.count("Admin"), 0);
@@ -188,7 +228,8 @@ private slots:
         QTest::keyClick(text1(first), Qt::Key_Return);
         QCOMPARE(first.services.messages.texts(), QStringList{QStringLiteral("Parolanızı Başarıyla oluşturdunuz.")});
         QCOMPARE(first.diary.count("Admin"), 1);
-        QVERIFY(Vault::openPasswordRecord(first.diary.database().firstPasswordRecord(), QStringLiteral("Parola9")));
+        QVERIFY(
+            Vault::openPasswordRecord(first.diary.database().firstPasswordRecord(), QStringLiteral("Parola dokuz 9")));
     }
 
     void cancel_endsProgram_nothingStored_data() {
@@ -229,13 +270,13 @@ private slots:
         ScreenFixture first;
         QVERIFY(open(first));
         QVERIFY(QFile::remove(first.diary.databasePath()));
-        text1(first)->setText(QStringLiteral("gizli"));
-        text2(first)->setText(QStringLiteral("gizli"));
+        text1(first)->setText(QStringLiteral("gizli ve uzun 1"));
+        text2(first)->setText(QStringLiteral("gizli ve uzun 1"));
         confirm(first);
         QCOMPARE(first.services.messages.texts(), QStringList{kFailureText});
         QVERIFY(!first.screen().isUnloaded());
-        QCOMPARE(text1(first)->text(), QStringLiteral("gizli"));
-        QCOMPARE(text2(first)->text(), QStringLiteral("gizli"));
+        QCOMPARE(text1(first)->text(), QStringLiteral("gizli ve uzun 1"));
+        QCOMPARE(text2(first)->text(), QStringLiteral("gizli ve uzun 1"));
         QVERIFY(first.navigator.opened.isEmpty());
         QVERIFY(!first.services.end.ended);
         QVERIFY(!QFile::exists(first.diary.databasePath()));
@@ -245,8 +286,8 @@ private slots:
         ScreenFixture first;
         first.navigator.failingLogins = 1;
         QVERIFY(open(first));
-        text1(first)->setText(QStringLiteral("ilk"));
-        text2(first)->setText(QStringLiteral("ilk"));
+        text1(first)->setText(QStringLiteral("ilk parola 1234"));
+        text2(first)->setText(QStringLiteral("ilk parola 1234"));
         confirm(first);
         QCOMPARE(first.services.messages.texts(),
                  QStringList({QStringLiteral("Parolanızı Başarıyla oluşturdunuz."), kFailureText}));
@@ -254,15 +295,15 @@ private slots:
         QCOMPARE(first.diary.count("Admin"), 1);
 
         first.services.messages.clear();
-        text1(first)->setText(QStringLiteral("ikinci"));
-        text2(first)->setText(QStringLiteral("ikinci"));
+        text1(first)->setText(QStringLiteral("ikinci parola 5678"));
+        text2(first)->setText(QStringLiteral("ikinci parola 5678"));
         confirm(first);
         QCOMPARE(first.services.messages.shown().size(), 1);
         QCOMPARE(first.services.messages.shown().constFirst().title, QStringLiteral("Şifre Zaten Var"));
         QCOMPARE(first.diary.count("Admin"), 1);
         const QByteArray record = first.diary.database().firstPasswordRecord();
-        QVERIFY(Vault::openPasswordRecord(record, QStringLiteral("ilk")));
-        QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("ikinci")));
+        QVERIFY(Vault::openPasswordRecord(record, QStringLiteral("ilk parola 1234")));
+        QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("ikinci parola 5678")));
         QCOMPARE(first.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
         QVERIFY(first.screen().isUnloaded());
     }

@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(MessageAnswer)
+
 namespace {
 const QString kCurrent = QStringLiteral("Eski Şifre");
 
@@ -165,15 +167,60 @@ private slots:
         QFETCH(quint64, expectedMebibytes);
         diary_->database().rewriteFirstPasswordRecord(
             Vault::createPasswordRecord(kCurrent, *key_, {passes, mebibytes << 20}));
-        type(*screen_, {kCurrent, QStringLiteral("Yeni"), QStringLiteral("Yeni")});
+        type(*screen_, {kCurrent, QStringLiteral("Yeni Sifre 2027"), QStringLiteral("Yeni Sifre 2027")});
         screen_->Command1_Click();
         const PasswordCost cost = Vault::passwordRecordCost(diary_->database().firstPasswordRecord());
         QCOMPARE(cost.passes, expectedPasses);
         QCOMPARE(cost.memoryBytes, expectedMebibytes << 20);
     }
 
+    // Typed key by key and confirmed with a click: a weak new password is questioned, No as the default; Yes changes
+    // to it, No keeps the screen with nothing changed. A fair one is asked nothing.
+    void newPassword_weakIsQuestioned_fairIsNot_data() {
+        QTest::addColumn<QString>("fresh");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("weak, Yes") << QStringLiteral("qwerty") << MessageAnswer::Yes << true;
+        QTest::newRow("weak, No") << QStringLiteral("qwerty") << MessageAnswer::No << false;
+        QTest::newRow("fair") << QStringLiteral("Yeni Sifre 2027") << MessageAnswer::No << true;
+    }
+    void newPassword_weakIsQuestioned_fairIsNot() {
+        QFETCH(QString, fresh);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(bool, changed);
+        QVERIFY(fixture_->activate());
+        // The current password holds a letter QTest cannot type; the new ones are typed.
+        screen_->Text1->setText(kCurrent);
+        QTest::keyClicks(screen_->Text2, fresh);
+        QTest::keyClicks(screen_->Text3, fresh);
+        fakes_->messages.answerNext(answer);
+        QTest::mouseClick(screen_->Command1, Qt::LeftButton);
+
+        const bool weak = fresh.size() < 8;
+        if (weak) {
+            const Message& question = fakes_->messages.shown().constFirst();
+            QCOMPARE(question.title, QStringLiteral("Zayıf Şifre"));
+            QVERIFY2(question.text.contains(QStringLiteral("sık kullanılan bir şifre")), qPrintable(question.text));
+            QCOMPARE(question.defaultAnswer, MessageAnswer::No);
+        }
+        const QByteArray record = diary_->database().firstPasswordRecord();
+        QCOMPARE(record != record_, changed);
+        if (changed) {
+            QVERIFY(Vault::openPasswordRecord(record, fresh));
+            QCOMPARE(fakes_->messages.texts().constLast(),
+                     QStringLiteral("Şifreniz başarıyla değiştirildi, Lütfen şifrenizi unutmayın"));
+            QCOMPARE(fakes_->messages.shown().size(), weak ? 2 : 1);
+            return;
+        }
+        QCOMPARE(fakes_->messages.shown().size(), 1);
+        QVERIFY(!screen_->isUnloaded());
+        QVERIFY(screen_->Text2->hasFocus());
+        QCOMPARE(screen_->Text3->text(), fresh);
+        QVERIFY(!fakes_->end.ended);
+    }
+
     void vazgec_closesWithoutStoring() {
-        type(*screen_, {kCurrent, QStringLiteral("Yeni"), QStringLiteral("Yeni")});
+        type(*screen_, {kCurrent, QStringLiteral("Yeni Sifre 2027"), QStringLiteral("Yeni Sifre 2027")});
         QTest::mouseClick(screen_->Command2, Qt::LeftButton);
         QVERIFY(screen_->isUnloaded());
         QCOMPARE(diary_->database().firstPasswordRecord(), record_);
@@ -181,7 +228,7 @@ private slots:
 
     void missingDatabase_isReportedAndEnds() {
         QFile::remove(diary_->databasePath());
-        type(*screen_, {kCurrent, QStringLiteral("Yeni"), QStringLiteral("Yeni")});
+        type(*screen_, {kCurrent, QStringLiteral("Yeni Sifre 2027"), QStringLiteral("Yeni Sifre 2027")});
         screen_->Command1_Click();
         QCOMPARE(fakes_->messages.shown().size(), 1);
         QVERIFY(fakes_->messages.shown().first().text.contains(

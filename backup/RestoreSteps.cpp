@@ -26,14 +26,27 @@ QString lossOf(const QString& programFolder, const QString& copy) {
 } // namespace
 
 namespace RestoreSteps {
-bool confirmed(Services& services, QWidget* parent, const QString& shownTime, const QString& programFolder,
-               const QString& copy) {
+namespace {
+bool askedRestore(Services& services, QWidget* parent, const QString& shownTime, const QString& consequences) {
     const QString text = shownTime + QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz") +
-                         QStringLiteral("\n\n") + lossOf(programFolder, copy) + QLatin1Char(' ') +
-                         QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanır.")
-                             .arg(ProgramFolder::kReplacedDiaryFileName);
+                         QStringLiteral("\n\n") + consequences;
     return services.messages.show(parent, {text, QStringLiteral("Yedek Onayı"), MessageButtons::YesNo,
                                            MessageIcon::None}) == MessageAnswer::Yes;
+}
+} // namespace
+
+bool confirmed(Services& services, QWidget* parent, const QString& shownTime, const QString& programFolder,
+               const QString& copy) {
+    return askedRestore(services, parent, shownTime,
+                        lossOf(programFolder, copy) + QLatin1Char(' ') +
+                            QStringLiteral("Yerine konan günlük, bir sonraki başarılı girişe kadar %1 adıyla saklanır.")
+                                .arg(ProgramFolder::kReplacedDiaryFileName));
+}
+
+bool confirmedOverDamaged(Services& services, QWidget* parent, const QString& shownTime) {
+    return askedRestore(services, parent, shownTime,
+                        QStringLiteral("Bozuk günlük dosyası olduğu gibi %1 adıyla saklanır.")
+                            .arg(ProgramFolder::kDamagedDiaryFileName));
 }
 
 DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy) {

@@ -18,6 +18,9 @@ bool confirmed(Services& services, QWidget* parent, const QString& shownTime, co
                const QString& copy);
 // Asks for the password of the copy at `copy` and returns the copy's key; null, after saying so, when the password
 // does not open it or none was given.
+// The same question for a copy that takes the place of a damaged diary, whose entries cannot be counted; it says
+// that the damaged file is kept.
+bool confirmedOverDamaged(Services& services, QWidget* parent, const QString& shownTime);
 DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy);
 // Puts the copy at `copy`, open with `copyKey`, in place of the diary in `programFolder`, open with `sessionKey`,
 // and keeps the replaced diary beside it. A diary that synced hands a restored copy of itself its keys, so that what

@@ -58,7 +58,7 @@ QString damageText(const QString& reason, const std::vector<Offer>& offers) {
 
 // The restore of one copy, asked as every restore asks; true when it took the damaged diary's place.
 bool restore(Services& services, QWidget* parent, const Offer& offer) {
-    if (!RestoreSteps::confirmed(services, parent, shown(offer.copy.moment)))
+    if (!RestoreSteps::confirmedOverDamaged(services, parent, shown(offer.copy.moment)))
         return false;
     try {
         const DiaryKeyPtr key = RestoreSteps::copyKey(services, parent, offer.copy.path);

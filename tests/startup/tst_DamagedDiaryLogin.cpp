@@ -165,9 +165,11 @@ private slots:
              {kNotThePassword, QStringLiteral("En yeni otomatik yedek: 06.05.2006 18:05, %1 kayıt").arg(inCopy),
               QStringLiteral("data.zrv: 01.05.2006 10:00, %1 kayıt").arg(inBackupFile)})
             QVERIFY2(text.contains(part), qPrintable(text));
-        QStringList expected{text, QStringLiteral("06.05.2006 18:05 zamanlı yedeği yüklemek istediğinize eminmisiniz")};
+        const QString keptSaid = QStringLiteral("\n\nBozuk günlük dosyası olduğu gibi DATA.MDB.bozuk adıyla saklanır.");
+        QStringList expected{text, QStringLiteral("06.05.2006 18:05 zamanlı yedeği yüklemek istediğinize eminmisiniz") +
+                                       keptSaid};
         if (chosen == Chosen::BackupFile)
-            expected << QStringLiteral("01.05.2006 10:00 zamanlı yedeği yüklemek istediğinize eminmisiniz");
+            expected << QStringLiteral("01.05.2006 10:00 zamanlı yedeği yüklemek istediğinize eminmisiniz") + keptSaid;
         expected << QStringLiteral("Yedekden geri yükleme işlemi başarıyla gerçekleşti\n\n"
                                    "Bozuk günlük dosyası, olduğu gibi DATA.MDB.bozuk adıyla saklanıyor.");
         QCOMPARE(boxes.texts(), expected);

@@ -9,6 +9,7 @@
 #include "Session.h"
 #include "Vault.h"
 
+class AnaEkranMenuBar;
 class CommandTable;
 class DraftKeeper;
 class Failure;
@@ -20,10 +21,10 @@ class TypingPause;
 class AnaEkran final : public Screen {
     Q_OBJECT
 public:
-    // Builds the window and its controls, maximised; the session's key opens and seals the entry texts. The
-    // context menu and the shortcuts of the functions without a button come from `commands`. `draftPause` is the
-    // wait after typing before the draft is written, taken over by the screen; without one the draft is written a
-    // couple of seconds after typing pauses.
+    // Builds the window and its controls, maximised; the session's key opens and seals the entry texts. The menu
+    // bar's commands, the context menu and the shortcuts of the functions without a button come from `commands`.
+    // `draftPause` is the wait after typing before the draft is written, taken over by the screen; without one the
+    // draft is written a couple of seconds after typing pauses.
     AnaEkran(Services& services, Navigator& navigator, Session& session, const CommandTable& commands,
              TypingPause* draftPause = nullptr);
     // Shows the entry with `number` as choosing it in List1 does, and selects it there; false when List1 does not
@@ -110,7 +111,10 @@ private:
 
     Navigator& navigator_;
     Session& session_;
+    // The window's client area under the menu bar, which holds the controls.
+    QWidget* client_ = nullptr;
     AnaEkranControls ui_;
+    AnaEkranMenuBar* menuBar_ = nullptr;
     const CommandTable& commands_;
     // The actions of the commands, in the order of the table.
     std::vector<QAction*> menuActions_;

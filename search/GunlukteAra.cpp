@@ -52,6 +52,7 @@ GunlukteAra::GunlukteAra(Services& services, Session& session, DiaryYears& years
     , showEntry_(std::move(showEntry)) {
     // A tool window, so that it stays in sight beside the main screen that shows the chosen entry.
     setWindowFlags(Qt::Tool);
+    closeOnEscape();
     setWindowTitle(QStringLiteral("Günlükte Ara"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(900, 440);

@@ -88,15 +88,7 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
     // The functions that have no button: a shortcut anywhere in the window, the menu bar, and a context menu on the
     // entry list and on the free background (the text boxes keep their own menus).
     addCommandActions(commands_);
-    menuBar_ = new AnaEkranMenuBar(this, ui_, commands_, menuActions_);
-    // The menu bar stands above the client area, which holds the controls at their design places.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menuBar_);
-    layout->addWidget(client_);
-    // The client area has its size from the start, before the window is first shown.
-    layout->activate();
+    placeMenuBarAboveClientArea();
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showContextMenu(mapToGlobal(at)); });
@@ -123,6 +115,16 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
 void AnaEkran::addCommandActions(const CommandTable& commands) {
     for (const CommandTable::Item& item : commands.items())
         menuActions_.push_back(CommandTable::makeAction(this, item.command));
+}
+
+void AnaEkran::placeMenuBarAboveClientArea() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(new AnaEkranMenuBar(this, ui_, commands_, menuActions_));
+    layout->addWidget(client_);
+    // The client area has its size from the start, before the window is first shown.
+    layout->activate();
 }
 
 void AnaEkran::sessionEnding(Session::End why) {

@@ -9,7 +9,6 @@
 #include "Session.h"
 #include "Vault.h"
 
-class AnaEkranMenuBar;
 class CommandTable;
 class DraftKeeper;
 class Failure;
@@ -97,6 +96,8 @@ private:
     void putDraftBack(const QString& text);
     // The actions of the commands without a button, with their shortcuts, in the order of the table.
     void addCommandActions(const CommandTable& commands);
+    // The menu bar with the buttons' items and the commands, above the client area that holds the controls.
+    void placeMenuBarAboveClientArea();
     // The context menu with the functions that have no button, at `place` on the screen.
     void showContextMenu(const QPoint& place);
     // A lock keeps the typed text as the draft; every end of the session closes the screen.
@@ -114,7 +115,6 @@ private:
     // The window's client area under the menu bar, which holds the controls.
     QWidget* client_ = nullptr;
     AnaEkranControls ui_;
-    AnaEkranMenuBar* menuBar_ = nullptr;
     const CommandTable& commands_;
     // The actions of the commands, in the order of the table.
     std::vector<QAction*> menuActions_;

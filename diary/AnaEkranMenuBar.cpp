@@ -132,6 +132,8 @@ AnaEkranMenuBar::AnaEkranMenuBar(QWidget* window, const AnaEkranControls& contro
     setObjectName(QStringLiteral("AnaEkranMenuBar"));
     // Always in the window above its client area, never moved into a desktop's global menu.
     setNativeMenuBar(false);
+    // A right click on the bar opens nothing, not the window's context menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     for (const MenuTitle& title : kMenus) {
         QMenu* menu = addMenu(QString::fromUtf8(title.caption));
         menu->setObjectName(QLatin1String(title.name));

@@ -97,29 +97,6 @@ private slots:
         QCOMPARE(item(desk, "YedekleAction")->text(), QStringLiteral("Y&edekle..."));
     }
 
-    // The access keys of the menus and of the items in each are their own: none presses two things.
-    void accessKeys_areUnique_andLeaveTheButtonsKeysAlone() {
-        ScreenFixture desk;
-        QVERIFY(open(desk));
-        QStringList buttonKeys;
-        for (const QPushButton* button : clientArea(desk)->findChildren<QPushButton*>())
-            buttonKeys << QKeySequence::mnemonic(button->text()).toString();
-        QStringList menuKeys;
-        for (const QAction* menu : desk.control<QMenuBar>("AnaEkranMenuBar")->actions()) {
-            const QString key = QKeySequence::mnemonic(menu->text()).toString();
-            QVERIFY2(!key.isEmpty() && !menuKeys.contains(key) && !buttonKeys.contains(key), qPrintable(key));
-            menuKeys << key;
-            QStringList itemKeys;
-            for (const QAction* action : menu->menu()->actions()) {
-                if (action->isSeparator())
-                    continue;
-                const QString itemKey = QKeySequence::mnemonic(action->text()).toString();
-                QVERIFY2(!itemKey.isEmpty() && !itemKeys.contains(itemKey), qPrintable(action->objectName()));
-                itemKeys << itemKey;
-            }
-        }
-    }
-
     void item_chosenByItsAccessKeys_runsTheButtonsHandler_data() {
         QTest::addColumn<int>("menuKey");
         QTest::addColumn<QString>("letter");

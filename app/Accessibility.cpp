@@ -9,11 +9,11 @@
 #include <algorithm>
 
 namespace {
-// A screen's place in the accessibility tree: its controls, less those it hides.
+// A screen's place in the accessibility tree, or its client area's: its controls, less those it hides.
 class ScreenAccessible final : public QAccessibleWidget {
 public:
-    explicit ScreenAccessible(QWidget* screen)
-        : QAccessibleWidget(screen, QAccessible::Window) {}
+    ScreenAccessible(QWidget* screen, QAccessible::Role role)
+        : QAccessibleWidget(screen, role) {}
 
     int childCount() const override { return int(shownControls().size()); }
 
@@ -38,7 +38,9 @@ private:
 
 QAccessibleInterface* screenAccessible(const QString&, QObject* object) {
     if (auto* screen = qobject_cast<Screen*>(object))
-        return new ScreenAccessible(screen);
+        return new ScreenAccessible(screen, QAccessible::Window);
+    if (auto* area = qobject_cast<ClientArea*>(object))
+        return new ScreenAccessible(area, QAccessible::Client);
     return nullptr;
 }
 } // namespace

@@ -5,7 +5,10 @@
 #include <QWidget>
 
 void CommandTable::add(Command command) {
-    items_.push_back({std::move(command), std::exchange(groupStarting_, false) && !items_.empty()});
+    const bool startsGroup = std::exchange(groupStarting_, false) && !items_.empty();
+    if (startsGroup)
+        ++group_;
+    items_.push_back({std::move(command), startsGroup, group_});
 }
 
 void CommandTable::startGroup() {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The commands the program's capabilities offer beside the main screen's buttons: each capability adds its own, and
-// the main screen builds its context menu and shortcuts from the table without knowing any of them.
+// the main screen builds its menu bar, its context menu and its shortcuts from the table without knowing any of them.
 #pragma once
 
 #include <QKeySequence>
@@ -46,6 +46,9 @@ public:
         Command command;
         // A separator stands above it in the menu.
         bool startsGroup = false;
+        // The number of its group, counted from 0 in the order of the table: a menu that holds commands of several
+        // groups separates them.
+        int group = 0;
     };
     const std::vector<Item>& items() const { return items_; }
 
@@ -60,4 +63,5 @@ public:
 private:
     std::vector<Item> items_;
     bool groupStarting_ = false;
+    int group_ = 0;
 };

@@ -33,9 +33,20 @@ void Screen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void Screen::becomeFixedToolWindow() {
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+}
+
 void Screen::keyPressEvent(QKeyEvent* event) {
-    if (!DialogKeys::press(this, *event, cancel_))
-        QWidget::keyPressEvent(event);
+    if (DialogKeys::press(this, *event, cancel_))
+        return;
+    if (closesOnEscape_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Through the window's close, so that a screen that asks before closing asks here too.
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Screen::closeEvent(QCloseEvent* event) {

@@ -32,10 +32,25 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The button that Esc presses; a screen has none unless it names one.
     void setCancelButton(QPushButton* button) { cancel_ = button; }
+    // Esc closes the screen as it closes a dialog, when no cancel button takes it. The described screens keep their
+    // own keys; the program's other screens opt in.
+    void closeOnEscape() { closesOnEscape_ = true; }
+    // A fixed tool window: a small title bar with a close box, no minimise or maximise box.
+    void becomeFixedToolWindow();
 
     Services& services_;
 
 private:
     bool unloaded_ = false;
     QPushButton* cancel_ = nullptr;
+    bool closesOnEscape_ = false;
+};
+
+// The client area of a screen with a menu bar: it fills the window under the bar, and the screen's controls stand in
+// it at their design places, measured from its top left corner.
+class ClientArea final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClientArea(QWidget* screen)
+        : QWidget(screen) {}
 };

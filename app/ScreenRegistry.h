@@ -19,8 +19,7 @@ public:
     // propagates.
     template <class S, class Make> S* open(Make make) {
         if (S* open = find<S>(); open && open->isVisible()) {
-            open->raise();
-            open->activateWindow();
+            bringBack(open);
             return open;
         }
         S* screen = load<S>(std::move(make));
@@ -56,6 +55,15 @@ public:
     }
 
 private:
+    // An open screen comes to the front as it was before it was minimised: a tool window has no taskbar entry, so
+    // this is the way back to it.
+    static void bringBack(Screen* screen) {
+        screen->setWindowState(screen->windowState() & ~Qt::WindowMinimized);
+        screen->show();
+        screen->raise();
+        screen->activateWindow();
+    }
+
     template <class S> static QString key() { return QString::fromLatin1(S::staticMetaObject.className()); }
 
     QHash<QString, QPointer<Screen>> screens_;

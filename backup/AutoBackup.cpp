@@ -27,6 +27,7 @@ AutoBackup::AutoBackup(CapabilityHost& host)
     connect(checks_, &QTimer::timeout, this, &AutoBackup::check);
     host.commands.add({.name = QStringLiteral("OtomatikYedeklemeAction"),
                        .caption = QStringLiteral("&Otomatik yedekleme..."),
+                       .menu = CommandMenu::Tools,
                        .run = [this, &host](QWidget*) {
                            host.open<OtomatikYedekleme>([this, &host] {
                                return new OtomatikYedekleme(host.services, host.session, *this, host.mainWindow());

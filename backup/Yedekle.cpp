@@ -24,7 +24,7 @@ Yedekle::Yedekle(Services& services, Session& session)
     , session_(session) {
     setObjectName(QStringLiteral("Yedekle"));
     setWindowTitle(QStringLiteral("Korvanis Türvük Yedekleme Ekranı"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    becomeFixedToolWindow();
     setFixedSize(fromTwips(0, 0, 4590, 3090).size());
     centreOnScreen(this);
 

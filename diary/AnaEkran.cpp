@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnaEkran.h"
 
+#include "AnaEkranMenuBar.h"
 #include "ClockFields.h"
 #include "CommandTable.h"
 #include "Controls.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 namespace {
 using FailureNumber::kNoPrinter;
@@ -51,7 +53,9 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
     setWindowTitle(QStringLiteral("Korvanis Türvük V1.0.1 - Powered by Korvanis with Yelkovan_Tim"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(1016, 547);
-    ui_.build(this);
+    client_ = new ClientArea(this);
+    client_->setObjectName(QStringLiteral("AnaEkranClientArea"));
+    ui_.build(client_);
     draft_ = new DraftKeeper(
         database(), [this] { return unsavedText(); }, [this] { return session_.key(); }, this, draftPause);
     connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, draft_, &DraftKeeper::typed);
@@ -91,9 +95,10 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
     connect(ui_.Command8, &QPushButton::clicked, this, &AnaEkran::Command8_Click);
     connect(ui_.Command9, &QPushButton::clicked, this, &AnaEkran::Command9_Click);
 
-    // The functions that have no button: a shortcut anywhere in the window, and a context menu on the entry list and
-    // on the free background (the text boxes keep their own menus).
+    // The functions that have no button: a shortcut anywhere in the window, the menu bar, and a context menu on the
+    // entry list and on the free background (the text boxes keep their own menus).
     addCommandActions(commands_);
+    placeMenuBarAboveClientArea();
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { showContextMenu(mapToGlobal(at)); });
@@ -120,6 +125,16 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
 void AnaEkran::addCommandActions(const CommandTable& commands) {
     for (const CommandTable::Item& item : commands.items())
         menuActions_.push_back(CommandTable::makeAction(this, item.command));
+}
+
+void AnaEkran::placeMenuBarAboveClientArea() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(new AnaEkranMenuBar(this, ui_, commands_, menuActions_));
+    layout->addWidget(client_);
+    // The client area has its size from the start, before the window is first shown.
+    layout->activate();
 }
 
 void AnaEkran::sessionEnding(Session::End why) {
@@ -150,7 +165,9 @@ void AnaEkran::Form_Load() {
 void AnaEkran::Form_Resize() {
     if (isMinimized())
         return;
-    ui_.applyLayoutRule(frameGeometry().height() * Controls::kTwipsPerPixel);
+    // The outer height of a window whose client area is the one under the menu bar: its frame around that area.
+    const int outerHeight = frameGeometry().height() - height() + client_->height();
+    ui_.applyLayoutRule(outerHeight * Controls::kTwipsPerPixel);
 }
 
 void AnaEkran::ListeYenile() {

@@ -22,10 +22,10 @@ class TypingPause;
 class AnaEkran final : public Screen {
     Q_OBJECT
 public:
-    // Builds the window and its controls, maximised; the session's key opens and seals the entry texts. The
-    // context menu and the shortcuts of the functions without a button come from `commands`. `draftPause` is the
-    // wait after typing before the draft is written, taken over by the screen; without one the draft is written a
-    // couple of seconds after typing pauses.
+    // Builds the window and its controls, maximised; the session's key opens and seals the entry texts. The menu
+    // bar's commands, the context menu and the shortcuts of the functions without a button come from `commands`.
+    // `draftPause` is the wait after typing before the draft is written, taken over by the screen; without one the
+    // draft is written a couple of seconds after typing pauses.
     AnaEkran(Services& services, Navigator& navigator, Session& session, const CommandTable& commands,
              TypingPause* draftPause = nullptr);
     // Shows the entry with `number` as choosing it in List1 does, and selects it there; false when List1 does not
@@ -105,6 +105,8 @@ private:
     void putDraftBack(const QString& text);
     // The actions of the commands without a button, with their shortcuts, in the order of the table.
     void addCommandActions(const CommandTable& commands);
+    // The menu bar with the buttons' items and the commands, above the client area that holds the controls.
+    void placeMenuBarAboveClientArea();
     // The context menu with the functions that have no button, at `place` on the screen.
     void showContextMenu(const QPoint& place);
     // A lock keeps the typed text as the draft; every end of the session closes the screen.
@@ -120,6 +122,8 @@ private:
 
     Navigator& navigator_;
     Session& session_;
+    // The window's client area under the menu bar, which holds the controls.
+    QWidget* client_ = nullptr;
     AnaEkranControls ui_;
     const CommandTable& commands_;
     // The actions of the commands, in the order of the table.

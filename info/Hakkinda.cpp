@@ -19,7 +19,7 @@ const QColor kActiveBorder(212, 208, 200);
 Hakkinda::Hakkinda(Services& services)
     : Screen(services) {
     setObjectName(QStringLiteral("Hakkinda"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    becomeFixedToolWindow();
     setWindowTitle(QStringLiteral("Korvanis - Türvük - V.1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     setFixedSize(fromTwips(0, 0, 5325, 3840).size());

@@ -23,7 +23,7 @@ using namespace Controls;
 Zevrat::Zevrat(Services& services)
     : Screen(services) {
     setObjectName(QStringLiteral("Zevrat"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    becomeFixedToolWindow();
     setWindowTitle(QStringLiteral("Yelkovan_Tim"));
     setFixedSize(fromTwips(0, 0, 6780, 5760).size());
     fillBackground(this, Qt::black);

@@ -13,9 +13,11 @@ DiaryLock::DiaryLock(CapabilityHost& host)
                        .caption = QStringLiteral("&Kilitle"),
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_L),
                        .inEveryWindow = true,
+                       .menu = CommandMenu::Diary,
                        .run = [this](QWidget*) { lock(); }});
     host.commands.add({.name = QStringLiteral("KilitSuresiAction"),
                        .caption = QStringLiteral("Kilitleme &süresi..."),
+                       .menu = CommandMenu::Tools,
                        .run = [this](QWidget* window) { changeLockDelay(window); }});
 
     QObject::connect(&host.session, &Session::begun, &idleLock_, [this] { idleLock_.start(storedMinutes()); });

@@ -54,6 +54,7 @@ GunlukteAra::GunlukteAra(Services& services, Session& session, DiaryYears& years
     // A window of its own, not a tool window: window managers keep a tool window above every window of the program,
     // so the main screen could never come in front of it to show the chosen entry.
     setWindowFlags(Qt::Window);
+    closeOnEscape();
     setWindowTitle(QStringLiteral("Günlükte Ara"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(900, 440);

@@ -8,6 +8,7 @@ void addSearchCommands(CapabilityHost& host, DiaryYears& years) {
     host.commands.add({.name = QStringLiteral("GunlukteAraAction"),
                        .caption = QStringLiteral("Günlükte &Ara"),
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_F),
+                       .menu = CommandMenu::Tools,
                        .run = [&host, &years](QWidget*) {
                            GunlukteAra* search = host.open<GunlukteAra>([&host, &years] {
                                const auto showFound = [&host](qint64 number, const Navigator::FindPlaces& find) {

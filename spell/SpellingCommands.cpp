@@ -5,7 +5,9 @@
 #include "TextAreaSpelling.h"
 
 void addSpellingCommands(CapabilityHost& host) {
-    Command command{.name = QStringLiteral("YazimDenetimiAction"), .caption = QStringLiteral("&Yazım denetimi")};
+    Command command{.name = QStringLiteral("YazimDenetimiAction"),
+                    .caption = QStringLiteral("&Yazım denetimi"),
+                    .menu = CommandMenu::Tools};
     command.isOn = [](QWidget* window) {
         const auto* spelling = window->findChild<TextAreaSpelling*>();
         return spelling && spelling->isOn();

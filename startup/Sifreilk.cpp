@@ -40,7 +40,7 @@ QLabel* bannerLabel(QWidget* screen, const char* name, const QString& text, cons
 Sifreilk::Sifreilk(Services& services, Navigator& navigator)
     : Screen(services)
     , navigator_(navigator) {
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    becomeFixedToolWindow();
     setWindowTitle(QStringLiteral("Şifre Belirleyin.."));
     setFixedSize(fromTwips(0, 0, 4365, 2685).size());
     setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));

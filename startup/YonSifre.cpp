@@ -23,7 +23,7 @@ YonSifre::YonSifre(Services& services, Session& session, const QWidget* owner)
     , session_(session) {
     setObjectName(QStringLiteral("YonSifre"));
     setWindowTitle(QStringLiteral("Yönetici Şifre Değişikliği"));
-    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    becomeFixedToolWindow();
     setFixedSize(fromTwips(0, 0, 3960, 2430).size());
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     fillBackground(this, Qt::black);

@@ -54,6 +54,7 @@ DiarySync::DiarySync(CapabilityHost& host)
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DiarySync::folderChanged);
     host.commands.add({.name = QStringLiteral("EsitlemeAction"),
                        .caption = QStringLiteral("E&şitleme..."),
+                       .menu = CommandMenu::Tools,
                        .run = [this, &host](QWidget*) {
                            host.open<Esitleme>(
                                [this, &host] { return new Esitleme(host.services, *this, host.mainWindow()); });

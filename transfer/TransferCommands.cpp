@@ -9,6 +9,7 @@ void addTransferCommands(CapabilityHost& host) {
     host.commands.add({.name = QStringLiteral("DisaAktarAction"),
                        .caption = QStringLiteral("&Dışa aktar..."),
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_E),
+                       .menu = CommandMenu::Diary,
                        .run = [&host](QWidget*) {
                            host.open<DisaAktar>(
                                [&host] { return new DisaAktar(host.services, host.session, host.mainWindow()); });
@@ -16,6 +17,7 @@ void addTransferCommands(CapabilityHost& host) {
     host.commands.add({.name = QStringLiteral("IceAktarAction"),
                        .caption = QStringLiteral("İçe ak&tar..."),
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_I),
+                       .menu = CommandMenu::Diary,
                        .run = [&host](QWidget*) {
                            host.open<IceAktar>(
                                [&host] { return new IceAktar(host.services, host.session, host.mainWindow()); });

@@ -32,5 +32,6 @@ void addCalendarCommand(CapabilityHost& host, DiaryYears& years) {
     host.commands.add({.name = QStringLiteral("TakvimAction"),
                        .caption = QStringLiteral("Takvi&m..."),
                        .shortcut = QKeySequence(Qt::CTRL | Qt::Key_T),
+                       .menu = CommandMenu::View,
                        .run = [&host, &years](QWidget*) { openCalendar(host, years); }});
 }

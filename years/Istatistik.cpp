@@ -89,6 +89,7 @@ Istatistik::Istatistik(Services& services, DiaryYears& years, const QWidget* own
     : Screen(services)
     , years_(years) {
     setWindowFlags(Qt::Tool);
+    closeOnEscape();
     setWindowTitle(QStringLiteral("İstatistik"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(760, 620);

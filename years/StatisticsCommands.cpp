@@ -7,6 +7,7 @@
 void addStatisticsCommand(CapabilityHost& host, DiaryYears& years) {
     host.commands.add({.name = QStringLiteral("IstatistikAction"),
                        .caption = QStringLiteral("İstat&istik..."),
+                       .menu = CommandMenu::View,
                        .run = [&host, &years](QWidget*) {
                            host.open<Istatistik>(
                                [&host, &years] { return new Istatistik(host.services, years, host.mainWindow()); });

@@ -44,6 +44,7 @@ Takvim::Takvim(Services& services, Session& session, Navigator& navigator, Diary
     , years_(years) {
     setObjectName(QStringLiteral("Takvim"));
     setWindowFlags(Qt::Tool);
+    closeOnEscape();
     setWindowTitle(QStringLiteral("Takvim"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     resize(760, 520);

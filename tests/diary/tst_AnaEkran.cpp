@@ -117,12 +117,12 @@ private slots:
         desk.build<AnaEkran>();
         const QByteArray name = QTest::currentDataTag();
         QWidget* control = desk.control(name.constData());
-        QCOMPARE(control->parentWidget(), &desk.screen());
+        QCOMPARE(control->parentWidget(), clientArea(desk));
         QCOMPARE(control->geometry(), place);
         QCOMPARE(control->property("text").toString(), caption);
-        // The window holds these 22 controls and the notice line under the status line, and nothing else; the print
-        // dialog needs no widget.
-        QCOMPARE(desk.screen().findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 23);
+        // The client area holds these 22 controls and the notice line under the status line, and nothing else; the
+        // print dialog needs no widget.
+        QCOMPARE(clientArea(desk)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 23);
         QVERIFY(desk.control("LblBildirim"));
     }
 
@@ -132,7 +132,7 @@ private slots:
         ScreenFixture desk;
         desk.build<AnaEkran>();
         const QWidget* area = desk.control("YaziAlani");
-        const QWidget* shown = desk.screen().childAt(170, 40);
+        const QWidget* shown = clientArea(desk)->childAt(170, 40);
         QVERIFY(shown == area || area->isAncestorOf(shown));
     }
 
@@ -185,8 +185,8 @@ private slots:
         QCOMPARE(printerLine->font().family(), QStringLiteral("Arial"));
         QCOMPARE(printerLine->font().pointSizeF(), 9.75);
         QCOMPARE(desk.control<QLabel>("LblDurum")->palette().color(QPalette::WindowText), QColor(64, 64, 64));
-        QCOMPARE(desk.screen().font().family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(desk.screen().font().pointSizeF(), 8.25);
+        QCOMPARE(clientArea(desk)->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(clientArea(desk)->font().pointSizeF(), 8.25);
     }
 
     void tabOrder_followsTheDesign() {
@@ -195,7 +195,7 @@ private slots:
         QStringList order;
         QWidget* widget = area(desk);
         do {
-            if (widget->parentWidget() == &desk.screen() && (widget->focusPolicy() & Qt::TabFocus))
+            if (widget->parentWidget() == clientArea(desk) && (widget->focusPolicy() & Qt::TabFocus))
                 order << widget->objectName();
             widget = widget->nextInFocusChain();
         } while (widget != area(desk));
@@ -859,8 +859,9 @@ private slots:
             QCOMPARE(desk.services.end.lastExitCode, 0);
     }
 
-    // The window's outer height in twips less 2000 is the area's height; the buttons stand 800 twips below that
-    // height. Each place is rounded to the nearest pixel; the test platform's frame adds 4 pixels to the height.
+    // The outer height in twips of the client area under the menu bar (the window's frame around it) less 2000 is
+    // the area's height; the buttons stand 800 twips below that height. Each place is rounded to the nearest pixel;
+    // the test platform's frame adds 4 pixels to the height. `height` is the client area's.
     void layout_followsTheWindowHeight_data() {
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("areaHeight");
@@ -878,9 +879,11 @@ private slots:
         ScreenFixture desk;
         QVERIFY(open(desk));
         desk.screen().showNormal();
-        desk.screen().resize(1016, height);
-        QTRY_COMPARE(desk.screen().height(), height);
-        QCOMPARE(desk.screen().frameGeometry().height(), height + 4);
+        const int menuBarHeight = desk.control("AnaEkranMenuBar")->height();
+        QVERIFY(menuBarHeight > 0);
+        desk.screen().resize(1016, menuBarHeight + height);
+        QTRY_COMPARE(clientArea(desk)->height(), height);
+        QCOMPARE(desk.screen().frameGeometry().height(), menuBarHeight + height + 4);
 
         QCOMPARE(area(desk)->geometry(), QRect(16, 40, 441, areaHeight));
         QCOMPARE(desk.control("Command1")->geometry(), QRect(16, buttonTop, 105, 25));
@@ -895,20 +898,21 @@ private slots:
         ScreenFixture desk;
         QVERIFY(open(desk));
         desk.screen().showNormal();
-        desk.screen().resize(1016, 600);
-        QTRY_COMPARE(desk.screen().height(), 600);
+        const int menuBarHeight = desk.control("AnaEkranMenuBar")->height();
+        desk.screen().resize(1016, menuBarHeight + 600);
+        QTRY_COMPARE(clientArea(desk)->height(), 600);
         const QRect areaBefore = area(desk)->geometry();
         const QRect buttonBefore = desk.control("Command1")->geometry();
 
         desk.screen().showMinimized();
         QTRY_VERIFY(desk.screen().isMinimized());
-        desk.screen().resize(1016, 400);
+        desk.screen().resize(1016, menuBarHeight + 400);
         QCOMPARE(area(desk)->geometry(), areaBefore);
         QCOMPARE(desk.control("Command1")->geometry(), buttonBefore);
 
         desk.screen().showNormal();
         QTRY_VERIFY(!desk.screen().isMinimized());
-        QCOMPARE(desk.screen().frameGeometry().height(), 404);
+        QCOMPARE(desk.screen().frameGeometry().height(), menuBarHeight + 404);
         QTRY_COMPARE(area(desk)->height(), 271);
     }
 

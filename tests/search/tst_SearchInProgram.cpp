@@ -33,11 +33,11 @@ bool searchFor(const QString& text) {
     return QTest::qWaitFor([] { return !status().isEmpty() && status() != QStringLiteral("Aranıyor…"); });
 }
 
-// A point of the main screen where no control stands.
-QPoint freeBackground(QWidget* main) {
-    for (int y = main->height() - 1; y > 0; y -= 7)
-        for (int x = 1; x < main->width(); x += 7)
-            if (!main->childAt(x, y))
+// A point of the main screen's client area where no control stands.
+QPoint freeBackground(QWidget* client) {
+    for (int y = client->height() - 1; y > 0; y -= 7)
+        for (int x = 1; x < client->width(); x += 7)
+            if (!client->childAt(x, y))
                 return {x, y};
     return {};
 }
@@ -77,8 +77,9 @@ private slots:
         QWidget* main = fixture.main();
         QVERIFY(QTest::qWaitForWindowActive(main));
 
-        QWidget* target = onList ? main->findChild<QListWidget*>(QStringLiteral("List1"))->viewport() : main;
-        const QPoint at = onList ? QPoint(10, 10) : freeBackground(main);
+        auto* client = main->findChild<QWidget*>(QStringLiteral("AnaEkranClientArea"));
+        QWidget* target = onList ? main->findChild<QListWidget*>(QStringLiteral("List1"))->viewport() : client;
+        const QPoint at = onList ? QPoint(10, 10) : freeBackground(client);
         QVERIFY(!at.isNull());
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &event);

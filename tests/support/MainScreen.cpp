@@ -12,6 +12,10 @@ bool MainScreen::open(ScreenFixture& fixture) {
     return fixture.open<AnaEkran>() && fixture.activate();
 }
 
+QWidget* MainScreen::clientArea(const ScreenFixture& fixture) {
+    return fixture.control("AnaEkranClientArea");
+}
+
 EntryTextArea* MainScreen::area(const ScreenFixture& fixture) {
     return fixture.control<EntryTextArea>("YaziAlani");
 }

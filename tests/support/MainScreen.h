@@ -13,6 +13,8 @@ namespace MainScreen {
 // Opens the main screen as the program does and waits until it is the active window.
 bool open(ScreenFixture& fixture);
 
+// The client area under the menu bar, which holds the controls at their design places.
+QWidget* clientArea(const ScreenFixture& fixture);
 EntryTextArea* area(const ScreenFixture& fixture);
 QLineEdit* field(const ScreenFixture& fixture, const char* name);
 QListWidget* list1(const ScreenFixture& fixture);

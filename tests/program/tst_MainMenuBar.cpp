@@ -59,9 +59,9 @@ private slots:
                  QStringList({"YeniAction", "KaydetAction", "TemizleAction", "SilAction", "YazdirAction", "-",
                               "DisaAktarAction", "IceAktarAction", "-", "KilitleAction", "-", "CikisAction"}));
         QCOMPARE(itemNames(fixture.main()->findChild<QMenu*>(QStringLiteral("AraclarMenu"))),
-                 QStringList({"GunlukteAraAction", "-", "OtomatikYedeklemeAction", "EsitlemeAction", "-",
-                              "KilitSuresiAction", "-", "YazimDenetimiAction", "-", "YedekleAction",
-                              "SifreDegistirAction"}));
+                 QStringList({"GunlukteAraAction", "SonrakiSonucAction", "OncekiSonucAction", "-",
+                              "OtomatikYedeklemeAction", "EsitlemeAction", "-", "KilitSuresiAction", "-",
+                              "YazimDenetimiAction", "-", "YedekleAction", "SifreDegistirAction"}));
         QCOMPARE(itemNames(fixture.main()->findChild<QMenu*>(QStringLiteral("YardimMenu"))),
                  QStringList({"HakkindaAction"}));
     }

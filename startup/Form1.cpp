@@ -43,7 +43,7 @@ void Form1::Form_Load() {
     }
     try {
         ticks_ = 0;
-        ShockwaveFlash1->load(ProgramFolder(programFolder()).introMovie());
+        ShockwaveFlash1->load(ProgramFolder(programFolder(), services_.shareFolder).introMovie());
         DiaryDatabase::inFolder(programFolder()).probe();
     } catch (const Failure& failure) {
         endWithMessage({QStringLiteral("Hata : ") + failure.description()});
@@ -69,7 +69,7 @@ void Form1::Timer1_Timer() {
 }
 
 bool Form1::introMovieIsIntact() const {
-    const QFileInfo movie(ProgramFolder(programFolder()).introMovie());
+    const QFileInfo movie(ProgramFolder(programFolder(), services_.shareFolder).introMovie());
     return movie.isFile() && movie.size() == kIntroMovieLength;
 }
 

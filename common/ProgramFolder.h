@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program folder and the names of every file the diary keeps in it: the one place those names are written.
+// Where the diary lives, and the names of every file the diary keeps there: the one place those names are written.
 #pragma once
 
 #include "DiaryUser.h"

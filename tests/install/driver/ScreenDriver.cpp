@@ -107,7 +107,8 @@ QString ScreenDriver::notReady(const QStringList& step) const {
                                                               : QStringLiteral("the list holds another count");
     }
     if (kind == QStringLiteral("type") || kind == QStringLiteral("click")) {
-        const QWidget* widget = control<QWidget>(step);
+        const QWidget* widget =
+            kind == QStringLiteral("click") ? control<QAbstractButton>(step) : control<QWidget>(step);
         return widget && widget->isEnabled() && !boxInFront() ? QString() : QStringLiteral("no control to use");
     }
     return QStringLiteral("unknown step");

@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     forbidMemoryDumps();
     DiaryApplication application(argc, argv);
     application.setApplicationName(kApplicationTitle);
+    // The menu entry's name, by which a Wayland desktop finds the program's icon.
+    application.setDesktopFileName(QStringLiteral("turvuk"));
     application.setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     // Every control without a font of its own uses the screens' classic dialog font.
     QApplication::setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));

@@ -81,10 +81,11 @@ bool writeAll(int descriptor, const QByteArray& bytes) {
 // another start laid meanwhile; the file is the owner's alone from its creation.
 std::optional<QString> layEmptyDiary(const QString& folder, const QString& emptyDiary) {
     QFile source(emptyDiary);
-    if (!source.open(QIODevice::ReadOnly))
+    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    // A diary cut short would open as a damaged one; nothing is laid from a template that was not read whole.
+    if (bytes.isEmpty() || bytes.size() != source.size())
         return QStringLiteral("Paketin boş günlüğü %1 okunamadı: %2. Paketi yeniden kurun; hiçbir şey yazılmadı.")
             .arg(shown(emptyDiary), source.errorString());
-    const QByteArray bytes = source.readAll();
     const ProgramFolder place(folder);
     QByteArray temporary = encoded(ProgramFolder::temporaryPrefixOf(place.diaryFile())) +
                            QByteArray(ProgramFolder::kTemporaryRandomLength, 'X');

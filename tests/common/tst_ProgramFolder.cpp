@@ -191,6 +191,17 @@ private slots:
         QCOMPARE(stateOf(root_->path()), before);
     }
 
+    // An empty diary that cannot be read whole is never laid: a diary cut short would open as a damaged one.
+    void unreadableEmptyDiary_isRefused_noDiaryLaid() {
+        QVERIFY(write(path("usr/share/turvuk/empty-diary.mdb"), QByteArray()));
+        const ProgramFolderChoice choice = ProgramFolder::choose(path("usr/bin"), user("home/ali"));
+        QVERIFY(!choice.folder);
+        QVERIFY2(choice.refusal.contains(QStringLiteral("okunamadı")), qPrintable(choice.refusal));
+        QCOMPARE(QDir(path("home/ali/.local/share/turvuk"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
     void noHome_isRefused() {
         DiaryUser nobody = user("home/ali");
         nobody.home.clear();

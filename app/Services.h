@@ -125,7 +125,11 @@ public:
 };
 
 struct Services {
+    // Where the diary and every file written beside it lie.
     QString programFolder;
+    // Where the program's read-only files (the movies) lie: the program folder itself when it is portable, the
+    // package's share folder when the program is installed.
+    QString shareFolder;
     MessageBoxes& messages;
     Clock& clock;
     Pause& pause;

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramFolder.h"
 
+#include "UserDiaryFolder.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 // How many links a target that does not exist yet is followed through before it is taken as it is.
@@ -69,10 +73,36 @@ bool isInside(const QString& path, const QString& folder) {
 } // namespace
 
 ProgramFolder::ProgramFolder(QString path)
-    : path_(std::move(path)) {}
+    : path_(path)
+    , share_(std::move(path)) {}
+
+ProgramFolder::ProgramFolder(QString path, QString shareFolder)
+    : path_(std::move(path))
+    , share_(std::move(shareFolder)) {}
+
+ProgramFolderChoice ProgramFolder::choose(const QString& programFileFolder, const DiaryUser& user) {
+    const ProgramFolder portable(programFileFolder);
+    struct stat status {};
+    const bool holdsDiary = ::lstat(QFile::encodeName(portable.diaryFile()).constData(), &status) == 0;
+    const QString share = QDir::cleanPath(QDir(programFileFolder).filePath(kShareFolderFromProgram));
+    const QString emptyDiary = QDir(share).filePath(kDiaryTemplateName);
+    if (holdsDiary || !QFileInfo(emptyDiary).isFile())
+        return {portable, {}};
+    const QString folder = user.diaryFolder();
+    if (folder.isEmpty())
+        return {std::nullopt, QStringLiteral("Ev klasörünüz bulunamadı (HOME tanımlı değil), Türvük günlüğünüzü "
+                                             "nereye koyacağını bilemiyor. Hiçbir şey yazılmadı.")};
+    if (std::optional<QString> refusal = UserDiaryFolder::prepare(folder, emptyDiary, user.id))
+        return {std::nullopt, std::move(*refusal)};
+    return {ProgramFolder(folder, share), {}};
+}
 
 QString ProgramFolder::file(const QString& name) const {
     return QDir(path_).filePath(name);
+}
+
+QString ProgramFolder::shared(const QString& name) const {
+    return QDir(share_).filePath(name);
 }
 
 QString ProgramFolder::journalOf(const QString& databaseFile) {
@@ -93,6 +123,10 @@ bool ProgramFolder::holds(const QString& path) const {
     if (target.isEmpty() || folder.isEmpty())
         return false;
     if (isInside(target, folder) && isOwnRelativePath(QDir(folder).relativeFilePath(target)))
+        return true;
+    // Every file of an installed program's share folder is the program's.
+    const QString share = QFileInfo(share_).canonicalFilePath();
+    if (!isPortable() && !share.isEmpty() && (target == share || isInside(target, share)))
         return true;
     // One of the folder's own files may itself be a link to a file elsewhere (a diary kept on another disk).
     static const QStringList names = ownNames();

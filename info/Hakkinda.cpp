@@ -3,7 +3,9 @@
 
 #include "ClassicFont.h"
 #include "Controls.h"
+#include "ProgramFolder.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +16,15 @@ using namespace Controls;
 namespace {
 // The system's active-border colour of the standard Windows scheme, a light grey.
 const QColor kActiveBorder(212, 208, 200);
+
+// Where this start's diary is, and why there.
+QString whereTheDiaryIs(const Services& services) {
+    const ProgramFolder folder(services.programFolder, services.shareFolder);
+    const QString why = folder.isPortable()
+                            ? QStringLiteral("Taşınabilir klasör: günlük programın yanında durur.")
+                            : QStringLiteral("Kurulu program: her kullanıcının günlüğü kendi klasöründedir.");
+    return QStringLiteral("Bu açılışın günlüğü: %1\n%2").arg(QDir::toNativeSeparators(folder.diaryFile()), why);
+}
 } // namespace
 
 Hakkinda::Hakkinda(Services& services)
@@ -24,6 +35,7 @@ Hakkinda::Hakkinda(Services& services)
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     setFixedSize(fromTwips(0, 0, 5325, 3840).size());
     fillBackground(this, Qt::black);
+    setToolTip(whereTheDiaryIs(services));
 
     Image1 = place<QSvgWidget>(this, "Image1", fromTwips(120, 120, 5100, 855));
     Image1->load(QStringLiteral(":/assets/about_title.svg"));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About screen: a title picture, four lines about the program and its makers, and one button that closes it.
+// Its tooltip tells where this start's diary is.
 #pragma once
 
 #include "Screen.h"

@@ -58,7 +58,7 @@ Zevrat::Zevrat(Services& services)
 }
 
 void Zevrat::Form_Load() {
-    QFile movie(ProgramFolder(programFolder()).creditsMovie());
+    QFile movie(ProgramFolder(programFolder(), services_.shareFolder).creditsMovie());
     if (!movie.open(QIODevice::ReadOnly))
         return;
     // QSvgRenderer plays an animated movie by itself once it is loaded.

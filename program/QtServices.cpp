@@ -154,13 +154,18 @@ std::optional<QString> QtFileDialogs::askFolder(QWidget* parent, const FileQuest
     return dialog.selectedFiles().first();
 }
 
-QtServices::QtServices(QString programFolder)
+QtServices::QtServices(const ProgramFolder& folder)
     // A dictionary laid beside the program goes with a portable folder; otherwise the one Debian installs.
     : dictionaries_(std::make_unique<DictionaryLoader>())
-    , services_{programFolder, messages_,
-                clock_,        pause_,
-                end_,          printing_,
-                files_,        {ProgramFolder(programFolder).dictionariesFolder(), kSystemDictionaryFolder},
+    , services_{folder.path(),
+                folder.shareFolder(),
+                messages_,
+                clock_,
+                pause_,
+                end_,
+                printing_,
+                files_,
+                {folder.dictionariesFolder(), kSystemDictionaryFolder},
                 *dictionaries_} {}
 
 QtServices::~QtServices() = default;

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class ProgramFolder;
+
 class QtMessageBoxes final : public MessageBoxes {
 protected:
     MessageAnswer showNow(QWidget* parent, const Message& message) override;
@@ -56,7 +58,7 @@ private:
 // Owns one of each and hands them out as Services.
 class QtServices final {
 public:
-    explicit QtServices(QString programFolder);
+    explicit QtServices(const ProgramFolder& folder);
     ~QtServices();
     Services& services() { return services_; }
 

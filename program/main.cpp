@@ -56,9 +56,9 @@ void keepToItsOwner(const QString& file) {
 
 // A diary or a backup laid by an older version may be readable by others; both are the owner's alone, the backup
 // now rather than at the next backup.
-void keepDiaryToItsOwner(const QString& folder) {
-    keepToItsOwner(ProgramFolder(folder).diaryFile());
-    keepToItsOwner(ProgramFolder(folder).backupFile());
+void keepDiaryToItsOwner(const ProgramFolder& folder) {
+    keepToItsOwner(folder.diaryFile());
+    keepToItsOwner(folder.backupFile());
 }
 
 // Shows the diary's windows above the others, for a second start of the program.
@@ -81,13 +81,24 @@ int main(int argc, char** argv) {
     forbidMemoryDumps();
     DiaryApplication application(argc, argv);
     application.setApplicationName(kApplicationTitle);
+    // The menu entry's name, by which a Wayland desktop finds the program's icon.
+    application.setDesktopFileName(QStringLiteral("turvuk"));
     application.setWindowIcon(QIcon(QStringLiteral(":/assets/icon.svg")));
     // Every control without a font of its own uses the screens' classic dialog font.
     QApplication::setFont(ClassicFont::make(QStringLiteral("MS Sans Serif"), 8.25));
-    QtTranslation::install(application, QApplication::applicationDirPath());
+    const ProgramFolderChoice choice =
+        ProgramFolder::choose(QApplication::applicationDirPath(), DiaryUser::ofThisProcess());
+    // Qt's texts are Turkish before any box, the refusal's too. A portable folder may carry its own translation.
+    QtTranslation::install(application,
+                           choice.folder ? choice.folder->shareFolder() : QApplication::applicationDirPath());
+    if (!choice.folder) {
+        QMessageBox::critical(nullptr, kApplicationTitle, choice.refusal);
+        return 1;
+    }
+    const ProgramFolder& folder = *choice.folder;
 
     // A second copy brings the running one to the front and ends without touching the diary.
-    SingleInstance instance(QApplication::applicationDirPath());
+    SingleInstance instance(folder.path());
     if (!instance.isFirst()) {
         if (!instance.askRunningCopyToFront())
             QMessageBox::information(nullptr, kApplicationTitle,
@@ -95,9 +106,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     QObject::connect(&instance, &SingleInstance::frontRequested, &bringWindowsToFront);
-    keepDiaryToItsOwner(QApplication::applicationDirPath());
+    keepDiaryToItsOwner(folder);
 
-    QtServices services(QApplication::applicationDirPath());
+    QtServices services(folder);
     application.setServices(&services.services());
     DiaryProgram program(services.services());
     program.start();

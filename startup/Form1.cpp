@@ -44,7 +44,7 @@ void Form1::Form_Load() {
     }
     try {
         ticks_ = 0;
-        ShockwaveFlash1->load(ProgramFolder(programFolder()).introMovie());
+        ShockwaveFlash1->load(ProgramFolder(programFolder(), services_.shareFolder).introMovie());
         probeDiary();
     } catch (const Failure& failure) {
         endWithMessage({QStringLiteral("Hata : ") + failure.description()});
@@ -80,7 +80,7 @@ void Form1::probeDiary() const {
 }
 
 bool Form1::introMovieIsIntact() const {
-    const QFileInfo movie(ProgramFolder(programFolder()).introMovie());
+    const QFileInfo movie(ProgramFolder(programFolder(), services_.shareFolder).introMovie());
     return movie.isFile() && movie.size() == kIntroMovieLength;
 }
 

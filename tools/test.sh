@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up on Debian 12, checks that every C++ file is as clang-format writes it, builds the diary and
-# runs every test: once as shipped, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# runs every test: once as shipped, once under AddressSanitizer and UndefinedBehaviorSanitizer. Among the tests, the
+# Debian package is made from the built folder (no second compile), checked with lintian, desktop-file-validate and
+# appstreamcli, and its program started from the unpacked package (tests/install).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup-debian.sh"

@@ -124,7 +124,7 @@ public:
             if (::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
                 ::listen(server, 8) != 0)
                 ::_exit(2);
-            ::write(ready[1], "r", 1);
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], "r", 1);
             for (;;) {
                 const int client = ::accept(server, nullptr, nullptr);
                 char bytes[64];
@@ -151,7 +151,7 @@ public:
         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             ::_exit(3);
-        ::write(socket, "front\n", 6);
+        [[maybe_unused]] const ssize_t asked = ::write(socket, "front\n", 6);
         char bytes[64];
         while (::read(socket, bytes, sizeof bytes) > 0) {
         }

@@ -91,6 +91,27 @@ private slots:
         QTRY_VERIFY(screen.isNull());
     }
 
+    // The tooltip tells where this start's diary is, and whether the folder is portable or the user's own.
+    void tooltip_tellsWhereTheDiaryIs_data() {
+        QTest::addColumn<QString>("shareFolder");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("portable") << QString() << "Taşınabilir klasör";
+        QTest::newRow("installed") << "/usr/share/turvuk"
+                                   << "Kurulu program";
+    }
+    void tooltip_tellsWhereTheDiaryIs() {
+        QFETCH(QString, shareFolder);
+        QFETCH(QString, mode);
+        Services services = fixture_->services.services();
+        if (!shareFolder.isEmpty())
+            services.shareFolder = shareFolder;
+        const Hakkinda about(services);
+        const QString diary = services.programFolder + QStringLiteral("/DATA.MDB");
+        QVERIFY2(about.toolTip().contains(QStringLiteral("Bu açılışın günlüğü: ") + diary),
+                 qPrintable(about.toolTip()));
+        QVERIFY2(about.toolTip().contains(mode), qPrintable(about.toolTip()));
+    }
+
     void otherKeys_leaveTheScreenOpen() {
         QTest::keyClick(screen_->windowHandle(), Qt::Key_A, Qt::AltModifier);
         QTest::keyClick(screen_->windowHandle(), Qt::Key_Escape);

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs into a fresh prefix twice: the portable folder and the menu entry appear, and the second
-# install keeps the diary that the first one laid (with a row added in between).
+# Installs into a fresh prefix twice: the portable folder and the menu entry appear, none of the package's files,
+# and the second install keeps the diary that the first one laid (with a row added in between).
 # Run as: cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND sh -c "umask 022 && \"$0\" --install \"$1\" --prefix \"$2\""
@@ -10,6 +10,12 @@ foreach(file turvuk/turvuk turvuk/DATA.MDB turvuk/d_1.zrv turvuk/H1_.zrv turvuk/
              share/icons/hicolor/scalable/apps/turvuk.svg)
     if(NOT EXISTS "${PREFIX}/${file}")
         message(FATAL_ERROR "missing after install: ${file}")
+    endif()
+endforeach()
+# The package's layout is not part of it: a program in bin/ would look for each user's diary instead.
+foreach(file bin/turvuk share/turvuk)
+    if(EXISTS "${PREFIX}/${file}")
+        message(FATAL_ERROR "the portable install laid the package's ${file}")
     endif()
 endforeach()
 # The diary is for its owner only, whatever the umask of the install.

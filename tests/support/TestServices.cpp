@@ -98,7 +98,8 @@ DictionaryLoader& dictionariesOfThisRun() {
 
 TestServices::TestServices(const QString& programFolder)
     : dictionaries(dictionariesOfThisRun())
-    , services_{programFolder, messages, clock, pause, end, printing, files, {kSystemDictionaryFolder}, dictionaries} {
+    , services_{programFolder, programFolder, messages, clock, pause, end, printing, files, {kSystemDictionaryFolder},
+                dictionaries} {
     printing.questions = &messages;
     files.questions = &messages;
 }

@@ -116,7 +116,10 @@ NewEntry ForeignMapping::toEntry(const ForeignEntry& entry) {
     // character.
     if (!text.isValidUtf16())
         refuse(entry, QStringLiteral("metinde yarım kalmış bir karakter (eşi olmayan bir UTF-16 yarısı) var."));
-    // The date and time texts are written digit by digit from a day and a time checked above, so they have the shapes
-    // a save requires and name that day and time when read back (the mapping's tests read them with DiaryDates).
-    return NewEntry{dateText(entry), timeText(entry), text.toUtf8()};
+    // toUtf8 leaves room for three bytes a character, and an import holds every entry until it adds them.
+    QByteArray utf8 = text.toUtf8();
+    utf8.squeeze();
+    // dateText and timeText write digit by digit from the day and time they checked, so the texts have the shapes a
+    // save requires and read back as that day and time (the mapping's tests read them with DiaryDates).
+    return NewEntry{dateText(entry), timeText(entry), std::move(utf8)};
 }

@@ -154,6 +154,15 @@ private slots:
         QCOMPARE(DiaryDates::time(made.time), std::optional<QTime>(QTime(time.hour(), time.minute(), time.second())));
     }
 
+    // An import holds every entry it made until it adds them: each text takes its own size, not room to grow.
+    void entryText_takesNoRoomBeyondItsBytes() {
+        ForeignEntry entry = entryOn(QDate(2024, 3, 14));
+        entry.text = QStringLiteral("Çay, ılık; ĞÜŞİÖÇ. ").repeated(200);
+        const NewEntry made = ForeignMapping::toEntry(entry);
+        QCOMPARE(made.text, entry.text.toUtf8());
+        QCOMPARE(made.text.capacity(), made.text.size());
+    }
+
     void edgesOfTheDiarysYears_areKept() {
         const NewEntry first = ForeignMapping::toEntry(entryOn(QDate(1, 1, 1), QTime(0, 0)));
         const NewEntry last = ForeignMapping::toEntry(entryOn(QDate(9999, 12, 31), QTime(23, 59, 59, 999)));

@@ -83,8 +83,7 @@ qint64 importOurs(const QString& file, const QString& diary, const DiaryKey& key
     return read ? DiaryDatabase(diary).addEntries(key, read->entries())->added : 0;
 }
 
-// The fields of each entry as text, the title before the body, sealed and inserted in one transaction; no field is
-// checked.
+// The fields of each entry as text, the title before the body, sealed and inserted in one transaction.
 int importLimit(const QString& file, const QString& diary, const DiaryKey& key) {
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly))
@@ -101,9 +100,10 @@ int importLimit(const QString& file, const QString& diary, const DiaryKey& key) 
     int added = 0;
     for (const QJsonValue& value : document.object().value(QStringLiteral("entries")).toArray()) {
         const QJsonObject entry = value.toObject();
-        // The digits of "yyyy-MM-dd" moved into "dd.MM.yyyy", unchecked: the least a date can cost.
-        const QString iso = entry.value(QStringLiteral("date")).toString();
-        const QByteArray date = (iso.sliced(8, 2) + u'.' + iso.sliced(5, 2) + u'.' + iso.first(4)).toUtf8();
+        const QByteArray date =
+            QDate::fromString(entry.value(QStringLiteral("date")).toString(), QStringLiteral("yyyy-MM-dd"))
+                .toString(QStringLiteral("dd.MM.yyyy"))
+                .toUtf8();
         const QByteArray time = (entry.value(QStringLiteral("time")).toString() + QStringLiteral(":00")).toUtf8();
         const QByteArray text = (entry.value(QStringLiteral("title")).toString() + QLatin1Char('\n') +
                                  entry.value(QStringLiteral("body")).toString())

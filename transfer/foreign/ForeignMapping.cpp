@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ForeignMapping.h"
 
-#include "DiaryDates.h"
 #include "DiaryTags.h"
-#include "DiaryText.h"
-#include "EntryShapes.h"
 #include "ExportFormat.h"
+#include "ForeignDates.h"
 #include "TextCharacters.h"
 
 #include <utility>
@@ -58,16 +56,17 @@ QString withoutSign(const QString& tag) {
 QString dateText(const ForeignEntry& entry) {
     if (!entry.date.isValid())
         refuse(entry, QStringLiteral("kaydın tarihi yok ya da geçersiz."));
+    // Written with a format, as Qt::ISODate writes nothing at all for the years this refuses.
     if (entry.date.year() < kFirstYear || entry.date.year() > kLastYear)
         refuse(entry, QStringLiteral("kaydın tarihi (%1) günlüğün tutabileceği yılların (1-9999) dışında.")
-                          .arg(entry.date.toString(Qt::ISODate)));
-    return entry.date.toString(DiaryText::kDateFormat);
+                          .arg(entry.date.toString(QStringLiteral("yyyy-MM-dd"))));
+    return ForeignDates::diaryDate(entry.date);
 }
 
 QString timeText(const ForeignEntry& entry) {
     if (!entry.time.isValid())
         refuse(entry, QStringLiteral("kaydın saati yok ya da geçersiz."));
-    return QTime(entry.time.hour(), entry.time.minute(), entry.time.second()).toString(DiaryText::kTimeFormat);
+    return ForeignDates::diaryTime(entry.time);
 }
 
 // The parts of the entry's text, each on lines of its own.
@@ -117,12 +116,10 @@ NewEntry ForeignMapping::toEntry(const ForeignEntry& entry) {
     // character.
     if (!text.isValidUtf16())
         refuse(entry, QStringLiteral("metinde yarım kalmış bir karakter (eşi olmayan bir UTF-16 yarısı) var."));
-    NewEntry made{dateText(entry), timeText(entry), text.toUtf8()};
-    // What a save requires, asked again of what was written: an entry of another shape could not be shown, saved or
-    // synced as the others are.
-    if (!EntryShapes::isDateShape(made.date) || !DiaryDates::date(made.date) || !EntryShapes::isTimeShape(made.time) ||
-        !DiaryDates::time(made.time))
-        refuse(entry,
-               QStringLiteral("kaydın tarihi ve saati (%1 - %2) günlüğün biçimine uymuyor.").arg(made.date, made.time));
-    return made;
+    // toUtf8 leaves room for three bytes a character, and an import holds every entry until it adds them.
+    QByteArray utf8 = text.toUtf8();
+    utf8.squeeze();
+    // dateText and timeText write digit by digit from the day and time they checked, so the texts have the shapes a
+    // save requires and read back as that day and time (the mapping's tests read them with DiaryDates).
+    return NewEntry{dateText(entry), timeText(entry), std::move(utf8)};
 }

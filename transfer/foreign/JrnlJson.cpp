@@ -2,6 +2,7 @@
 #include "JrnlJson.h"
 
 #include "ExportFormat.h"
+#include "ForeignDates.h"
 #include "ForeignJson.h"
 
 #include <QJsonArray>
@@ -10,29 +11,21 @@
 namespace {
 const QString kEntries = QStringLiteral("entries");
 
-// A date or time text of exactly `format`, as jrnl writes it.
-template <class Value> Value exactly(const QString& text, const QString& format) {
-    const Value value = Value::fromString(text, format);
-    return value.isValid() && value.toString(format) == text ? value : Value();
-}
-
 QDate dateOf(const QJsonObject& object, const QString& place) {
     const QString text = ForeignJson::requiredString(object, QStringLiteral("date"), place);
-    const QDate date = exactly<QDate>(text, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
+    const std::optional<QDate> date = ForeignDates::isoDay(text);
+    if (!date)
         throw RefusedFile(0, QStringLiteral("%1: \"%2\" bir tarih değil (YYYY-AA-GG bekleniyordu).").arg(place, text));
-    return date;
+    return *date;
 }
 
 // jrnl writes hours and minutes; a file edited by hand may also give seconds.
 QTime timeOf(const QJsonObject& object, const QString& place) {
     const QString text = ForeignJson::requiredString(object, QStringLiteral("time"), place);
-    QTime time = exactly<QTime>(text, QStringLiteral("HH:mm"));
-    if (!time.isValid())
-        time = exactly<QTime>(text, QStringLiteral("HH:mm:ss"));
-    if (!time.isValid())
+    const std::optional<QTime> time = ForeignDates::clockTime(text);
+    if (!time)
         throw RefusedFile(0, QStringLiteral("%1: \"%2\" bir saat değil (SS:DD bekleniyordu).").arg(place, text));
-    return time;
+    return *time;
 }
 
 ForeignEntry entryOf(const QJsonObject& object, const QString& place) {

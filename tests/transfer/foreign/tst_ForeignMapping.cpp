@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one mapping every reader's entries go through: dates and times in the diary's shapes, the title, text and tags
 // laid out as one text, tags under the search's rules, and dates the diary cannot hold refused.
+#include "DiaryDates.h"
 #include "DiaryTags.h"
+#include "DiaryText.h"
+#include "EntryShapes.h"
 #include "ForeignReading.h"
 
 #include <QtTest>
@@ -109,6 +112,8 @@ private slots:
         QTest::newRow("year 10000") << QDate(10000, 1, 1) << QTime(1, 2) << "1-9999";
         QTest::newRow("before year 1") << QDate(-1, 12, 31) << QTime(1, 2) << "1-9999";
         QTest::newRow("no time") << QDate(2024, 1, 1) << QTime() << "saati yok";
+        QTest::newRow("year 10000 named") << QDate(10000, 1, 1) << QTime(1, 2) << "tarihi (10000-01-01) günlüğün";
+        QTest::newRow("year before 1 named") << QDate(-1, 12, 31) << QTime(1, 2) << "tarihi (-0001-12-31) günlüğün";
     }
     void dateOrTimeTheDiaryCannotHold_isRefused_neverMoved() {
         QFETCH(QDate, date);
@@ -125,6 +130,37 @@ private slots:
         VERIFY_REFUSED([&] { ForeignMapping::toEntry(entry); }, 0, "deneme.json, entries[3]: metinde yarım kalmış");
         entry.text += QChar(0xDE00);
         QCOMPARE(ForeignMapping::toEntry(entry).text, QByteArray("gülen yüz: 😀"));
+    }
+
+    // The texts are written digit by digit; they must be what the diary writes and reads back as the same moment.
+    void dateAndTimeTexts_areTheDiarysOwn_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("first day, midnight") << QDate(1, 1, 1) << QTime(0, 0);
+        QTest::newRow("last day, last second") << QDate(9999, 12, 31) << QTime(23, 59, 59, 999);
+        QTest::newRow("leap day") << QDate(2024, 2, 29) << QTime(7, 5, 9);
+        QTest::newRow("two-digit fields") << QDate(1987, 11, 28) << QTime(12, 34, 56);
+        QTest::newRow("year of three digits") << QDate(476, 9, 4) << QTime(10, 0, 1);
+    }
+    void dateAndTimeTexts_areTheDiarysOwn() {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        const NewEntry made = ForeignMapping::toEntry(entryOn(date, time));
+        QCOMPARE(made.date, date.toString(DiaryText::kDateFormat));
+        QCOMPARE(made.time, time.toString(DiaryText::kTimeFormat));
+        QVERIFY(EntryShapes::isDateShape(made.date));
+        QVERIFY(EntryShapes::isTimeShape(made.time));
+        QCOMPARE(DiaryDates::date(made.date), std::optional<QDate>(date));
+        QCOMPARE(DiaryDates::time(made.time), std::optional<QTime>(QTime(time.hour(), time.minute(), time.second())));
+    }
+
+    // An import holds every entry it made until it adds them: each text takes its own size, not room to grow.
+    void entryText_takesNoRoomBeyondItsBytes() {
+        ForeignEntry entry = entryOn(QDate(2024, 3, 14));
+        entry.text = QStringLiteral("Çay, ılık; ĞÜŞİÖÇ. ").repeated(200);
+        const NewEntry made = ForeignMapping::toEntry(entry);
+        QCOMPARE(made.text, entry.text.toUtf8());
+        QCOMPARE(made.text.capacity(), made.text.size());
     }
 
     void edgesOfTheDiarysYears_areKept() {

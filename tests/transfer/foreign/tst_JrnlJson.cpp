@@ -49,6 +49,15 @@ private slots:
         QVERIFY(!MiniDiaryJson::recognises(ForeignJson::parse(fixture(QStringLiteral("jrnl/journal.json")), kFile)));
     }
 
+    // The edges of what jrnl's date and time can say, and seconds that a file edited by hand may give.
+    void datesAndTimesAtTheirEdges_areKept() {
+        std::vector<NewEntry> entries;
+        readJrnl(R"({"tags": {}, "entries": [{"date": "0001-01-01", "time": "00:00"},
+                    {"date": "9999-12-31", "time": "23:59:59"}, {"date": "2024-02-29", "time": "07:05:09"}]})",
+                 entries);
+        QCOMPARE(shown(entries), QStringList({"01.01.0001|00:00:00|", "31.12.9999|23:59:59|", "29.02.2024|07:05:09|"}));
+    }
+
     void emptyExport_givesNoEntries() {
         std::vector<NewEntry> entries;
         readJrnl(R"({"tags": {}, "entries": []})", entries);
@@ -86,6 +95,28 @@ private slots:
                                 << "bir tarih değil";
         QTest::newRow("hour 24") << withEntry(R"({"date": "2024-01-02", "time": "24:00"})") << qint64(0)
                                  << "\"24:00\" bir saat değil";
+        QTest::newRow("day past the month's end")
+            << withEntry(R"({"date": "2024-02-30", "time": "10:00"})") << qint64(0) << "\"2024-02-30\" bir tarih değil";
+        QTest::newRow("one-digit month and day")
+            << withEntry(R"({"date": "2024-2-3", "time": "10:00"})") << qint64(0) << "\"2024-2-3\" bir tarih değil";
+        QTest::newRow("signed year") << withEntry(R"({"date": "+2024-01-02", "time": "10:00"})") << qint64(0)
+                                     << "\"+2024-01-02\" bir tarih değil";
+        QTest::newRow("blank before the date") << withEntry(R"({"date": " 2024-01-02", "time": "10:00"})") << qint64(0)
+                                               << "\" 2024-01-02\" bir tarih değil";
+        QTest::newRow("Arabic-Indic digits")
+            << withEntry(R"({"date": "٢٠٢٤-01-02", "time": "10:00"})") << qint64(0) << "bir tarih değil";
+        QTest::newRow("year before 1") << withEntry(R"({"date": "-0001-01-02", "time": "10:00"})") << qint64(0)
+                                       << "entries[1]: kaydın tarihi (-0001-01-02) günlüğün tutabileceği yılların";
+        QTest::newRow("one-digit hour") << withEntry(R"({"date": "2024-01-02", "time": "7:05"})") << qint64(0)
+                                        << "\"7:05\" bir saat değil";
+        QTest::newRow("blank after the time")
+            << withEntry(R"({"date": "2024-01-02", "time": "10:00 "})") << qint64(0) << "\"10:00 \" bir saat değil";
+        QTest::newRow("minute 60") << withEntry(R"({"date": "2024-01-02", "time": "10:60"})") << qint64(0)
+                                   << "\"10:60\" bir saat değil";
+        QTest::newRow("second 60") << withEntry(R"({"date": "2024-01-02", "time": "10:00:60"})") << qint64(0)
+                                   << "\"10:00:60\" bir saat değil";
+        QTest::newRow("time with a dot") << withEntry(R"({"date": "2024-01-02", "time": "10.00"})") << qint64(0)
+                                         << "\"10.00\" bir saat değil";
         QTest::newRow("date a number") << withEntry(R"({"date": 20240102, "time": "10:00"})") << qint64(0)
                                        << "\"date\" alanı metin olmalı";
         QTest::newRow("title a number") << withEntry(R"({"date": "2024-01-02", "time": "10:00", "title": 5})")

@@ -6,10 +6,12 @@
 #include "ProgramFolder.h"
 #include "SqliteConnection.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +51,20 @@ void writeCommittedCopy(const QString& database, SafeFileReplace& replacement) {
     SqliteStatement(connection, "BEGIN").run();
     SqliteStatement(connection, "SELECT count(*) FROM sqlite_master").step();
     replacement.writeFrom(source, database);
+}
+
+// A damaged file kept by an earlier restore may hold entries that no copy has; it moves aside under its own time,
+// DATA.MDB.bozuk-2027-01-05-011530, so that the name the restore's box gives is the newest damaged file's.
+void setAsideEarlierDamaged(const QString& kept) {
+    const QFileInfo earlier(kept);
+    if (!earlier.exists())
+        return;
+    const QString stamped = kept + earlier.lastModified().toString(QStringLiteral("-yyyy-MM-dd-HHmmss"));
+    QString aside = stamped;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stamped + QStringLiteral("-%1").arg(n);
+    if (::rename(QFile::encodeName(kept).constData(), QFile::encodeName(aside).constData()) != 0)
+        throw systemFailure(errno, QStringLiteral("Daha önce saklanan bozuk günlük dosyası kenara alınamadı"), kept);
 }
 
 void verifyBackup(const QString& backup) {
@@ -94,6 +110,7 @@ void DiaryFiles::keepDiaryBeforeRestore(const QString& folder) {
 
 void DiaryFiles::keepDamagedDiary(const QString& folder) {
     const QString database = ProgramFolder(folder).diaryFile();
+    setAsideEarlierDamaged(ProgramFolder(folder).damagedDiaryFile());
     SafeFileReplace copy(ProgramFolder(folder).damagedDiaryFile());
     copy.writeFrom(FileDescriptor::openForReading(database), database);
     copy.commit([](const QString&) {});

@@ -39,6 +39,7 @@ DiaryKeyPtr keyOfCopy(const QString& copy, const QString& password);
 void keepDiaryBeforeRestore(const QString& folder);
 void removeReplacedDiary(const QString& folder);
 // Copies DATA.MDB byte for byte, owner-only, to DATA.MDB.bozuk before a restore replaces it while it is damaged: a
-// damaged file passes no check and cannot be read as a database, but whoever mends such files may still want it.
+// damaged file passes no check and cannot be read as a database, but whoever mends such files may still want it. An
+// earlier DATA.MDB.bozuk is moved aside under its time, never replaced.
 void keepDamagedDiary(const QString& folder);
 } // namespace DiaryFiles

@@ -110,29 +110,25 @@ void GirisEkrani::login() {
         rescue(*look.damage);
         return;
     }
-    // The key takes Argon2's time, most of a second on purpose. It is derived on a thread while the main screen is
-    // made here, hidden, with its list read: the user waits for the longer of the two instead of both. SQLite's check
-    // of every page runs beside it, for damage that the schema and the record do not show.
+    // The key takes Argon2's time, most of a second on purpose. It is derived on a thread while SQLite checks every
+    // page here, for damage that the schema and the record do not show, and then the main screen is made, hidden,
+    // with its list read: the user waits for the longer of the two instead of both. The check comes before the main
+    // screen, whose list load would otherwise report the same damage in a box of its own.
     std::future<DiaryKeyPtr> opening = std::async(std::launch::async, [record = look.record, password = Text1->text()] {
         return Vault::openPasswordRecord(record, password);
     });
-    std::future<std::optional<QString>> pages =
-        std::async(std::launch::async, [diary] { return DiaryHealth::pageDamage(diary); });
+    if (const std::optional<QString> damage = DiaryHealth::pageDamage(diary)) {
+        // Whether or not the password opens the record, the file is what failed.
+        rescue(*damage);
+        return;
+    }
     prepareMain();
     DiaryKeyPtr key;
-    std::optional<QString> damage;
     try {
         key = opening.get();
-        damage = pages.get();
     } catch (...) {
         navigator_.discardPreparedMain();
         throw;
-    }
-    if (damage) {
-        // Whether or not the password opened the record, the file is what failed.
-        navigator_.discardPreparedMain();
-        rescue(*damage);
-        return;
     }
     if (key) {
         // The password has done its work; it does not stay in the box while the diary is open.

@@ -133,6 +133,7 @@ void IceAktar::readChosen(const QString& path, Chosen chosen) {
         return;
     clearPreview();
     LblDosya->setText(QDir::toNativeSeparators(path));
+    fitHeight();
     const DiaryDatabase database = DiaryDatabase::inFolder(programFolder());
     ChosenEntries read;
     // A plain text file with no likely file time is dated now.
@@ -145,8 +146,8 @@ void IceAktar::readChosen(const QString& path, Chosen chosen) {
                 return readInto(read, path, file, now, progress) && read.findStored(database, *key, progress);
             });
         if (!done) {
-            LblOnizleme->setText(file ? QStringLiteral("Dosyanın okunması iptal edildi.")
-                                      : QStringLiteral("Klasörün okunması iptal edildi."));
+            setPreview(file ? QStringLiteral("Dosyanın okunması iptal edildi.")
+                            : QStringLiteral("Klasörün okunması iptal edildi."));
             return;
         }
     } catch (const RefusedFile& refused) {
@@ -169,7 +170,7 @@ void IceAktar::readChosen(const QString& path, Chosen chosen) {
 }
 
 void IceAktar::showOwnRefusal(const RefusedFile& refused) {
-    LblOnizleme->setText(QStringLiteral("Bu dosya içe aktarılamaz (%1. satır).").arg(refused.line()));
+    setPreview(QStringLiteral("Bu dosya içe aktarılamaz (%1. satır).").arg(refused.line()));
     showMessage({QStringLiteral("Bu dosya içe aktarılamaz.\n%1. satır: %2\nGünlüğe hiçbir şey eklenmedi.")
                      .arg(refused.line())
                      .arg(refused.reason()),
@@ -197,7 +198,7 @@ void IceAktar::Command2_Click() {
         return;
     }
     if (!added) {
-        LblOnizleme->setText(QStringLiteral("İçe aktarma iptal edildi; günlüğe hiçbir şey eklenmedi."));
+        setPreview(QStringLiteral("İçe aktarma iptal edildi; günlüğe hiçbir şey eklenmedi."));
         return;
     }
     clearPreview();
@@ -205,7 +206,7 @@ void IceAktar::Command2_Click() {
     QString outcome = QStringLiteral("%1 kayıt günlüğe eklendi.").arg(added->added);
     if (added->skipped > 0)
         outcome += QStringLiteral("\n%1 kayıt günlükte zaten olduğu için atlandı.").arg(added->skipped);
-    LblOnizleme->setText(outcome);
+    setPreview(outcome);
     showMessage({outcome, kTitle, MessageButtons::Ok, MessageIcon::Information});
 }
 
@@ -233,6 +234,19 @@ void IceAktar::clearPreview() {
     Command2->setEnabled(false);
 }
 
+void IceAktar::setPreview(const QString& text) {
+    LblOnizleme->setText(text);
+    fitHeight();
+}
+
+// A window whose least width is set is not grown by its layout for wrapped lines, so it is made as tall as they need.
+void IceAktar::fitHeight() {
+    layout()->activate();
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+}
+
 void IceAktar::showPreview(qint64 stored) {
     const std::vector<NewEntry>& entries = previewed_->entries();
     const qint64 adding = qint64(entries.size()) - stored;
@@ -250,7 +264,7 @@ void IceAktar::showPreview(qint64 stored) {
         preview +=
             stored > 0 ? QStringLiteral(", günlükte zaten olan %1 kayıt atlanacak.").arg(stored) : QStringLiteral(".");
     }
-    LblOnizleme->setText(preview);
+    setPreview(preview);
     Command2->setEnabled(adding > 0);
     if (adding > 0)
         Command2->setFocus();
@@ -276,7 +290,7 @@ void IceAktar::showForeignPreview(qint64 stored) {
         leftOut << QStringLiteral("%1 %2").arg(item.count).arg(item.what);
     if (!leftOut.isEmpty())
         preview += QStringLiteral("\nGünlüğe alınamayacak olanlar: %1.").arg(leftOut.join(QStringLiteral(", ")));
-    LblOnizleme->setText(preview);
+    setPreview(preview);
     Command2->setEnabled(adding > 0);
     if (adding > 0)
         Command2->setFocus();
@@ -287,15 +301,14 @@ void IceAktar::showRefusal(const RefusedFile& refused, const QString& path, Chos
     const QString where = refused.line() > 0 ? QStringLiteral("%1. satır: %2").arg(refused.line()).arg(refused.reason())
                                              : refused.reason();
     const QString what = chosen == Chosen::File ? QStringLiteral("Bu dosya") : QStringLiteral("Bu klasör");
-    LblOnizleme->setText(refused.line() > 0
-                             ? QStringLiteral("%1 içe aktarılamaz (%2. satır).").arg(what).arg(refused.line())
-                             : QStringLiteral("%1 içe aktarılamaz.").arg(what));
+    setPreview(refused.line() > 0 ? QStringLiteral("%1 içe aktarılamaz (%2. satır).").arg(what).arg(refused.line())
+                                  : QStringLiteral("%1 içe aktarılamaz.").arg(what));
     showMessage({QStringLiteral("%1 içe aktarılamaz: %2\n%3\nGünlüğe hiçbir şey eklenmedi.").arg(what, name, where),
                  kTitle, MessageButtons::Ok, MessageIcon::Critical});
 }
 
 void IceAktar::showFailure(const QString& what, const QString& description, int number) {
-    LblOnizleme->setText(what + QStringLiteral("; günlüğe hiçbir şey eklenmedi."));
+    setPreview(what + QStringLiteral("; günlüğe hiçbir şey eklenmedi."));
     showMessage({what + QStringLiteral(": ") + description + QStringLiteral("\nHata Numarası : ") +
                      QString::number(number) + QStringLiteral("\nGünlüğe hiçbir şey eklenmedi."),
                  kTitle, MessageButtons::Ok, MessageIcon::Critical});

@@ -41,6 +41,8 @@ private:
     void readChosen(const QString& path, Chosen chosen);
     const std::vector<NewEntry>* previewedEntries() const;
     void clearPreview();
+    void setPreview(const QString& text);
+    void fitHeight();
     void showPreview(qint64 stored);
     void showForeignPreview(qint64 stored);
     void showRefusal(const RefusedFile& refused, const QString& path, Chosen chosen);

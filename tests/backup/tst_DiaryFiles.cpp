@@ -59,6 +59,22 @@ private slots:
         QCOMPARE(names(folder.diary.folder()), kBothFiles);
     }
 
+    // A second damaged file kept does not take the place of the first: whoever mends them may want both.
+    void damagedDiaryKeptTwice_keepsBoth_theNewestUnderItsName() {
+        Folder folder(false);
+        const QString kept = ProgramFolder(folder.diary.folder()).damagedDiaryFile();
+        write(folder.database, "ilk bozuk dosya");
+        DiaryFiles::keepDamagedDiary(folder.diary.folder());
+        write(folder.database, "ikinci bozuk dosya");
+        DiaryFiles::keepDamagedDiary(folder.diary.folder());
+        QCOMPARE(read(kept), QByteArray("ikinci bozuk dosya"));
+        const QStringList earlier =
+            QDir(folder.diary.folder())
+                .entryList({ProgramFolder::kDamagedDiaryFileName + QStringLiteral("-*")}, QDir::Files);
+        QCOMPARE(earlier.size(), 1);
+        QCOMPARE(read(QDir(folder.diary.folder()).filePath(earlier.first())), QByteArray("ilk bozuk dosya"));
+    }
+
     void restore_copiesTheBackupByteForByte_andLeavesItInPlace() {
         Folder folder;
         const QByteArray backup = read(folder.backup);

@@ -209,6 +209,28 @@ private slots:
                  QStringLiteral("Veri Tabanı Kullanıma Hazır"));
     }
 
+    // Damaged pages under the entries, with a sound password record: the login's damage box is the first and only
+    // word, never the failure box of a main screen that was being made behind it while the key was derived.
+    void damagedEntryPages_atTheLogin_areToldOnlyAsDamage() {
+        ProgramFixture fixture;
+        for (int i = 0; i < 40; ++i)
+            fixture.addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"),
+                             QStringLiteral("Sabah %1").arg(i));
+        QFile file(fixture.diary.databasePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pageSize = 4096;
+        QVERIFY(file.size() >= 4 * pageSize);
+        // Every page after the first two, where the schema and the password record lie.
+        QVERIFY(file.seek(2 * pageSize));
+        QVERIFY(file.write(QByteArray(file.size() - 2 * pageSize, char(0xA5))) > 0);
+        file.close();
+
+        QVERIFY(!fixture.logIn(ProgramFixture::kPassword));
+        const QStringList texts = fixture.fakes.messages.texts();
+        QVERIFY2(texts.size() == 1, qPrintable(texts.join(QStringLiteral(" | "))));
+        QCOMPARE(fixture.fakes.messages.shown().first().title, QStringLiteral("Günlük Dosyası Bozuk"));
+    }
+
     void screenFailingWhileItLoads_isReported_andEndsTheProgram_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("screenName");

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -116,6 +117,19 @@ private slots:
                  box(kTitle, QStringLiteral("1 kayıt günlüğe eklendi.\n2 kayıt günlükte zaten olduğu için atlandı."),
                      "Ok", "Information"));
         QCOMPARE(desk.diaryEntries(), DiaryEntries::shown({kMarketEntry, kRainEntry, kSeaEntry}));
+    }
+
+    // The screen is as tall as its help and its preview as soon as the preview is shown: no line of either is cut
+    // off, whatever the window manager makes of a window that grows later.
+    void longPreview_isShownWhole() {
+        Desk desk;
+        QVERIFY(QTest::qWaitForWindowExposed(&desk.fixture.screen()));
+        desk.chooseFile(QStringLiteral("jrnl.json"), jrnlFile({kMarket, kRain}));
+        QVERIFY(desk.preview().contains(u'\n'));
+        for (const char* name : {"Label1", "LblOnizleme"}) {
+            const auto* label = desk.fixture.control<QLabel>(name);
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), name);
+        }
     }
 
     void redNotebookFolder_isPreviewedAndAdded() {

@@ -412,6 +412,10 @@ void AnaEkran::showContextMenu(const QPoint& place) {
         CommandTable::updateAction(menuActions_[i], this, items[i].command);
         menu->addAction(menuActions_[i]);
     }
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        for (std::size_t i = 0; i < menuActions_.size(); ++i)
+            CommandTable::releaseAction(menuActions_[i], commands_.items()[i].command);
+    });
     menu->popup(place);
 }
 

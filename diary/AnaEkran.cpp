@@ -301,8 +301,11 @@ bool AnaEkran::SaatKontrol() {
 void AnaEkran::Command2_Click() {
     // A lock while the question is open would write the draft that a Yes then deletes.
     const LockHold hold(session_);
-    if (ui_.YaziAlani->entryText().isEmpty())
+    if (ui_.YaziAlani->entryText().isEmpty()) {
+        // Nothing written to ask about; a date or time the user typed goes all the same.
+        clockFields_->follow();
         return;
+    }
     if (showMessage({QStringLiteral("Ekranı temizlemek istediğinize eminmisiniz?"),
                      QStringLiteral("Türvük Ekranı Temizleme Onayı!"), MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;

@@ -38,6 +38,11 @@ void CommandTable::updateAction(QAction* action, QWidget* window, const Command&
     action->setEnabled(reason.isEmpty());
 }
 
+void CommandTable::releaseAction(QAction* action, const Command& command) {
+    action->setText(captionOf(command, QString()));
+    action->setEnabled(true);
+}
+
 QAction* CommandTable::makeAction(QWidget* window, const Command& command) {
     auto* action = new QAction(captionOf(command, QString()), window);
     action->setObjectName(command.name);

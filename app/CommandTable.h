@@ -59,6 +59,10 @@ public:
     static QAction* makeAction(QWidget* window, const Command& command);
     // Enables the action of `command` in `window`, or disables it and says why beside its caption.
     static void updateAction(QAction* action, QWidget* window, const Command& command);
+    // Gives the action back its plain caption and enables it once the menu that showed it unavailable has closed: a
+    // disabled action's shortcut does nothing, so it would stay dead until the menu opened again, while the command
+    // itself does nothing when it has nothing to do.
+    static void releaseAction(QAction* action, const Command& command);
 
 private:
     std::vector<Item> items_;

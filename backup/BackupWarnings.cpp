@@ -10,7 +10,7 @@ std::optional<QString> warning(const AutoBackupSettings& settings, const BackupP
     if (!settings.on)
         return place.entries > kFewEntries ? std::optional(QStringLiteral(
                                                  "Otomatik yedekleme kapalı: günlüğünüzün başka bir yerde kopyası yok. "
-                                                 "Sağ tık menüsündeki \"Otomatik yedekleme...\" ile açabilirsiniz."))
+                                                 "Araçlar menüsündeki \"Otomatik yedekleme...\" ile açabilirsiniz."))
                                            : std::nullopt;
     if (place.folderMissing)
         return settings.missingSince && settings.missingSince->daysTo(now.date()) >= kOldDays

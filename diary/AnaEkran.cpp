@@ -301,8 +301,11 @@ bool AnaEkran::SaatKontrol() {
 void AnaEkran::Command2_Click() {
     // A lock while the question is open would write the draft that a Yes then deletes.
     const LockHold hold(session_);
-    if (ui_.YaziAlani->entryText().isEmpty())
+    if (ui_.YaziAlani->entryText().isEmpty()) {
+        // Nothing written to ask about; a date or time the user typed goes all the same.
+        clockFields_->follow();
         return;
+    }
     if (showMessage({QStringLiteral("Ekranı temizlemek istediğinize eminmisiniz?"),
                      QStringLiteral("Türvük Ekranı Temizleme Onayı!"), MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
@@ -412,6 +415,10 @@ void AnaEkran::showContextMenu(const QPoint& place) {
         CommandTable::updateAction(menuActions_[i], this, items[i].command);
         menu->addAction(menuActions_[i]);
     }
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        for (std::size_t i = 0; i < menuActions_.size(); ++i)
+            CommandTable::releaseAction(menuActions_[i], commands_.items()[i].command);
+    });
     menu->popup(place);
 }
 

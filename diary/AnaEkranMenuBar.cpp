@@ -145,5 +145,9 @@ AnaEkranMenuBar::AnaEkranMenuBar(QWidget* window, const AnaEkranControls& contro
             for (const std::size_t i : added)
                 CommandTable::updateAction(commandActions[i], window, commands.items()[i].command);
         });
+        connect(menu, &QMenu::aboutToHide, this, [&commands, commandActions, added] {
+            for (const std::size_t i : added)
+                CommandTable::releaseAction(commandActions[i], commands.items()[i].command);
+        });
     }
 }

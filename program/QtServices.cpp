@@ -121,6 +121,7 @@ bool SystemPrinting::askPrintDialog(QPrinter& printer, QWidget* parent) {
 
 namespace {
 std::optional<QString> askFile(QWidget* parent, const FileQuestion& question, QFileDialog::AcceptMode mode) {
+    const KeyboardReturn keyboardReturn(parent);
     QFileDialog dialog(parent, question.title, question.startPath, question.filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -146,6 +147,7 @@ std::optional<QString> QtFileDialogs::askFileToRead(QWidget* parent, const FileQ
 std::optional<QString> QtFileDialogs::askFolder(QWidget* parent, const FileQuestion& question) {
     if (messages_.isClosing())
         return std::nullopt;
+    const KeyboardReturn keyboardReturn(parent);
     QFileDialog dialog(parent, question.title, question.startPath);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);

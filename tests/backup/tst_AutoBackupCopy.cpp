@@ -249,8 +249,8 @@ private slots:
         QTest::addColumn<int>("missingDays");
         QTest::addColumn<bool>("sameDisk");
         QTest::addColumn<QString>("told");
-        const QString off = QStringLiteral("Otomatik yedekleme kapalı: günlüğünüzün başka bir yerde kopyası yok. Sağ "
-                                           "tık menüsündeki \"Otomatik yedekleme...\" ile açabilirsiniz.");
+        const QString off = QStringLiteral("Otomatik yedekleme kapalı: günlüğünüzün başka bir yerde kopyası yok. "
+                                           "Araçlar menüsündeki \"Otomatik yedekleme...\" ile açabilirsiniz.");
         QTest::newRow("off, 10 entries") << false << qint64(10) << -1 << -1 << false << QString();
         QTest::newRow("off, 11 entries") << false << qint64(11) << -1 << -1 << false << off;
         QTest::newRow("all well") << true << qint64(500) << 1 << -1 << false << QString();

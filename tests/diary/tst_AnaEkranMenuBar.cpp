@@ -159,6 +159,38 @@ private slots:
         QCOMPARE(added.runs, 2);
     }
 
+    // A command that had nothing to do when its menu last opened keeps its shortcut: once there is something to do,
+    // the key runs it without the menu being opened again (as F3 after a search, with Araçlar opened before it).
+    void shortcut_ofACommandUnavailableWhenTheMenuOpened_worksOnceItIsAvailable() {
+        for (const bool byContextMenu : {false, true}) {
+            ScreenFixture desk;
+            bool available = false;
+            int runs = 0;
+            desk.commands.add(
+                {.name = QStringLiteral("SonrakiAction"),
+                 .caption = QStringLiteral("&Sonraki"),
+                 .shortcut = QKeySequence(Qt::Key_F3),
+                 .menu = CommandMenu::Tools,
+                 .run = [&runs](QWidget*) { ++runs; },
+                 .unavailableReason =
+                     [&available](QWidget*) { return available ? QString() : QStringLiteral("sonuç yok"); }});
+            QVERIFY(open(desk));
+            if (byContextMenu) {
+                QMetaObject::invokeMethod(&desk.screen(), "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5)));
+            } else {
+                QTest::keyClick(&desk.screen(), Qt::Key_A, Qt::AltModifier);
+            }
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QVERIFY(!item(desk, "SonrakiAction")->isEnabled());
+            QApplication::activePopupWidget()->close();
+
+            available = true;
+            QTest::keyClick(desk.screen().focusWidget() ? desk.screen().focusWidget() : &desk.screen(), Qt::Key_F3);
+            QVERIFY2(runs == 1, byContextMenu ? "after the context menu" : "after the menu bar");
+            QCOMPARE(item(desk, "SonrakiAction")->text(), QStringLiteral("&Sonraki\tF3"));
+        }
+    }
+
     // Reading an entry switches "&Kaydet" off, and its item with it, until "&Yeni"; without a printer "Yaz&dır" and
     // its item are off for good. A disabled item's letter does nothing.
     void buttonItems_areEnabledExactlyWhileTheirButtonsAre() {

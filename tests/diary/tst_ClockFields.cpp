@@ -84,23 +84,33 @@ private slots:
 
     void editedField_stopsFollowing_untilSaveYeniOrTemizle_data() {
         QTest::addColumn<QString>("then");
-        QTest::newRow("Kaydet") << "Command1";
-        QTest::newRow("Yeni") << "Command4";
-        QTest::newRow("Temizle") << "Command2";
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Kaydet") << "Command1"
+                                << "yazi";
+        QTest::newRow("Yeni") << "Command4"
+                              << "yazi";
+        QTest::newRow("Temizle") << "Command2"
+                                 << "yazi";
+        // Nothing to clear but the time typed: that goes, without a question.
+        QTest::newRow("Temizle, nothing written") << "Command2" << QString();
     }
     void editedField_stopsFollowing_untilSaveYeniOrTemizle() {
         QFETCH(QString, then);
+        QFETCH(QString, written);
         ScreenFixture desk;
         desk.services.clock.moment = kOpened;
         QVERIFY(open(desk));
-        QTest::keyClicks(area(desk), QStringLiteral("yazi"));
+        QTest::keyClicks(area(desk), written);
         desk.type("TxtSaat", QStringLiteral("09:00:00"));
         QVERIFY(!follows(desk));
         desk.services.clock.moment = kPressed;
         QCOMPARE(shownTime(desk), QStringLiteral("09:00:00"));
 
-        desk.services.messages.answerNext(MessageAnswer::Yes);
+        if (!written.isEmpty())
+            desk.services.messages.answerNext(MessageAnswer::Yes);
         desk.click(then.toLatin1().constData());
+        if (written.isEmpty())
+            QVERIFY(desk.services.messages.shown().isEmpty());
         QVERIFY(follows(desk));
         QCOMPARE(shownTime(desk), QStringLiteral("18:13:12"));
         desk.services.clock.moment = kAnswered;

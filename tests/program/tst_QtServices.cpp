@@ -3,6 +3,7 @@
 #include "QtServices.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -99,6 +100,41 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         QtMessageBoxes().show(&tool, Message{QStringLiteral("Bitti")});
+        QTRY_COMPARE(QApplication::activeWindow(), &tool);
+    }
+
+    // The same for a file or folder dialog, cancelled: the keyboard goes back to the screen that asked.
+    void cancelledFileDialog_givesTheKeyboardBackToItsWindow_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("folder") << 0;
+        QTest::newRow("file to read") << 1;
+        QTest::newRow("file to write") << 2;
+    }
+    void cancelledFileDialog_givesTheKeyboardBackToItsWindow() {
+        QFETCH(int, which);
+        QWidget main;
+        QWidget tool(nullptr, Qt::Tool);
+        main.show();
+        tool.show();
+        tool.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tool));
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                    shown = true;
+                    main.activateWindow();
+                    dialog->reject();
+                }
+        });
+        QtMessageBoxes messages;
+        QtFileDialogs files(messages);
+        const FileQuestion question{QStringLiteral("Yedek klasörü"), QDir::tempPath(), {}, {}};
+        const std::optional<QString> chosen = which == 0   ? files.askFolder(&tool, question)
+                                              : which == 1 ? files.askFileToRead(&tool, question)
+                                                           : files.askFileToWrite(&tool, question);
+        QVERIFY(shown);
+        QVERIFY(!chosen);
         QTRY_COMPARE(QApplication::activeWindow(), &tool);
     }
 };

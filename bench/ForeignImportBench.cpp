@@ -8,6 +8,7 @@
 #include "BenchData.h"
 #include "DiaryDatabase.h"
 #include "ForeignImport.h"
+#include "PeakMemory.h"
 #include "RatioReporter.h"
 #include "RawSealing.h"
 #include "TestDiary.h"
@@ -138,17 +139,7 @@ template <class Import> void run(benchmark::State& state, const char* diaryName,
     state.counters["entries"] = kEntries;
 }
 
-// The peak resident size of this process image in KiB, which starts afresh at exec.
-long peakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
+using PeakMemory::peakKiB;
 
 // How far a child's import raised its peak, in KiB; nothing when it failed.
 std::optional<long> peakRise(const char* what, const QString& file, const QString& diary) {

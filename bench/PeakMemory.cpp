@@ -14,18 +14,7 @@
 #include <vector>
 
 namespace {
-// The peak resident size of this process image in KiB. Unlike ru_maxrss it starts afresh at exec, so the parent's
-// size does not show through.
-long peakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
+using PeakMemory::peakKiB;
 
 // The screen shown, its list loaded once, then rebuilt once.
 int measureOurs(const QString& folder, int argc, char** argv) {
@@ -60,6 +49,17 @@ std::optional<std::vector<long>> runMeasurement(const char* what, const QString&
     return peaks;
 }
 } // namespace
+
+long PeakMemory::peakKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
 
 int PeakMemory::runChild(const QString& what, const QString& folder, int argc, char** argv) {
     if (what == QLatin1String("ours"))

@@ -133,13 +133,13 @@ void ScreenDriver::fail(const QString& why) {
     std::_Exit(3);
 }
 
-// The plugin Qt finds under generic/ in QT_PLUGIN_PATH; its spec names the steps file.
+// The plugin Qt finds under generic/ in QT_PLUGIN_PATH; the text after its key names the steps file.
 class ScreenDriverPlugin final : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "screendriver.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override {
-        return key == QStringLiteral("screendriver") ? new ScreenDriver(specification) : nullptr;
+    QObject* create(const QString& key, const QString& stepsFile) override {
+        return key == QStringLiteral("screendriver") ? new ScreenDriver(stepsFile) : nullptr;
     }
 };
 

@@ -20,7 +20,7 @@ EntryPlace versionPlace(qint64 entry, const QByteArray& id) {
 
 // What a history row holds sealed: the version's date, time and text, when and where it was replaced, and its
 // counter and parents, which must agree with the row's plain columns for the version to open.
-QString payloadOf(const EntryVersion& version) {
+QByteArray payloadOf(const EntryVersion& version) {
     const QJsonObject payload{
         {QStringLiteral("date"), version.date},
         {QStringLiteral("time"), version.time},
@@ -31,12 +31,12 @@ QString payloadOf(const EntryVersion& version) {
         {QStringLiteral("counter"), QString::number(version.counter)},
         {QStringLiteral("replaces"), QString::fromLatin1(version.replaces.toHex())},
     };
-    return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
 }
 
 // Fills `version` from its opened payload; false when it is not one or does not agree with the row.
-bool readPayload(const QString& plain, EntryVersion& version) {
-    const QJsonObject payload = QJsonDocument::fromJson(plain.toUtf8()).object();
+bool readPayload(const QByteArray& plain, EntryVersion& version) {
+    const QJsonObject payload = QJsonDocument::fromJson(plain).object();
     if (payload.value(QStringLiteral("counter")).toString() != QString::number(version.counter) ||
         payload.value(QStringLiteral("replaces")).toString() != QString::fromLatin1(version.replaces.toHex()))
         return false;
@@ -51,13 +51,16 @@ bool readPayload(const QString& plain, EntryVersion& version) {
 
 // Opens the history row's sealed payload into `version`, or marks it damaged.
 void openVersion(const DiaryKey& key, qint64 entry, const QByteArray& sealed, EntryVersion& version) {
+    QByteArray plain;
     try {
-        version.damaged = !readPayload(Vault::coz(key, sealed, versionPlace(entry, version.id)), version);
+        Vault::cozUtf8(key, sealed, versionPlace(entry, version.id), plain);
+        version.damaged = !readPayload(plain, version);
     } catch (const Failure& failure) {
         if (failure.number() != Vault::kDamagedText)
             throw;
         version.damaged = true;
     }
+    Vault::wipe(plain.data(), std::size_t(plain.size()));
 }
 
 [[noreturn]] void throwNoEntry(qint64 entry) {
@@ -109,7 +112,9 @@ void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint
     insert.bind(2, version.id);
     insert.bind(3, qint64(version.counter));
     insert.bind(4, version.replaces);
-    insert.bind(5, Vault::Kodla(key, payloadOf(version), versionPlace(entry, version.id)));
+    QByteArray payload = payloadOf(version);
+    insert.bind(5, Vault::KodlaUtf8(key, payload, versionPlace(entry, version.id)));
+    Vault::wipe(payload.data(), std::size_t(payload.size()));
     insert.run();
 }
 

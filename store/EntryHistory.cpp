@@ -141,6 +141,37 @@ void writeCurrentRow(const SqliteConnection& connection, const DiaryKey& key, qi
     out.run();
 }
 
+// The current version of `entry` as SURUM names it, in a file that has the table.
+VersionHead storedHead(const SqliteConnection& connection, qint64 entry) {
+    SqliteStatement head(connection, "SELECT KIMLIK, SAYAC, ONCEKI FROM SURUM WHERE SAY = ?");
+    head.bind(1, entry);
+    if (!head.step())
+        return {EntryHistory::firstVersionId(), 0, {}};
+    return {head.blob(0), quint64(head.integer(1)), head.blob(2)};
+}
+
+// The version of an entry that is current before an edit: its row and its id, counter and parents.
+struct CurrentVersion {
+    CurrentRow row;
+    VersionHead head;
+};
+
+// Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
+void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentVersion& old,
+                const EntryVersion& current, const QString& computer, const QString& replacedAt) {
+    EntryVersion replaced;
+    replaced.id = old.head.id;
+    replaced.counter = old.head.counter;
+    replaced.replaces = old.head.replaces;
+    replaced.date = old.row.date;
+    replaced.time = old.row.time;
+    replaced.text = Vault::coz(key, old.row.sealed, {entry, old.row.date, old.row.time});
+    replaced.replacedAt = replacedAt;
+    replaced.computer = computer;
+    insertVersion(connection, key, entry, replaced);
+    writeCurrentRow(connection, key, entry, old.row, current);
+}
+
 bool hasHistoryTables(const SqliteConnection& connection) {
     return DiarySchema::hasTable(connection, "GECMIS") && DiarySchema::hasTable(connection, "SURUM");
 }
@@ -180,11 +211,12 @@ qint64 EntryHistory::countVersions(qint64 entry) const {
 }
 
 EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& date, const QString& time,
-                              const QString& text, const QString& computer) const {
+                              const QString& text, const QString& computer, const QDateTime& replacedAt) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::bringUpToDate(connection);
-    const VersionHead replaced = currentVersion(connection, entry);
+    const CurrentRow row = readCurrentRow(connection, entry);
+    const VersionHead replaced = storedHead(connection, entry);
     EntryVersion current;
     current.id = randomVersionId();
     current.counter = replaced.counter + 1;
@@ -192,8 +224,8 @@ EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& 
     current.date = date;
     current.time = time;
     current.text = text;
-    replaceCurrent(connection, key, entry, current, computer,
-                   QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    replaceRow(connection, key, entry, {row, replaced}, current, computer,
+               replacedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     transaction.commit();
     return {replaced, current.head()};
 }
@@ -206,18 +238,7 @@ void EntryHistory::replaceCurrent(const SqliteConnection& connection, const Diar
         throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
     DiarySchema::bringUpToDate(connection);
     const CurrentRow row = readCurrentRow(connection, entry);
-    const VersionHead head = currentVersion(connection, entry);
-    EntryVersion old;
-    old.id = head.id;
-    old.counter = head.counter;
-    old.replaces = head.replaces;
-    old.date = row.date;
-    old.time = row.time;
-    old.text = Vault::coz(key, row.sealed, {entry, row.date, row.time});
-    old.replacedAt = replacedAt;
-    old.computer = computer;
-    insertVersion(connection, key, entry, old);
-    writeCurrentRow(connection, key, entry, row, newCurrent);
+    replaceRow(connection, key, entry, {row, storedHead(connection, entry)}, newCurrent, computer, replacedAt);
 }
 
 void EntryHistory::addToHistory(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
@@ -234,11 +255,7 @@ VersionHead EntryHistory::currentVersion(const SqliteConnection& connection, qin
         throwNoEntry(entry);
     if (!DiarySchema::hasTable(connection, "SURUM"))
         return {firstVersionId(), 0, {}};
-    SqliteStatement head(connection, "SELECT KIMLIK, SAYAC, ONCEKI FROM SURUM WHERE SAY = ?");
-    head.bind(1, entry);
-    if (!head.step())
-        return {firstVersionId(), 0, {}};
-    return {head.blob(0), quint64(head.integer(1)), head.blob(2)};
+    return storedHead(connection, entry);
 }
 
 bool EntryHistory::hasVersion(const SqliteConnection& connection, const QByteArray& id) {

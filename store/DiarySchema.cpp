@@ -51,6 +51,17 @@ constexpr const char* kSteps[] = {
     // generation of the key, raised each time a new one is made.
     "CREATE TABLE KURTARMA (id INTEGER PRIMARY KEY CHECK (id = 1), ACIK BLOB NOT NULL, ANAHTAR BLOB NOT NULL,"
     " SAYAC INTEGER NOT NULL);",
+    // The history of edited entries: every earlier version (GECMIS) and the current version of every entry that was
+    // edited (SURUM; an entry without a row is at its first version, of the zero id). Every first version has the
+    // zero id, so an id is unique only within its entry. Whatever deletes an entry deletes all of its versions, and
+    // secure_delete zeroes their bytes.
+    "CREATE TABLE GECMIS (SIRA INTEGER PRIMARY KEY AUTOINCREMENT, SAY INTEGER NOT NULL, KIMLIK BLOB NOT NULL,"
+    " SAYAC INTEGER NOT NULL, ONCEKI BLOB NOT NULL, VERI BLOB NOT NULL, UNIQUE (KIMLIK, SAY));"
+    "CREATE INDEX GECMIS_SAY ON GECMIS (SAY);"
+    "CREATE TABLE SURUM (SAY INTEGER PRIMARY KEY, KIMLIK BLOB NOT NULL, SAYAC INTEGER NOT NULL, ONCEKI BLOB NOT NULL);"
+    "CREATE INDEX SURUM_KIMLIK ON SURUM (KIMLIK);"
+    "CREATE TRIGGER HAYAT_GECMIS_SILINDI AFTER DELETE ON HAYAT BEGIN"
+    " DELETE FROM GECMIS WHERE SAY = old.SAY; DELETE FROM SURUM WHERE SAY = old.SAY; END;",
 };
 static_assert(std::size(kSteps) == DiarySchema::kCurrentVersion);
 

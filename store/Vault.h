@@ -103,6 +103,8 @@ enum class SealedKind : quint8 {
     SyncedWords = 8,
     // A key announcement's proof, sealed under a key derived from a key the diary had before.
     SyncProof = 9,
+    // An earlier version of an edited entry, kept in its history.
+    History = 10,
     // The public key of the diary's recovery key (DiaryRecovery), so that no one swaps in a key of their own.
     RecoveryPublicKey = 11,
 };

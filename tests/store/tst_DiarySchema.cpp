@@ -6,6 +6,7 @@
 #include "DiaryDatabase.h"
 #include "DiaryRecovery.h"
 #include "DiarySettings.h"
+#include "EntryHistory.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "OlderKeys.h"
@@ -177,11 +178,12 @@ private slots:
             DiarySchema::bringUpToDate(connection);
             transaction.commit();
         }
-        // The sync tables hold ids, positions and a password record sealed under a password, no text of the diary.
+        // The sync tables hold ids, positions and a password record sealed under a password, no text of the diary;
+        // SURUM the ids of current versions.
         const QStringList plain{QStringLiteral("Admin"),           QStringLiteral("YEDEK"),
                                 QStringLiteral("sqlite_sequence"), QStringLiteral("ESITLEME"),
                                 QStringLiteral("KIMLIK"),          QStringLiteral("SILINEN"),
-                                QStringLiteral("ESIT_KONUM")};
+                                QStringLiteral("ESIT_KONUM"),      QStringLiteral("SURUM")};
         // Sealed apart from the list: the password change seals it again through DiaryRecovery (the test below).
         const QStringList sealedApart{QStringLiteral("KURTARMA")};
         QStringList sealed;
@@ -200,7 +202,8 @@ private slots:
         TestDiary diary;
         const DiaryKeyPtr key = diary.setPassword(QStringLiteral("eski"));
         const DiaryDatabase db = diary.database();
-        db.addEntry("07.05.2006", "14:05:09", *key, "kayıt");
+        const qint64 entry = db.addEntry("07.05.2006", "14:05:09", *key, "kayıt");
+        EntryHistory(diary.databasePath()).edit(*key, entry, {}, {}, "düzeltilmiş kayıt", "dizüstü");
         db.writeSealedDraft(Vault::Kodla(*key, "taslak", kDraftPlace));
         db.writeSealedPersonalWords(Vault::Kodla(*key, "Korvanis", kPersonalWordsPlace));
         DiarySettings::write(db, *key, QStringLiteral("KILIT_DAKIKA"), QStringLiteral("3"));

@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EntryHistory.h"
+
+#include "DiarySchema.h"
+#include "Failure.h"
+#include "FailureNumbers.h"
+#include "SqliteConnection.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace {
+// A version is sealed for its entry and its id: it opens neither in another entry's history nor as another version
+// of the same entry, and its kind keeps it from opening as an entry.
+EntryPlace versionPlace(qint64 entry, const QByteArray& id) {
+    return {entry, QString::fromLatin1(id.toHex().toUpper()), QString(), SealedKind::History};
+}
+
+// What a history row holds sealed: the version's date, time and text, when and where it was replaced, and its
+// counter and parents, which must agree with the row's plain columns for the version to open.
+QByteArray payloadOf(const EntryVersion& version) {
+    const QJsonObject payload{
+        {QStringLiteral("date"), version.date},
+        {QStringLiteral("time"), version.time},
+        {QStringLiteral("text"), version.text},
+        {QStringLiteral("replacedAt"), version.replacedAt},
+        {QStringLiteral("computer"), version.computer},
+        {QStringLiteral("concurrent"), version.concurrent},
+        {QStringLiteral("counter"), QString::number(version.counter)},
+        {QStringLiteral("replaces"), QString::fromLatin1(version.replaces.toHex())},
+    };
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+// Fills `version` from its opened payload; false when it is not one or does not agree with the row.
+bool readPayload(const QByteArray& plain, EntryVersion& version) {
+    const QJsonObject payload = QJsonDocument::fromJson(plain).object();
+    if (payload.value(QStringLiteral("counter")).toString() != QString::number(version.counter) ||
+        payload.value(QStringLiteral("replaces")).toString() != QString::fromLatin1(version.replaces.toHex()))
+        return false;
+    version.date = payload.value(QStringLiteral("date")).toString();
+    version.time = payload.value(QStringLiteral("time")).toString();
+    version.text = payload.value(QStringLiteral("text")).toString();
+    version.replacedAt = payload.value(QStringLiteral("replacedAt")).toString();
+    version.computer = payload.value(QStringLiteral("computer")).toString();
+    version.concurrent = payload.value(QStringLiteral("concurrent")).toBool();
+    return true;
+}
+
+// Opens the history row's sealed payload into `version`, or marks it damaged.
+void openVersion(const DiaryKey& key, qint64 entry, const QByteArray& sealed, EntryVersion& version) {
+    QByteArray plain;
+    try {
+        Vault::cozUtf8(key, sealed, versionPlace(entry, version.id), plain);
+        version.damaged = !readPayload(plain, version);
+    } catch (const Failure& failure) {
+        if (failure.number() != Vault::kDamagedText)
+            throw;
+        version.damaged = true;
+    }
+    Vault::wipe(plain.data(), std::size_t(plain.size()));
+}
+
+[[noreturn]] void throwNoEntry(qint64 entry) {
+    throw Failure(FailureNumber::kNoEntryNumber,
+                  QStringLiteral("Düzeltilen kayıt (%1) artık günlükte yok; silinmiş olabilir.").arg(entry));
+}
+
+// An id a version can carry: 16 bytes, the zero id only for a first version, parents a whole number of ids.
+void requireWellFormed(const VersionHead& head) {
+    const bool first = head.id == EntryHistory::firstVersionId();
+    if (head.id.size() != EntryHistory::kIdSize || head.replaces.size() % EntryHistory::kIdSize != 0 ||
+        (first && (head.counter != 0 || !head.replaces.isEmpty())))
+        throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
+}
+
+QByteArray randomVersionId() {
+    QByteArray id(EntryHistory::kIdSize, '\0');
+    do
+        QRandomGenerator::system()->generate(id.begin(), id.end());
+    while (id == EntryHistory::firstVersionId());
+    return id;
+}
+
+struct CurrentRow {
+    QString date;
+    QString time;
+    QByteArray sealed;
+};
+
+CurrentRow readCurrentRow(const SqliteConnection& connection, qint64 entry) {
+    SqliteStatement row(connection, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
+    row.bind(1, entry);
+    if (!row.step())
+        throwNoEntry(entry);
+    return {row.text(0), row.text(1), row.blob(2)};
+}
+
+bool entryExists(const SqliteConnection& connection, qint64 entry) {
+    SqliteStatement row(connection, "SELECT 1 FROM HAYAT WHERE SAY = ?");
+    row.bind(1, entry);
+    return row.step();
+}
+
+void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const EntryVersion& version) {
+    // A version the history holds already (a record applied twice) is the same version: it stays as it is.
+    SqliteStatement insert(connection, "INSERT INTO GECMIS (SAY, KIMLIK, SAYAC, ONCEKI, VERI) VALUES (?, ?, ?, ?, ?)"
+                                       " ON CONFLICT (KIMLIK, SAY) DO NOTHING");
+    insert.bind(1, entry);
+    insert.bind(2, version.id);
+    insert.bind(3, qint64(version.counter));
+    insert.bind(4, version.replaces);
+    QByteArray payload = payloadOf(version);
+    insert.bind(5, Vault::KodlaUtf8(key, payload, versionPlace(entry, version.id)));
+    Vault::wipe(payload.data(), std::size_t(payload.size()));
+    insert.run();
+}
+
+void writeCurrentRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentRow& old,
+                     const EntryVersion& current) {
+    const QString date = current.date.isEmpty() ? old.date : current.date;
+    const QString time = current.time.isEmpty() ? old.time : current.time;
+    SqliteStatement update(connection, "UPDATE HAYAT SET TARIH = ?, SAAT = ?, VERI = ? WHERE SAY = ?");
+    update.bind(1, date);
+    update.bind(2, time);
+    update.bind(3, Vault::Kodla(key, current.text, {entry, date, time}));
+    update.bind(4, entry);
+    update.run();
+    SqliteStatement head(connection, "INSERT OR REPLACE INTO SURUM (SAY, KIMLIK, SAYAC, ONCEKI) VALUES (?, ?, ?, ?)");
+    head.bind(1, entry);
+    head.bind(2, current.id);
+    head.bind(3, qint64(current.counter));
+    head.bind(4, current.replaces);
+    head.run();
+    // The version that is current now is no longer an earlier one.
+    SqliteStatement out(connection, "DELETE FROM GECMIS WHERE KIMLIK = ? AND SAY = ?");
+    out.bind(1, current.id);
+    out.bind(2, entry);
+    out.run();
+}
+
+// The current version of `entry` as SURUM names it, in a file that has the table.
+VersionHead storedHead(const SqliteConnection& connection, qint64 entry) {
+    SqliteStatement head(connection, "SELECT KIMLIK, SAYAC, ONCEKI FROM SURUM WHERE SAY = ?");
+    head.bind(1, entry);
+    if (!head.step())
+        return {EntryHistory::firstVersionId(), 0, {}};
+    return {head.blob(0), quint64(head.integer(1)), head.blob(2)};
+}
+
+// The version of an entry that is current before an edit: its row and its id, counter and parents.
+struct CurrentVersion {
+    CurrentRow row;
+    VersionHead head;
+};
+
+// Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
+void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentVersion& old,
+                const EntryVersion& current, const QString& computer, const QString& replacedAt) {
+    EntryVersion replaced;
+    replaced.id = old.head.id;
+    replaced.counter = old.head.counter;
+    replaced.replaces = old.head.replaces;
+    replaced.date = old.row.date;
+    replaced.time = old.row.time;
+    replaced.text = Vault::coz(key, old.row.sealed, {entry, old.row.date, old.row.time});
+    replaced.replacedAt = replacedAt;
+    replaced.computer = computer;
+    insertVersion(connection, key, entry, replaced);
+    writeCurrentRow(connection, key, entry, old.row, current);
+}
+
+bool hasHistoryTables(const SqliteConnection& connection) {
+    return DiarySchema::hasTable(connection, "GECMIS") && DiarySchema::hasTable(connection, "SURUM");
+}
+} // namespace
+
+EntryHistory::EntryHistory(QString diaryPath)
+    : path_(std::move(diaryPath)) {}
+
+std::vector<EntryVersion> EntryHistory::versions(const DiaryKey& key, qint64 entry) const {
+    SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
+    std::vector<EntryVersion> found;
+    if (!hasHistoryTables(connection))
+        return found;
+    SqliteStatement rows(connection, "SELECT SIRA, KIMLIK, SAYAC, ONCEKI, VERI FROM GECMIS WHERE SAY = ?"
+                                     " ORDER BY SIRA DESC");
+    rows.bind(1, entry);
+    while (rows.step()) {
+        EntryVersion version;
+        version.sequence = rows.integer(0);
+        version.id = rows.blob(1);
+        version.counter = quint64(rows.integer(2));
+        version.replaces = rows.blob(3);
+        openVersion(key, entry, rows.blob(4), version);
+        found.push_back(std::move(version));
+    }
+    return found;
+}
+
+qint64 EntryHistory::countVersions(qint64 entry) const {
+    SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
+    if (!hasHistoryTables(connection))
+        return 0;
+    SqliteStatement count(connection, "SELECT count(*) FROM GECMIS WHERE SAY = ?");
+    count.bind(1, entry);
+    count.step();
+    return count.integer(0);
+}
+
+EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& date, const QString& time,
+                              const QString& text, const QString& computer, const QDateTime& replacedAt) const {
+    SqliteConnection connection(path_);
+    SqliteTransaction transaction(connection);
+    DiarySchema::bringUpToDate(connection);
+    const CurrentRow row = readCurrentRow(connection, entry);
+    const VersionHead replaced = storedHead(connection, entry);
+    EntryVersion current;
+    current.id = randomVersionId();
+    current.counter = replaced.counter + 1;
+    current.replaces = replaced.id;
+    current.date = date;
+    current.time = time;
+    current.text = text;
+    replaceRow(connection, key, entry, {row, replaced}, current, computer,
+               replacedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    transaction.commit();
+    return {replaced, current.head()};
+}
+
+void EntryHistory::replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
+                                  const EntryVersion& newCurrent, const QString& computer, const QString& replacedAt) {
+    requireWellFormed(newCurrent.head());
+    // A version that replaces another is never a first version.
+    if (newCurrent.id == firstVersionId())
+        throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
+    DiarySchema::bringUpToDate(connection);
+    const CurrentRow row = readCurrentRow(connection, entry);
+    replaceRow(connection, key, entry, {row, storedHead(connection, entry)}, newCurrent, computer, replacedAt);
+}
+
+void EntryHistory::addToHistory(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
+                                const EntryVersion& version) {
+    requireWellFormed(version.head());
+    DiarySchema::bringUpToDate(connection);
+    // The current version is not an earlier one as well.
+    if (currentVersion(connection, entry).id != version.id)
+        insertVersion(connection, key, entry, version);
+}
+
+VersionHead EntryHistory::currentVersion(const SqliteConnection& connection, qint64 entry) {
+    if (!entryExists(connection, entry))
+        throwNoEntry(entry);
+    if (!DiarySchema::hasTable(connection, "SURUM"))
+        return {firstVersionId(), 0, {}};
+    return storedHead(connection, entry);
+}
+
+bool EntryHistory::hasVersion(const SqliteConnection& connection, const QByteArray& id) {
+    if (!hasHistoryTables(connection))
+        return false;
+    SqliteStatement found(connection, "SELECT EXISTS (SELECT 1 FROM GECMIS WHERE KIMLIK = ?)"
+                                      " OR EXISTS (SELECT 1 FROM SURUM WHERE KIMLIK = ?)");
+    found.bind(1, id);
+    found.bind(2, id);
+    found.step();
+    return found.integer(0) != 0;
+}
+
+bool EntryHistory::hasVersion(const SqliteConnection& connection, qint64 entry, const QByteArray& id) {
+    if (!entryExists(connection, entry))
+        return false;
+    if (currentVersion(connection, entry).id == id)
+        return true;
+    if (!hasHistoryTables(connection))
+        return false;
+    SqliteStatement found(connection, "SELECT 1 FROM GECMIS WHERE KIMLIK = ? AND SAY = ?");
+    found.bind(1, id);
+    found.bind(2, entry);
+    return found.step();
+}

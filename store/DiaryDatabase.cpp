@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DiaryDatabase.h"
 
+#include "DiaryRecovery.h"
 #include "DiarySchema.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
@@ -265,6 +266,7 @@ void DiaryDatabase::replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newK
     DiarySchema::refuseNewer(connection);
     for (const SealedTable& table : DiarySchema::kSealedTables)
         resealTable(connection, table, oldKey, newKey);
+    DiaryRecovery::sealNewDiaryKey(connection, oldKey, newKey);
     if (OlderKeys::areKept(connection))
         OlderKeys::add(connection, newKey, oldKey);
     SqliteStatement admin(connection,

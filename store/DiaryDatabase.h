@@ -66,10 +66,11 @@ public:
     DiaryKeyPtr changePassword(const DiaryKey& oldKey, const QString& newPassword) const;
     // Re-seals every text of DiarySchema::kSealedTables from `oldKey` to `newKey` and rewrites the first Admin row
     // with `newRecord`, all in one transaction: on a failure or a crash the diary keeps either the old record and key
-    // or the new ones. An entry that does not open with `oldKey` is damaged already and is left as it is. A synced
-    // diary keeps `oldKey` among its older keys (OlderKeys), so that the sync files sealed under it still open.
-    // `alongside`, when given, writes more rows in the same transaction, so that they are kept with the new key or
-    // not at all (a join keeps the diary it joins and its folder so).
+    // or the new ones. The recovery key, when the diary has one, opens `newKey` from then on (DiaryRecovery). An entry
+    // that does not open with `oldKey` is damaged already and is left as it is. A synced diary keeps `oldKey` among its
+    // older keys (OlderKeys), so that the sync files sealed under it still open. `alongside`, when given, writes more
+    // rows in the same transaction, so that they are kept with the new key or not at all (a join keeps the diary it
+    // joins and its folder so).
     void replaceDiaryKey(const DiaryKey& oldKey, const DiaryKey& newKey, const QByteArray& newRecord,
                          const std::function<void(const SqliteConnection&)>& alongside = {}) const;
 

@@ -47,6 +47,10 @@ constexpr const char* kSteps[] = {
     // Which sync folder the installation's place was taken for, so that a diary pointed at another folder knows it
     // from a diary copied to another machine.
     "ALTER TABLE ESITLEME ADD COLUMN KLASOR BLOB;",
+    // The recovery key (DiaryRecovery): its public key sealed under the diary key, the diary key sealed to it, and the
+    // generation of the key, raised each time a new one is made.
+    "CREATE TABLE KURTARMA (id INTEGER PRIMARY KEY CHECK (id = 1), ACIK BLOB NOT NULL, ANAHTAR BLOB NOT NULL,"
+    " SAYAC INTEGER NOT NULL);",
 };
 static_assert(std::size(kSteps) == DiarySchema::kCurrentVersion);
 

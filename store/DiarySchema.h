@@ -41,10 +41,13 @@ namespace DiarySchema {
 //   3  the tables of sync: ESITLEME, KIMLIK, SILINEN, ESIT_KONUM, ESIT_AD, ESIT_ANAHTAR, ESIT_SOZLUK
 //   4  KIMLIK's index by file kept only for the entries not yet published
 //   5  ESITLEME.KLASOR: the sync folder the installation's place was taken for
-constexpr int kCurrentVersion = 5;
+//   6  KURTARMA: the recovery key's public key and the diary key sealed to it
+constexpr int kCurrentVersion = 6;
 
 // Every table that holds sealed texts; the password change walks them all. A table that a later version adds and
-// that holds sealed texts belongs here (a test fails otherwise).
+// that holds sealed texts belongs here (a test fails otherwise). KURTARMA is the one other: its public key is bytes,
+// not a text, and the diary key is sealed to it rather than under the diary key, so the password change seals it
+// again by DiaryRecovery::sealNewDiaryKey.
 inline const std::array kSealedTables{
     SealedTable{"HAYAT", "SAY, TARIH, SAAT", SealedKind::Entry, true},
     SealedTable{"TASLAK", "0, '', ''", SealedKind::Draft, false},

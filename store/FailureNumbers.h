@@ -31,11 +31,13 @@ constexpr int kNewerDiary = 9001;  // a diary of a newer layout than the program
 constexpr int kCopyStopped = 9002; // a copy of the diary stopped half-way because the session ended
 
 // The vault's own.
-constexpr int kDamagedRecord = 9101; // a password record that is damaged or foreign
-constexpr int kDamagedText = 9102;   // a sealed entry text that is damaged, moved or foreign
-constexpr int kOutOfMemory = 9103;   // no locked memory for a key
-constexpr int kNoEntryNumber = 9104; // an entry text to be sealed for a number no entry can have (below 1)
-constexpr int kKeyRevoked = 9105;    // a key wiped by a lock while work on another thread still held it
+constexpr int kDamagedRecord = 9101;    // a password record that is damaged or foreign
+constexpr int kDamagedText = 9102;      // a sealed entry text that is damaged, moved or foreign
+constexpr int kOutOfMemory = 9103;      // no locked memory for a key
+constexpr int kNoEntryNumber = 9104;    // an entry text to be sealed for a number no entry can have (below 1)
+constexpr int kKeyRevoked = 9105;       // a key wiped by a lock while work on another thread still held it
+constexpr int kNoRecoveryKey = 9106;    // a diary for which no recovery key was made
+constexpr int kWrongRecoveryKey = 9107; // a recovery key that is not the diary's, or a kept key pair swapped in
 
 // The spelling check's own.
 constexpr int kDictionaryUnreadable = 9211; // a spelling dictionary that cannot be read
@@ -47,7 +49,7 @@ constexpr std::array kAll{
     kSqliteReadOnly, kSqliteCorrupt, kSqliteCantOpen, kSqliteNotADatabase, kSqliteWriteFailed, kSqliteReadOnlyFolder,
     kTypeMismatch,   kNullValue,     kPrintFailure,   kNoPrinter,          kNoCurrentRow,      kProgramFile,
     kNewerDiary,     kDamagedRecord, kDamagedText,    kOutOfMemory,        kNoEntryNumber,     kDictionaryUnreadable,
-    kNotAWord,       kCopyStopped,   kKeyRevoked};
+    kNotAWord,       kCopyStopped,   kKeyRevoked,     kNoRecoveryKey,      kWrongRecoveryKey};
 
 constexpr bool allDistinct(const auto& numbers) {
     for (std::size_t i = 0; i < numbers.size(); ++i)

@@ -103,6 +103,8 @@ enum class SealedKind : quint8 {
     SyncedWords = 8,
     // A key announcement's proof, sealed under a key derived from a key the diary had before.
     SyncProof = 9,
+    // The public key of the diary's recovery key (DiaryRecovery), so that no one swaps in a key of their own.
+    RecoveryPublicKey = 11,
 };
 
 // What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its
@@ -133,7 +135,9 @@ using FailureNumber::kDamagedRecord;
 using FailureNumber::kDamagedText;
 using FailureNumber::kKeyRevoked;
 using FailureNumber::kNoEntryNumber;
+using FailureNumber::kNoRecoveryKey;
 using FailureNumber::kOutOfMemory;
+using FailureNumber::kWrongRecoveryKey;
 
 // Passwords are taken in Unicode NFC wherever they are typed, so that a letter typed precomposed or decomposed
 // by another input method opens the same diary.

@@ -6,7 +6,10 @@
 #include "Controls.h"
 #include "DiaryExport.h"
 #include "ExportFile.h"
+#include "FailureNumbers.h"
+#include "DiaryRecovery.h"
 #include "Failure.h"
+#include "RecoveryConfirmation.h"
 #include "RecoveryKeyPage.h"
 
 #include <QCloseEvent>
@@ -64,6 +67,20 @@ KurtarmaAnahtari::KurtarmaAnahtari(Services& services, QString keyText, QString 
     setFixedSize(size());
     Controls::centreOver(this, owner);
     TxtSonGrup->setFocus();
+}
+
+KurtarmaAnahtari* KurtarmaAnahtari::withNewKey(Services& services, const QString& diaryPath, const DiaryKey& key,
+                                               std::function<DiaryKeyPtr()> currentKey,
+                                               std::function<void()> afterClosing, const QWidget* owner) {
+    const RecoverySecret secret = DiaryRecovery(diaryPath).makeKey(key);
+    const auto keep = [diaryPath, currentKey = std::move(currentKey)] {
+        const DiaryKeyPtr key = currentKey();
+        if (!key)
+            throw Failure(FailureNumber::kKeyRevoked, QStringLiteral("Günlük kilitlendi; onay kaydedilemedi."));
+        RecoveryConfirmation::keep(diaryPath, *key);
+    };
+    return new KurtarmaAnahtari(services, RecoveryKey::format(secret), RecoveryKey::lastGroup(secret), keep,
+                                std::move(afterClosing), owner);
 }
 
 void KurtarmaAnahtari::buildLayout() {

@@ -6,6 +6,10 @@
 #include "Screen.h"
 
 #include <functional>
+#include <memory>
+
+class DiaryKey;
+using DiaryKeyPtr = std::shared_ptr<const DiaryKey>;
 
 class QLabel;
 class QLineEdit;
@@ -18,6 +22,12 @@ public:
     // and may throw a Failure; `afterClosing` runs once the screen closes, however it closes.
     KurtarmaAnahtari(Services& services, QString keyText, QString lastGroup, std::function<void()> keepConfirmation,
                      std::function<void()> afterClosing = {}, const QWidget* owner = nullptr);
+
+    // Makes a new recovery key for the diary at `diaryPath`, which `key` opens now, and the screen that shows it; the
+    // confirmation is kept under the key `currentKey` gives at that moment. A failure to make the key throws.
+    static KurtarmaAnahtari* withNewKey(Services& services, const QString& diaryPath, const DiaryKey& key,
+                                        std::function<DiaryKeyPtr()> currentKey,
+                                        std::function<void()> afterClosing = {}, const QWidget* owner = nullptr);
 
 public slots:
     void CmdYazdir_Click();

@@ -3,11 +3,14 @@
 
 #include "DiaryFiles.h"
 #include "DiaryDatabase.h"
+#include "DiaryRecovery.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "ProgramFolder.h"
 #include "RestoreLoss.h"
 #include "SyncRestore.h"
 #include "SyncSettings.h"
+#include "WeakPasswordQuestion.h"
 
 namespace {
 // What the restore of `copy` takes out of the diary, as the confirmation says it.
@@ -49,17 +52,97 @@ bool confirmedOverDamaged(Services& services, QWidget* parent, const QString& sh
                             .arg(ProgramFolder::kDamagedDiaryFileName));
 }
 
-DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy) {
-    // The restored diary opens only with the password of the copy's time.
-    const std::optional<QString> password = services.messages.askPassword(
-        parent, {QStringLiteral("Geri yüklenecek yedeğin şifresini yazın:"), QStringLiteral("Yedek Şifresi")});
-    if (!password)
-        return nullptr;
-    if (DiaryKeyPtr key = DiaryFiles::keyOfCopy(copy, *password))
-        return key;
-    services.messages.show(parent, {QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."),
-                                    QStringLiteral("Yedek Şifresi"), MessageButtons::Ok, MessageIcon::Critical});
-    return nullptr;
+namespace {
+const QString kCopyPasswordTitle = QStringLiteral("Yedek Şifresi");
+
+void refuse(Services& services, QWidget* parent, const QString& text, const QString& title) {
+    services.messages.show(parent, {text, title, MessageButtons::Ok, MessageIcon::Critical});
+}
+
+// The new password for a diary restored with its recovery key, asked twice as the first password is; nothing when it
+// is cancelled, empty, mistyped or a weak one the user does not take.
+std::optional<QString> newPassword(Services& services, QWidget* parent) {
+    const std::optional<QString> first = services.messages.askPassword(
+        parent, {QStringLiteral("Yedek, o zamanki kurtarma anahtarıyla açıldı. Geri yüklenecek günlük için yeni bir "
+                                "şifre yazın:"),
+                 QStringLiteral("Yeni Şifre")});
+    if (!first)
+        return std::nullopt;
+    if (first->isEmpty()) {
+        refuse(services, parent, QStringLiteral("Boş şifre belirleyemezsiniz. Günlüğünüz olduğu gibi kaldı."),
+               QStringLiteral("Boş Şifre!"));
+        return std::nullopt;
+    }
+    const std::optional<QString> again = services.messages.askPassword(
+        parent, {QStringLiteral("Yeni şifrenizi tekrar yazın:"), QStringLiteral("Yeni Şifre")});
+    if (!again)
+        return std::nullopt;
+    if (*again != *first) {
+        refuse(services, parent,
+               QStringLiteral("Lütfen Şifrenizi Tekrarlarken Dikkat ediniz. Günlüğünüz olduğu gibi kaldı."),
+               QStringLiteral("Tekrar Hatası!"));
+        return std::nullopt;
+    }
+    if (!WeakPasswordQuestion::allows(services, parent, *first))
+        return std::nullopt;
+    return first;
+}
+
+// The copy's key that the recovery key of its time opens; nothing when the text is no recovery key or not the
+// copy's.
+CopyOpening openedWithRecoveryKey(const QString& copy, const QString& typed) {
+    std::optional<RecoverySecret> secret = RecoveryKey::parse(typed);
+    if (!secret)
+        return {};
+    try {
+        DiaryKeyPtr key = DiaryRecovery(copy).openDiaryKey(*secret);
+        return {std::move(key), std::make_shared<const RecoverySecret>(std::move(*secret)), {}};
+    } catch (const Failure& failure) {
+        if (failure.number() != FailureNumber::kWrongRecoveryKey && failure.number() != FailureNumber::kNoRecoveryKey)
+            throw;
+        return {};
+    }
+}
+} // namespace
+
+CopyOpening copyKey(Services& services, QWidget* parent, const QString& copy) {
+    // The restored diary opens only with the password of the copy's time, or with the recovery key of that time.
+    const std::optional<QString> typed = services.messages.askPassword(
+        parent, {QStringLiteral("Geri yüklenecek yedeğin şifresini ya da o zamanki kurtarma anahtarını yazın:"),
+                 kCopyPasswordTitle});
+    if (!typed)
+        return {};
+    if (DiaryKeyPtr key = DiaryFiles::keyOfCopy(copy, *typed))
+        return {std::move(key), nullptr, {}};
+    CopyOpening opening = openedWithRecoveryKey(copy, *typed);
+    if (!opening.key) {
+        refuse(services, parent,
+               RecoveryKey::parse(*typed)
+                   ? QStringLiteral("Bu, yedeğin zamanındaki kurtarma anahtarı değil. Günlüğünüz "
+                                    "olduğu gibi kaldı.")
+                   : QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."),
+               kCopyPasswordTitle);
+        return {};
+    }
+    std::optional<QString> chosen = newPassword(services, parent);
+    if (!chosen)
+        return {};
+    opening.newPassword = std::move(*chosen);
+    return opening;
+}
+
+void keepNewPassword(Services& services, QWidget* parent, const QString& programFolder, const CopyOpening& opening) {
+    if (!opening.recovery)
+        return;
+    try {
+        DiaryRecovery(ProgramFolder(programFolder).diaryFile()).resetPassword(*opening.recovery, opening.newPassword);
+    } catch (const Failure& failure) {
+        refuse(services, parent,
+               QStringLiteral("Yedek geri yüklendi, ancak yeni şifre kaydedilemedi: %1\nGünlüğü girişte kurtarma "
+                              "anahtarınızla açıp yeni bir şifre belirleyebilirsiniz.")
+                   .arg(failure.description()),
+               QStringLiteral("Yeni Şifre"));
+    }
 }
 
 namespace {

@@ -7,6 +7,9 @@
 #include "Session.h"
 
 #include <QString>
+#include <memory>
+
+class RecoverySecret;
 
 class QWidget;
 
@@ -16,12 +19,24 @@ namespace RestoreSteps {
 // for Yes.
 bool confirmed(Services& services, QWidget* parent, const QString& shownTime, const QString& programFolder,
                const QString& copy);
-// Asks for the password of the copy at `copy` and returns the copy's key; null, after saying so, when the password
-// does not open it or none was given.
 // The same question for a copy that takes the place of a damaged diary, whose entries cannot be counted; it says
 // that the damaged file is kept.
 bool confirmedOverDamaged(Services& services, QWidget* parent, const QString& shownTime);
-DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy);
+
+// How a copy was opened: its key, and when the recovery key of the copy's time opened it, that key and the new
+// password chosen for the restored diary, whose old password the user does not know.
+struct CopyOpening {
+    DiaryKeyPtr key;
+    std::shared_ptr<const RecoverySecret> recovery;
+    QString newPassword;
+};
+// Asks for the password of the copy at `copy`, or the recovery key of its time, and returns the copy's key; no key,
+// after saying so, when neither opens it or nothing was given. A copy opened with its recovery key asks for the new
+// password at once, before anything is replaced.
+CopyOpening copyKey(Services& services, QWidget* parent, const QString& copy);
+// After the restore of a copy its recovery key opened: the restored diary in `programFolder` takes the new password.
+// A failure says so; the restored diary stays and opens with the recovery key as before.
+void keepNewPassword(Services& services, QWidget* parent, const QString& programFolder, const CopyOpening& opening);
 // Puts the copy at `copy`, open with `copyKey`, in place of the diary in `programFolder`, open with `sessionKey`,
 // and keeps the replaced diary beside it. A diary that synced hands a restored copy of itself its keys, so that what
 // it wrote under a later password still opens, and its sync folder and computer name, before the copy takes its

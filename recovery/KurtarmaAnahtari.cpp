@@ -123,7 +123,11 @@ void KurtarmaAnahtari::buildLayout() {
     layout->addWidget(CmdOnayla, 4, 2);
     layout->addWidget(LblDurum, 5, 0, 1, 2);
     layout->addWidget(CmdSonra, 5, 2);
-    LblAciklama->setMinimumWidth(LblAnahtar->sizeHint().width());
+    // Room beside the key, and for two lines of outcome, so that nothing moves when one is told.
+    LblAnahtar->setMinimumWidth(LblAnahtar->sizeHint().width() + 4 * LblAnahtar->fontMetrics().averageCharWidth());
+    LblAnahtar->setMinimumHeight(LblAnahtar->sizeHint().height() * 3 / 2);
+    LblAciklama->setMinimumWidth(LblAnahtar->minimumWidth());
+    LblDurum->setMinimumHeight(2 * LblDurum->fontMetrics().lineSpacing());
 }
 
 void KurtarmaAnahtari::CmdYazdir_Click() {

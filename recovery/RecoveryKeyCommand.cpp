@@ -76,10 +76,12 @@ void remindAtLogin(CapabilityHost& host) {
 
 void addRecoveryKeyCommand(CapabilityHost& host) {
     remindAtLogin(host);
-    host.commands.add({.name = QStringLiteral("KurtarmaAnahtariAction"),
-                       .caption = QStringLiteral("&Kurtarma anahtarı..."),
-                       .menu = CommandMenu::Tools,
-                       .run = [&host](QWidget* window) {
-                           runReportingFailures(host.services, window, [&] { makeKey(host, window); });
-                       }});
+    host.commands.add(
+        {.name = QStringLiteral("KurtarmaAnahtariAction"),
+         .caption = QStringLiteral("&Kurtarma anahtarı..."),
+         .menu = CommandMenu::Tools,
+         .run =
+             [&host](QWidget* window) { runReportingFailures(host.services, window, [&] { makeKey(host, window); }); },
+         // Seldom wanted: the menu bar's Araçlar holds it, the right click's menu stays short.
+         .inContextMenu = false});
 }

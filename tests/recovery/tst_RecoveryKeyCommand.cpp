@@ -31,7 +31,7 @@ class TestRecoveryKeyCommand final : public QObject {
     Q_OBJECT
 private slots:
     void command_asksThePasswordFirst_aCancelOrAWrongOneMakesNothing() {
-        ProgramFixture program;
+        ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
         QVERIFY(program.openMain());
         const DiaryRecovery recovery(program.diary.databasePath());
         program.fakes.messages.answerNextPassword(std::nullopt);
@@ -47,7 +47,7 @@ private slots:
     }
 
     void rightPassword_showsANewKey_andANewerOneMakesTheOldOneOpenNothing() {
-        ProgramFixture program;
+        ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
         QVERIFY(program.openMain());
         const DiaryRecovery recovery(program.diary.databasePath());
         program.fakes.messages.answerNextPassword(ProgramFixture::kPassword);
@@ -76,7 +76,7 @@ private slots:
     }
 
     void noticesLine_remindsOnceADay_untilAKeyIsConfirmed() {
-        ProgramFixture program;
+        ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
         QSignalSpy told(&program.program.session(), &Session::told);
         const auto reminders = [&told] {
             return std::count_if(told.cbegin(), told.cend(), [](const QList<QVariant>& line) {
@@ -115,7 +115,7 @@ private slots:
     }
 
     void keyScreen_closesWithTheSession() {
-        ProgramFixture program;
+        ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
         QVERIFY(program.openMain());
         program.fakes.messages.answerNextPassword(ProgramFixture::kPassword);
         program.runCommand(QStringLiteral("KurtarmaAnahtariAction"));

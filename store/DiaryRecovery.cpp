@@ -165,6 +165,10 @@ bool DiaryRecovery::hasKey(const DiaryKey& key) const {
     return readPublicKey(SqliteConnection(path_, SqliteConnection::Mode::ReadOnly), key).has_value();
 }
 
+bool DiaryRecovery::hasRecord() const {
+    return readRow(SqliteConnection(path_, SqliteConnection::Mode::ReadOnly)).has_value();
+}
+
 RecoverySecret DiaryRecovery::makeKey(const DiaryKey& key) const {
     RecoverySecret secret = RecoverySecret::random();
     const KeyPair pair = derivePair(secret);

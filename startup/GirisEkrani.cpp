@@ -160,7 +160,7 @@ void GirisEkrani::refuseWrongPassword() {
 }
 
 void GirisEkrani::offerRecovery() {
-    if (!DiaryRecovery(ProgramFolder(programFolder()).diaryFile()).isMade()) {
+    if (!DiaryRecovery(ProgramFolder(programFolder()).diaryFile()).hasRecord()) {
         showMessage({QStringLiteral("Bu günlük için bir kurtarma anahtarı oluşturulmamış, bu yüzden şifre olmadan "
                                     "açılamaz. Şifrenizi hatırlayıp giriş yaptığınızda Araçlar menüsündeki "
                                     "\"Kurtarma anahtarı...\" komutuyla bir kurtarma anahtarı oluşturun; bir "

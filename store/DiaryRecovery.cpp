@@ -157,10 +157,6 @@ PasswordCost costToKeep(const DiaryDatabase& database) {
 DiaryRecovery::DiaryRecovery(QString diaryPath)
     : path_(std::move(diaryPath)) {}
 
-bool DiaryRecovery::isMade() const {
-    return readRow(SqliteConnection(path_, SqliteConnection::Mode::ReadOnly)).has_value();
-}
-
 bool DiaryRecovery::hasKey(const DiaryKey& key) const {
     return readPublicKey(SqliteConnection(path_, SqliteConnection::Mode::ReadOnly), key).has_value();
 }

@@ -28,9 +28,6 @@ class DiaryRecovery final {
 public:
     explicit DiaryRecovery(QString diaryPath);
 
-    // Whether a recovery key was made for the diary at all, asked before any key is known (at the login): a kept
-    // record counts, whether or not it opens.
-    bool isMade() const;
     // Whether the diary holds a recovery key whose public key opens with `key`.
     bool hasKey(const DiaryKey& key) const;
     // Whether a recovery key was made for the diary, as the login asks before the user types one: without the diary

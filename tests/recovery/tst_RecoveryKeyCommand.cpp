@@ -37,12 +37,12 @@ private slots:
         program.fakes.messages.answerNextPassword(std::nullopt);
         program.runCommand(QStringLiteral("KurtarmaAnahtariAction"));
         QCOMPARE(program.fakes.messages.passwordQuestions().size(), 1);
-        QVERIFY(!recovery.isMade());
+        QVERIFY(!recovery.hasRecord());
         program.fakes.messages.answerNextPassword(QStringLiteral("yanlış"));
         program.runCommand(QStringLiteral("KurtarmaAnahtariAction"));
         QCOMPARE(program.fakes.messages.texts().constLast(),
                  QStringLiteral("Şifreniz Yanlış. Kurtarma anahtarı oluşturulmadı."));
-        QVERIFY(!recovery.isMade());
+        QVERIFY(!recovery.hasRecord());
         QVERIFY(!ProgramFixture::screen(kKeyScreen));
     }
 

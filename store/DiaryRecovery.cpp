@@ -50,6 +50,11 @@ KeyPair derivePair(const RecoverySecret& secret) {
     return pair;
 }
 
+// The public key alone; the secret half is wiped before it returns.
+QByteArray publicKeyOf(const RecoverySecret& secret) {
+    return derivePair(secret).publicKey;
+}
+
 QByteArray associatedData(qint64 generation) {
     QByteArray data(1, char(SealedKind::RecoveryPublicKey));
     data.append("KURTARMA");
@@ -167,12 +172,12 @@ bool DiaryRecovery::hasRecord() const {
 
 RecoverySecret DiaryRecovery::makeKey(const DiaryKey& key) const {
     RecoverySecret secret = RecoverySecret::random();
-    const KeyPair pair = derivePair(secret);
+    const QByteArray publicKey = publicKeyOf(secret);
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::bringUpToDate(connection);
     const std::optional<Row> kept = readRow(connection);
-    writeRow(connection, key, pair.publicKey, kept ? kept->generation + 1 : 1);
+    writeRow(connection, key, publicKey, kept ? kept->generation + 1 : 1);
     transaction.commit();
     return secret;
 }

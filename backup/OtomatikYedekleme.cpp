@@ -241,8 +241,8 @@ void OtomatikYedekleme::CmdGeriYukle_Click() {
 }
 
 void OtomatikYedekleme::restore(const QString& copy, const RestoreSteps::CopyOpening& opening) {
-    const bool syncing = RestoreSteps::replaceDiary(programFolder(), copy, session_.key(), *opening.key);
-    RestoreSteps::keepNewPassword(services_, this, programFolder(), opening);
+    const bool syncing =
+        RestoreSteps::replaceDiary(programFolder(), copy, session_.key(), *opening.key, opening.newPassword);
     RestoreSteps::tellDone(services_, this, syncing);
     unload();
     session_.end(Session::End::Restore);

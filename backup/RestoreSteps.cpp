@@ -96,7 +96,7 @@ CopyOpening openedWithRecoveryKey(const QString& copy, const QString& typed) {
         return {};
     try {
         DiaryKeyPtr key = DiaryRecovery(copy).openDiaryKey(*secret);
-        return {std::move(key), std::make_shared<const RecoverySecret>(std::move(*secret)), {}};
+        return {std::move(key), NewPassword{std::make_shared<const RecoverySecret>(std::move(*secret)), {}}};
     } catch (const Failure& failure) {
         if (failure.number() != FailureNumber::kWrongRecoveryKey && failure.number() != FailureNumber::kNoRecoveryKey)
             throw;
@@ -113,7 +113,7 @@ CopyOpening copyKey(Services& services, QWidget* parent, const QString& copy) {
     if (!typed)
         return {};
     if (DiaryKeyPtr key = DiaryFiles::keyOfCopy(copy, *typed))
-        return {std::move(key), nullptr, {}};
+        return {std::move(key), std::nullopt};
     CopyOpening opening = openedWithRecoveryKey(copy, *typed);
     if (!opening.key) {
         refuse(services, parent,
@@ -127,22 +127,8 @@ CopyOpening copyKey(Services& services, QWidget* parent, const QString& copy) {
     std::optional<QString> chosen = newPassword(services, parent);
     if (!chosen)
         return {};
-    opening.newPassword = std::move(*chosen);
+    opening.newPassword->password = std::move(*chosen);
     return opening;
-}
-
-void keepNewPassword(Services& services, QWidget* parent, const QString& programFolder, const CopyOpening& opening) {
-    if (!opening.recovery)
-        return;
-    try {
-        DiaryRecovery(ProgramFolder(programFolder).diaryFile()).resetPassword(*opening.recovery, opening.newPassword);
-    } catch (const Failure& failure) {
-        refuse(services, parent,
-               QStringLiteral("Yedek geri yüklendi, ancak yeni şifre kaydedilemedi: %1\nGünlüğü girişte kurtarma "
-                              "anahtarınızla açıp yeni bir şifre belirleyebilirsiniz.")
-                   .arg(failure.description()),
-               QStringLiteral("Yeni Şifre"));
-    }
 }
 
 namespace {
@@ -178,6 +164,14 @@ void keepSyncing(const QString& restored, const DiaryKey& copyKey, const std::op
     }
 }
 
+// Gives the copy at `restored` the new password, when it takes one; returns its key from then on, or nothing when it
+// keeps its own.
+DiaryKeyPtr withNewPassword(const QString& restored, const std::optional<NewPassword>& newPassword) {
+    if (!newPassword)
+        return nullptr;
+    return DiaryRecovery(restored).resetPassword(*newPassword->recovery, newPassword->password);
+}
+
 // Hands the replaced diary's keys and sync settings to the restored copy at `restored`, before it is renamed into
 // place: a power cut then leaves the replaced diary in place, or the restored one with them, never the restored one
 // without the keys while the next login lets go of the only diary that held them.
@@ -196,14 +190,17 @@ void handOver(const QString& restored, const DiaryKey& copyKey, const SyncRestor
 } // namespace
 
 bool replaceDiary(const QString& programFolder, const QString& copy, const DiaryKeyPtr& sessionKey,
-                  const DiaryKey& copyKey) {
+                  const DiaryKey& copyKey, const std::optional<NewPassword>& newPassword) {
     const QString diary = ProgramFolder(programFolder).diaryFile();
     const std::optional<SyncSettings> replacedSettings = sessionKey ? syncSettingsOf(diary, *sessionKey) : std::nullopt;
     const SyncRestore::HeldKeys keys = syncKeysOf(diary, sessionKey);
     DiaryFiles::keepDiaryBeforeRestore(programFolder);
-    DiaryFiles::restoreFrom(programFolder, copy,
-                            [&](const QString& restored) { handOver(restored, copyKey, keys, replacedSettings); });
-    const std::optional<SyncSettings> restored = syncSettingsOf(diary, copyKey);
+    DiaryKeyPtr newKey;
+    DiaryFiles::restoreFrom(programFolder, copy, [&](const QString& restored) {
+        handOver(restored, copyKey, keys, replacedSettings);
+        newKey = withNewPassword(restored, newPassword);
+    });
+    const std::optional<SyncSettings> restored = syncSettingsOf(diary, newKey ? *newKey : copyKey);
     return restored && restored->isOn();
 }
 
@@ -224,10 +221,14 @@ void tellDone(Services& services, QWidget* parent, bool syncFolderSet) {
          syncFolderSet);
 }
 
-bool replaceDamagedDiary(const QString& programFolder, const QString& copy, const DiaryKey& copyKey) {
+bool replaceDamagedDiary(const QString& programFolder, const QString& copy, const DiaryKey& copyKey,
+                         const std::optional<NewPassword>& newPassword) {
     DiaryFiles::keepDamagedDiary(programFolder);
-    DiaryFiles::restoreFrom(programFolder, copy);
-    const std::optional<SyncSettings> restored = syncSettingsOf(ProgramFolder(programFolder).diaryFile(), copyKey);
+    DiaryKeyPtr newKey;
+    DiaryFiles::restoreFrom(programFolder, copy,
+                            [&](const QString& restored) { newKey = withNewPassword(restored, newPassword); });
+    const std::optional<SyncSettings> restored =
+        syncSettingsOf(ProgramFolder(programFolder).diaryFile(), newKey ? *newKey : copyKey);
     return restored && restored->isOn();
 }
 

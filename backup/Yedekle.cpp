@@ -88,9 +88,8 @@ void Yedekle::backUp() {
 
 void Yedekle::restore(const QString& shownStamp, const RestoreSteps::CopyOpening& opening) {
     const bool syncing = RestoreSteps::replaceDiary(programFolder(), ProgramFolder(programFolder()).backupFile(),
-                                                    session_.key(), *opening.key);
+                                                    session_.key(), *opening.key, opening.newPassword);
     DiaryDatabase::inFolder(programFolder()).addBackupStamp(shownStamp);
-    RestoreSteps::keepNewPassword(services_, this, programFolder(), opening);
     RestoreSteps::tellDone(services_, this, syncing);
     unload();
     session_.end(Session::End::Restore);

@@ -64,8 +64,8 @@ bool restore(Services& services, QWidget* parent, const Offer& offer) {
         const RestoreSteps::CopyOpening opening = RestoreSteps::copyKey(services, parent, offer.copy.path);
         if (!opening.key)
             return false;
-        const bool syncing = RestoreSteps::replaceDamagedDiary(services.programFolder, offer.copy.path, *opening.key);
-        RestoreSteps::keepNewPassword(services, parent, services.programFolder, opening);
+        const bool syncing = RestoreSteps::replaceDamagedDiary(services.programFolder, offer.copy.path, *opening.key,
+                                                               opening.newPassword);
         RestoreSteps::tellDamagedReplaced(services, parent, syncing);
         return true;
     } catch (const Failure& failure) {

@@ -234,13 +234,15 @@ void OtomatikYedekleme::CmdGeriYukle_Click() {
     if (!RestoreSteps::confirmed(services_, this, when, programFolder(), copy))
         return;
     runReportingFailures(services_, this, [this, &copy] {
-        if (const DiaryKeyPtr key = RestoreSteps::copyKey(services_, this, copy))
-            restore(copy, *key);
+        const RestoreSteps::CopyOpening opening = RestoreSteps::copyKey(services_, this, copy);
+        if (opening.key)
+            restore(copy, opening);
     });
 }
 
-void OtomatikYedekleme::restore(const QString& copy, const DiaryKey& copyKey) {
-    const bool syncing = RestoreSteps::replaceDiary(programFolder(), copy, session_.key(), copyKey);
+void OtomatikYedekleme::restore(const QString& copy, const RestoreSteps::CopyOpening& opening) {
+    const bool syncing =
+        RestoreSteps::replaceDiary(programFolder(), copy, session_.key(), *opening.key, opening.newPassword);
     RestoreSteps::tellDone(services_, this, syncing);
     unload();
     session_.end(Session::End::Restore);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CopyChecks.h"
+#include "RestoreSteps.h"
 #include "Screen.h"
 #include "Session.h"
 
@@ -53,7 +54,7 @@ private:
     bool isRefused(const QString& folder);
     // Keeps a change of the settings; says so when it cannot.
     bool change(const std::function<void(struct AutoBackupSettings&)>& change);
-    void restore(const QString& copy, const DiaryKey& copyKey);
+    void restore(const QString& copy, const RestoreSteps::CopyOpening& opening);
 
     Session& session_;
     AutoBackup& backups_;

@@ -3,11 +3,14 @@
 
 #include "DiaryFiles.h"
 #include "DiaryDatabase.h"
+#include "DiaryRecovery.h"
 #include "Failure.h"
+#include "FailureNumbers.h"
 #include "ProgramFolder.h"
 #include "RestoreLoss.h"
 #include "SyncRestore.h"
 #include "SyncSettings.h"
+#include "WeakPasswordQuestion.h"
 
 namespace {
 // What the restore of `copy` takes out of the diary, as the confirmation says it.
@@ -54,17 +57,83 @@ bool confirmedOverDamaged(Services& services, QWidget* parent, const QString& sh
                             .arg(ProgramFolder::kDamagedDiaryFileName));
 }
 
-DiaryKeyPtr copyKey(Services& services, QWidget* parent, const QString& copy) {
-    // The restored diary opens only with the password of the copy's time.
-    const std::optional<QString> password = services.messages.askPassword(
-        parent, {QStringLiteral("Geri yüklenecek yedeğin şifresini yazın:"), QStringLiteral("Yedek Şifresi")});
-    if (!password)
-        return nullptr;
-    if (DiaryKeyPtr key = DiaryFiles::keyOfCopy(copy, *password))
-        return key;
-    services.messages.show(parent, {QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."),
-                                    QStringLiteral("Yedek Şifresi"), MessageButtons::Ok, MessageIcon::Critical});
-    return nullptr;
+namespace {
+const QString kCopyPasswordTitle = QStringLiteral("Yedek Şifresi");
+
+void refuse(Services& services, QWidget* parent, const QString& text, const QString& title) {
+    services.messages.show(parent, {text, title, MessageButtons::Ok, MessageIcon::Critical});
+}
+
+// The new password for a diary restored with its recovery key, asked twice as the first password is; nothing when it
+// is cancelled, empty, mistyped or a weak one the user does not take.
+std::optional<QString> newPassword(Services& services, QWidget* parent) {
+    const std::optional<QString> first = services.messages.askPassword(
+        parent, {QStringLiteral("Yedek, o zamanki kurtarma anahtarıyla açıldı. Geri yüklenecek günlük için yeni bir "
+                                "şifre yazın:"),
+                 QStringLiteral("Yeni Şifre")});
+    if (!first)
+        return std::nullopt;
+    if (first->isEmpty()) {
+        refuse(services, parent, QStringLiteral("Boş şifre belirleyemezsiniz. Günlüğünüz olduğu gibi kaldı."),
+               QStringLiteral("Boş Şifre!"));
+        return std::nullopt;
+    }
+    const std::optional<QString> again = services.messages.askPassword(
+        parent, {QStringLiteral("Yeni şifrenizi tekrar yazın:"), QStringLiteral("Yeni Şifre")});
+    if (!again)
+        return std::nullopt;
+    if (*again != *first) {
+        refuse(services, parent,
+               QStringLiteral("Lütfen Şifrenizi Tekrarlarken Dikkat ediniz. Günlüğünüz olduğu gibi kaldı."),
+               QStringLiteral("Tekrar Hatası!"));
+        return std::nullopt;
+    }
+    if (!WeakPasswordQuestion::allows(services, parent, *first))
+        return std::nullopt;
+    return first;
+}
+
+// The copy's key that the recovery key of its time opens; nothing when the text is no recovery key or not the
+// copy's.
+CopyOpening openedWithRecoveryKey(const QString& copy, const QString& typed) {
+    std::optional<RecoverySecret> secret = RecoveryKey::parse(typed);
+    if (!secret)
+        return {};
+    try {
+        DiaryKeyPtr key = DiaryRecovery(copy).openDiaryKey(*secret);
+        return {std::move(key), NewPassword{std::make_shared<const RecoverySecret>(std::move(*secret)), {}}};
+    } catch (const Failure& failure) {
+        if (failure.number() != FailureNumber::kWrongRecoveryKey && failure.number() != FailureNumber::kNoRecoveryKey)
+            throw;
+        return {};
+    }
+}
+} // namespace
+
+CopyOpening copyKey(Services& services, QWidget* parent, const QString& copy) {
+    // The restored diary opens only with the password of the copy's time, or with the recovery key of that time.
+    const std::optional<QString> typed = services.messages.askPassword(
+        parent, {QStringLiteral("Geri yüklenecek yedeğin şifresini ya da o zamanki kurtarma anahtarını yazın:"),
+                 kCopyPasswordTitle});
+    if (!typed)
+        return {};
+    if (DiaryKeyPtr key = DiaryFiles::keyOfCopy(copy, *typed))
+        return {std::move(key), std::nullopt};
+    CopyOpening opening = openedWithRecoveryKey(copy, *typed);
+    if (!opening.key) {
+        refuse(services, parent,
+               RecoveryKey::parse(*typed)
+                   ? QStringLiteral("Bu, yedeğin zamanındaki kurtarma anahtarı değil. Günlüğünüz "
+                                    "olduğu gibi kaldı.")
+                   : QStringLiteral("Yedeğin şifresi bu değil. Günlüğünüz olduğu gibi kaldı."),
+               kCopyPasswordTitle);
+        return {};
+    }
+    std::optional<QString> chosen = newPassword(services, parent);
+    if (!chosen)
+        return {};
+    opening.newPassword->password = std::move(*chosen);
+    return opening;
 }
 
 namespace {
@@ -100,6 +169,14 @@ void keepSyncing(const QString& restored, const DiaryKey& copyKey, const std::op
     }
 }
 
+// Gives the copy at `restored` the new password, when it takes one; returns its key from then on, or nothing when it
+// keeps its own.
+DiaryKeyPtr withNewPassword(const QString& restored, const std::optional<NewPassword>& newPassword) {
+    if (!newPassword)
+        return nullptr;
+    return DiaryRecovery(restored).resetPassword(*newPassword->recovery, newPassword->password);
+}
+
 // Hands the replaced diary's keys and sync settings to the restored copy at `restored`, before it is renamed into
 // place: a power cut then leaves the replaced diary in place, or the restored one with them, never the restored one
 // without the keys while the next login lets go of the only diary that held them.
@@ -118,14 +195,17 @@ void handOver(const QString& restored, const DiaryKey& copyKey, const SyncRestor
 } // namespace
 
 bool replaceDiary(const QString& programFolder, const QString& copy, const DiaryKeyPtr& sessionKey,
-                  const DiaryKey& copyKey) {
+                  const DiaryKey& copyKey, const std::optional<NewPassword>& newPassword) {
     const QString diary = ProgramFolder(programFolder).diaryFile();
     const std::optional<SyncSettings> replacedSettings = sessionKey ? syncSettingsOf(diary, *sessionKey) : std::nullopt;
     const SyncRestore::HeldKeys keys = syncKeysOf(diary, sessionKey);
     DiaryFiles::keepDiaryBeforeRestore(programFolder);
-    DiaryFiles::restoreFrom(programFolder, copy,
-                            [&](const QString& restored) { handOver(restored, copyKey, keys, replacedSettings); });
-    const std::optional<SyncSettings> restored = syncSettingsOf(diary, copyKey);
+    DiaryKeyPtr newKey;
+    DiaryFiles::restoreFrom(programFolder, copy, [&](const QString& restored) {
+        handOver(restored, copyKey, keys, replacedSettings);
+        newKey = withNewPassword(restored, newPassword);
+    });
+    const std::optional<SyncSettings> restored = syncSettingsOf(diary, newKey ? *newKey : copyKey);
     return restored && restored->isOn();
 }
 
@@ -146,10 +226,14 @@ void tellDone(Services& services, QWidget* parent, bool syncFolderSet) {
          syncFolderSet);
 }
 
-bool replaceDamagedDiary(const QString& programFolder, const QString& copy, const DiaryKey& copyKey) {
+bool replaceDamagedDiary(const QString& programFolder, const QString& copy, const DiaryKey& copyKey,
+                         const std::optional<NewPassword>& newPassword) {
     DiaryFiles::keepDamagedDiary(programFolder);
-    DiaryFiles::restoreFrom(programFolder, copy);
-    const std::optional<SyncSettings> restored = syncSettingsOf(ProgramFolder(programFolder).diaryFile(), copyKey);
+    DiaryKeyPtr newKey;
+    DiaryFiles::restoreFrom(programFolder, copy,
+                            [&](const QString& restored) { newKey = withNewPassword(restored, newPassword); });
+    const std::optional<SyncSettings> restored =
+        syncSettingsOf(ProgramFolder(programFolder).diaryFile(), newKey ? *newKey : copyKey);
     return restored && restored->isOn();
 }
 

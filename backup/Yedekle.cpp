@@ -66,8 +66,10 @@ void Yedekle::Command2_Click() {
                                  ProgramFolder(programFolder()).backupFile()))
         return;
     runReportingFailures(services_, this, [this, &shownStamp] {
-        if (const DiaryKeyPtr key = RestoreSteps::copyKey(services_, this, ProgramFolder(programFolder()).backupFile()))
-            restore(shownStamp, *key);
+        const RestoreSteps::CopyOpening opening =
+            RestoreSteps::copyKey(services_, this, ProgramFolder(programFolder()).backupFile());
+        if (opening.key)
+            restore(shownStamp, opening);
     });
 }
 
@@ -84,9 +86,9 @@ void Yedekle::backUp() {
     unload();
 }
 
-void Yedekle::restore(const QString& shownStamp, const DiaryKey& copyKey) {
+void Yedekle::restore(const QString& shownStamp, const RestoreSteps::CopyOpening& opening) {
     const bool syncing = RestoreSteps::replaceDiary(programFolder(), ProgramFolder(programFolder()).backupFile(),
-                                                    session_.key(), copyKey);
+                                                    session_.key(), *opening.key, opening.newPassword);
     DiaryDatabase::inFolder(programFolder()).addBackupStamp(shownStamp);
     RestoreSteps::tellDone(services_, this, syncing);
     unload();

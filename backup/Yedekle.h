@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Session.h"
+#include "RestoreSteps.h"
 #include "Screen.h"
 
 class QLabel;
@@ -30,7 +31,7 @@ public slots:
 private:
     void backUp();
     // Keeps the diary it replaces beside it, then restores the backup and goes back to the login.
-    void restore(const QString& shownStamp, const DiaryKey& copyKey);
+    void restore(const QString& shownStamp, const RestoreSteps::CopyOpening& opening);
 
     Session& session_;
 };

@@ -9,6 +9,7 @@
 #include "Form1.h"
 #include "GirisEkrani.h"
 #include "Hakkinda.h"
+#include "RecoveryKeyCommand.h"
 #include "SearchCommands.h"
 #include "Sifreilk.h"
 #include "StatisticsCommands.h"
@@ -38,6 +39,7 @@ DiaryProgram::DiaryProgram(Services& services)
     sync_ = std::make_unique<DiarySync>(host_);
     commands_.startGroup();
     lock_ = std::make_unique<DiaryLock>(host_);
+    addRecoveryKeyCommand(host_);
     commands_.startGroup();
     addSpellingCommands(host_);
     commands_.startGroup();

@@ -61,10 +61,11 @@ bool restore(Services& services, QWidget* parent, const Offer& offer) {
     if (!RestoreSteps::confirmedOverDamaged(services, parent, shown(offer.copy.moment)))
         return false;
     try {
-        const DiaryKeyPtr key = RestoreSteps::copyKey(services, parent, offer.copy.path);
-        if (!key)
+        const RestoreSteps::CopyOpening opening = RestoreSteps::copyKey(services, parent, offer.copy.path);
+        if (!opening.key)
             return false;
-        const bool syncing = RestoreSteps::replaceDamagedDiary(services.programFolder, offer.copy.path, *key);
+        const bool syncing = RestoreSteps::replaceDamagedDiary(services.programFolder, offer.copy.path, *opening.key,
+                                                               opening.newPassword);
         RestoreSteps::tellDamagedReplaced(services, parent, syncing);
         return true;
     } catch (const Failure& failure) {

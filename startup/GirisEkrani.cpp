@@ -5,7 +5,9 @@
 #include "Controls.h"
 #include "DamagedDiary.h"
 #include "DiaryHealth.h"
+#include "DiaryRecovery.h"
 #include "Failure.h"
+#include "KurtarmaGirisi.h"
 #include "FailureReport.h"
 #include "PasswordBox.h"
 #include "PictureButton.h"
@@ -15,6 +17,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <future>
@@ -146,6 +149,50 @@ void GirisEkrani::refuseWrongPassword() {
     showMessage({QStringLiteral("Şifreniz Yanlış."), QStringLiteral("Hatalı Şifre"), MessageButtons::Ok,
                  MessageIcon::Critical});
     refuse();
+    if (++wrongInARow_ < kWrongBeforeRecovery)
+        return;
+    wrongInARow_ = 0;
+    if (showMessage({QStringLiteral("Şifrenizi mi unuttunuz? Kurtarma anahtarınızla günlüğü açıp yeni bir şifre "
+                                    "belirleyebilirsiniz."),
+                     QStringLiteral("Şifremi Unuttum"), MessageButtons::YesNo, MessageIcon::None, MessageAnswer::No}) ==
+        MessageAnswer::Yes)
+        offerRecovery();
+}
+
+void GirisEkrani::offerRecovery() {
+    if (!DiaryRecovery(ProgramFolder(programFolder()).diaryFile()).hasRecord()) {
+        showMessage({QStringLiteral("Bu günlük için bir kurtarma anahtarı oluşturulmamış, bu yüzden şifre olmadan "
+                                    "açılamaz. Şifrenizi hatırlayıp giriş yaptığınızda Araçlar menüsündeki "
+                                    "\"Kurtarma anahtarı...\" komutuyla bir kurtarma anahtarı oluşturun; bir "
+                                    "dahaki sefere günlüğü onunla açabilirsiniz."),
+                     QStringLiteral("Kurtarma Anahtarı Yok"), MessageButtons::Ok, MessageIcon::Information});
+        return;
+    }
+    // The login waits behind, hidden, and comes back when the recovery is cancelled.
+    auto* recovery = new KurtarmaGirisi(
+        services_,
+        [self = QPointer<GirisEkrani>(this)](DiaryKeyPtr key) {
+            if (self)
+                self->openWithRecoveredKey(std::move(key));
+        },
+        [self = QPointer<GirisEkrani>(this)] {
+            if (self) {
+                self->show();
+                self->activateWindow();
+                self->Text1->setFocus();
+            }
+        });
+    recovery->show();
+    recovery->raise();
+    recovery->activateWindow();
+    hide();
+}
+
+void GirisEkrani::openWithRecoveredKey(DiaryKeyPtr key) {
+    runReportingFailures(services_, nullptr, [&] {
+        navigator_.openMain(std::move(key));
+        unload();
+    });
 }
 
 void GirisEkrani::prepareMain() {

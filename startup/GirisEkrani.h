@@ -47,6 +47,9 @@ private:
     void rescue(const QString& reason);
     // The described box for a password that does not open a whole record of a sound file.
     void refuseWrongPassword();
+    // After the third wrong password in a row: the recovery key opens the diary with a new password.
+    void offerRecovery();
+    void openWithRecoveredKey(DiaryKeyPtr key);
     void refuse();
 
     Navigator& navigator_;
@@ -57,4 +60,6 @@ private:
     QPushButton* Command1;
     QPushButton* Command2;
     WindowDrag drag_{this};
+    static constexpr int kWrongBeforeRecovery = 3;
+    int wrongInARow_ = 0;
 };

@@ -5,6 +5,8 @@
 #include "ClassicFont.h"
 #include "Controls.h"
 #include "DiaryDatabase.h"
+#include "Failure.h"
+#include "KurtarmaAnahtari.h"
 #include "PasswordBox.h"
 #include "Vault.h"
 #include "WeakPasswordQuestion.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Controls;
@@ -127,9 +130,48 @@ void Sifreilk::storePassword() {
         Text2->clear();
         showMessage({QStringLiteral("Parolanızı Başarıyla oluşturdunuz."), QStringLiteral("Parola Oluşturuldu!"),
                      MessageButtons::Ok, MessageIcon::Information});
+        if (showRecoveryKey(database.path(), key)) {
+            // The login comes once the key screen is gone, so that the key is never left on show beside the diary.
+            hide();
+            return;
+        }
     }
     navigator_.openLogin();
     unload();
+}
+
+bool Sifreilk::showRecoveryKey(const QString& diaryPath, const DiaryKeyPtr& key) {
+    KurtarmaAnahtari* screen = nullptr;
+    try {
+        screen = KurtarmaAnahtari::withNewKey(
+            services_, diaryPath, *key, [key] { return key; },
+            [self = QPointer<Sifreilk>(this)] {
+                if (self)
+                    self->handOverToLogin();
+            });
+    } catch (const Failure& failure) {
+        // The password stands: the diary opens with it, and the key can be made later from the main screen.
+        showMessage({QStringLiteral("Kurtarma anahtarı oluşturulamadı: %1\nŞifreniz kaydedildi. Araçlar menüsündeki "
+                                    "\"Kurtarma anahtarı...\" komutuyla daha sonra oluşturabilirsiniz.")
+                         .arg(failure.description()),
+                     QStringLiteral("Kurtarma Anahtarı"), MessageButtons::Ok, MessageIcon::Critical});
+        return false;
+    }
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+    return true;
+}
+
+void Sifreilk::handOverToLogin() {
+    try {
+        navigator_.openLogin();
+        unload();
+    } catch (const std::exception&) {
+        // The password is stored; the screen comes back, and a second confirmation says so.
+        show();
+        showMessage({kFailureText});
+    }
 }
 
 void Sifreilk::Command2_Click() {

@@ -32,6 +32,10 @@ protected:
 
 private:
     void storePassword();
+    // After the first password: a recovery key for the new diary key, on its screen, with the login after it. False,
+    // after saying so, when no key could be made.
+    bool showRecoveryKey(const QString& diaryPath, const DiaryKeyPtr& key);
+    void handOverToLogin();
 
     Navigator& navigator_;
     QLabel* Label1;

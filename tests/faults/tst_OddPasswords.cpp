@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -53,6 +54,9 @@ private slots:
         Typing::enter(text2, password);
         QCOMPARE(text1->text(), password);
         folder.click("Command1");
+        // The recovery key's screen comes first; the login follows it.
+        QTest::mouseClick(ScreenFixture::control<QPushButton>(QStringLiteral("KurtarmaAnahtari"), "CmdSonra"),
+                          Qt::LeftButton);
         QCOMPARE(folder.services.messages.texts(), QStringList{kCreated});
         QCOMPARE(folder.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
         QCOMPARE(folder.diary.count(QStringLiteral("Admin")), 1);

@@ -29,9 +29,13 @@ const QStringList kQuit = {QStringLiteral("click|AnaEkran|Command7"), QStringLit
 
 // A first start to the end: the first password, the login, one saved entry and the quit.
 QStringList firstStart() {
-    return QStringList{QStringLiteral("screen|Sifreilk"), QStringLiteral("type|Sifreilk|Text1|") + kPassword,
-                       QStringLiteral("type|Sifreilk|Text2|") + kPassword, QStringLiteral("click|Sifreilk|Command1"),
-                       QStringLiteral("answer|Ok|Başarıyla")} +
+    return QStringList{QStringLiteral("screen|Sifreilk"),
+                       QStringLiteral("type|Sifreilk|Text1|") + kPassword,
+                       QStringLiteral("type|Sifreilk|Text2|") + kPassword,
+                       QStringLiteral("click|Sifreilk|Command1"),
+                       QStringLiteral("answer|Ok|Başarıyla"),
+                       QStringLiteral("screen|KurtarmaAnahtari"),
+                       QStringLiteral("click|KurtarmaAnahtari|CmdSonra")} +
            kLogIn +
            QStringList{QStringLiteral("type|AnaEkran|YaziAlani|") + kEntry, QStringLiteral("click|AnaEkran|Command1"),
                        QStringLiteral("answer|Yes|Onaylıyormusunuz"),

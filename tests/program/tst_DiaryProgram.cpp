@@ -58,6 +58,7 @@ private slots:
         type(QStringLiteral("Sifreilk"), QStringLiteral("Text1"), QStringLiteral("Birinci Parola 1"));
         type(QStringLiteral("Sifreilk"), QStringLiteral("Text2"), QStringLiteral("Birinci Parola 1"));
         click(QStringLiteral("Sifreilk"), QStringLiteral("Command1"));
+        click(QStringLiteral("KurtarmaAnahtari"), QStringLiteral("CmdSonra"));
         QVERIFY(!ScreenFixture::isOpen(QStringLiteral("Sifreilk")));
         type(QStringLiteral("GirisEkrani"), QStringLiteral("Text1"), QStringLiteral("Birinci Parola 1"));
         click(QStringLiteral("GirisEkrani"), QStringLiteral("Command1"));

@@ -58,10 +58,11 @@ private slots:
         QCOMPARE(itemNames(fixture.main()->findChild<QMenu*>(QStringLiteral("GunlukMenu"))),
                  QStringList({"YeniAction", "KaydetAction", "TemizleAction", "SilAction", "YazdirAction", "-",
                               "DisaAktarAction", "IceAktarAction", "-", "KilitleAction", "-", "CikisAction"}));
-        QCOMPARE(itemNames(fixture.main()->findChild<QMenu*>(QStringLiteral("AraclarMenu"))),
-                 QStringList({"GunlukteAraAction", "SonrakiSonucAction", "OncekiSonucAction", "-",
-                              "OtomatikYedeklemeAction", "EsitlemeAction", "-", "KilitSuresiAction", "-",
-                              "YazimDenetimiAction", "-", "YedekleAction", "SifreDegistirAction"}));
+        QCOMPARE(
+            itemNames(fixture.main()->findChild<QMenu*>(QStringLiteral("AraclarMenu"))),
+            QStringList({"GunlukteAraAction", "SonrakiSonucAction", "OncekiSonucAction", "-", "OtomatikYedeklemeAction",
+                         "EsitlemeAction", "-", "KilitSuresiAction", "KurtarmaAnahtariAction", "-",
+                         "YazimDenetimiAction", "-", "YedekleAction", "SifreDegistirAction"}));
         QCOMPARE(itemNames(fixture.main()->findChild<QMenu*>(QStringLiteral("YardimMenu"))),
                  QStringList({"HakkindaAction"}));
     }

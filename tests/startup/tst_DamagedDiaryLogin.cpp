@@ -7,6 +7,7 @@
 #include "Checked.h"
 #include "CopiesFolderNote.h"
 #include "DiaryFiles.h"
+#include "DiaryRecovery.h"
 #include "ProgramFolder.h"
 #include "ScreenFixture.h"
 
@@ -203,6 +204,31 @@ private slots:
         QCOMPARE(login.diary.fileBytes(), damaged);
         QVERIFY(!QFile::exists(ProgramFolder(login.diary.folder()).damagedDiaryFile()));
         CHECKED(verifyNotRefused(login));
+    }
+
+    // The copy's recovery key opens it too: the restored diary takes the new password before it takes the damaged
+    // one's place, and opens with it.
+    void copyOpenedWithItsRecoveryKey_isRestoredUnderTheNewPassword() {
+        ScreenFixture login;
+        const DiaryKeyPtr key = login.diary.setPassword(kPassword);
+        addEntries(login, *key, 2);
+        const RecoverySecret secret = DiaryRecovery(login.diary.databasePath()).makeKey(*key);
+        DiaryFiles::takeBackup(login.diary.folder());
+        QVERIFY(open(login));
+        damage(login.diary, Damage::CutToHalf);
+        const QString newPassword = QStringLiteral("geri yüklenen günlüğün yeni şifresi");
+        login.services.messages.answerNext(MessageAnswer::Yes);
+        login.services.messages.answerNextPassword(RecoveryKey::format(secret));
+        login.services.messages.answerNextPassword(newPassword);
+        login.services.messages.answerNextPassword(newPassword);
+        typePasswordAndEnter(login);
+
+        QCOMPARE(login.services.messages.passwordQuestions().size(), 3);
+        QVERIFY(QFile::exists(ProgramFolder(login.diary.folder()).damagedDiaryFile()));
+        const DiaryDatabase restored = login.diary.database();
+        QCOMPARE(restored.countEntries(), 2);
+        QVERIFY(Vault::openPasswordRecord(restored.firstPasswordRecord(), newPassword));
+        QVERIFY(!Vault::openPasswordRecord(restored.firstPasswordRecord(), kPassword));
     }
 
     // Damage the first look sees is said once the login shows; a diary with entries but no record is never handed to

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sifreilk.h"
 
+#include "DiaryRecovery.h"
+#include "RecoveryConfirmation.h"
 #include "ScreenFixture.h"
 
 #include <QFile>
@@ -33,6 +35,16 @@ QPushButton* command1(const ScreenFixture& first) {
 }
 void confirm(const ScreenFixture& first) {
     QTest::mouseClick(command1(first), Qt::LeftButton);
+}
+
+// The recovery key screen that follows a stored first password, closed with "Sonra".
+void laterOnKeyScreen() {
+    QTest::mouseClick(ScreenFixture::control<QPushButton>(QStringLiteral("KurtarmaAnahtari"), "CmdSonra"),
+                      Qt::LeftButton);
+}
+
+QByteArray bytesOf(const DiaryKey& key) {
+    return QByteArray(reinterpret_cast<const char*>(key.data()), DiaryKey::kSize);
 }
 } // namespace
 
@@ -158,6 +170,7 @@ private slots:
         const Message& message = first.services.messages.shown().constFirst();
         QCOMPARE(message.title, QStringLiteral("Parola Oluşturuldu!"));
         QCOMPARE(message.icon, MessageIcon::Information);
+        laterOnKeyScreen();
         QCOMPARE(first.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
         QVERIFY(first.screen().isUnloaded());
         QVERIFY(!first.services.end.ended);
@@ -200,6 +213,7 @@ private slots:
         if (answer == MessageAnswer::Yes) {
             QCOMPARE(first.services.messages.texts().constLast(), QStringLiteral("Parolanızı Başarıyla oluşturdunuz."));
             QVERIFY(Vault::openPasswordRecord(first.diary.database().firstPasswordRecord(), weak));
+            laterOnKeyScreen();
             QCOMPARE(first.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
             return;
         }
@@ -289,8 +303,10 @@ private slots:
         text1(first)->setText(QStringLiteral("ilk parola 1234"));
         text2(first)->setText(QStringLiteral("ilk parola 1234"));
         confirm(first);
+        laterOnKeyScreen();
         QCOMPARE(first.services.messages.texts(),
                  QStringList({QStringLiteral("Parolanızı Başarıyla oluşturdunuz."), kFailureText}));
+        QVERIFY(first.screen().isVisible());
         QVERIFY(!first.screen().isUnloaded());
         QCOMPARE(first.diary.count("Admin"), 1);
 
@@ -306,6 +322,46 @@ private slots:
         QVERIFY(!Vault::openPasswordRecord(record, QStringLiteral("ikinci parola 5678")));
         QCOMPARE(first.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
         QVERIFY(first.screen().isUnloaded());
+    }
+    // The recovery key comes before the login and opens the new diary's key; typing its last group back confirms it,
+    // "Sonra" leaves it unconfirmed. Either way the login follows once the key screen is gone.
+    void firstPassword_showsARecoveryKeyBeforeTheLogin_thatOpensTheDiaryKey_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("later") << false;
+    }
+    void firstPassword_showsARecoveryKeyBeforeTheLogin_thatOpensTheDiaryKey() {
+        QFETCH(bool, confirmed);
+        const QString password = QStringLiteral("ilk parola 1234");
+        ScreenFixture first;
+        QVERIFY(open(first));
+        QTest::keyClicks(text1(first), password);
+        QTest::keyClicks(text2(first), password);
+        confirm(first);
+        QVERIFY(ScreenFixture::isOpen(QStringLiteral("KurtarmaAnahtari")));
+        QVERIFY(!first.screen().isVisible());
+        QVERIFY(first.navigator.opened.isEmpty());
+
+        const QString shown = ScreenFixture::control<QLabel>(QStringLiteral("KurtarmaAnahtari"), "LblAnahtar")->text();
+        const std::optional<RecoverySecret> secret = RecoveryKey::parse(shown);
+        QVERIFY2(secret, qPrintable(shown));
+        const QString diary = first.diary.databasePath();
+        const DiaryKeyPtr byPassword =
+            Vault::openPasswordRecord(first.diary.database().firstPasswordRecord(), password);
+        QVERIFY(byPassword);
+        QCOMPARE(bytesOf(*DiaryRecovery(diary).openDiaryKey(*secret)), bytesOf(*byPassword));
+
+        if (confirmed) {
+            auto* lastGroup = ScreenFixture::control<QLineEdit>(QStringLiteral("KurtarmaAnahtari"), "TxtSonGrup");
+            QTest::keyClicks(lastGroup, RecoveryKey::lastGroup(*secret).toLower());
+            QTest::keyClick(lastGroup, Qt::Key_Return);
+        } else {
+            laterOnKeyScreen();
+        }
+        QCOMPARE(RecoveryConfirmation::isConfirmed(diary, *byPassword), confirmed);
+        QCOMPARE(first.navigator.opened, QStringList{QStringLiteral("GirisEkrani")});
+        QTRY_VERIFY(!first.screenIfAny());
+        QTRY_VERIFY(!ScreenFixture::isOpen(QStringLiteral("KurtarmaAnahtari")));
     }
 };
 

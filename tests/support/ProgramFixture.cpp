@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramFixture.h"
 
+#include "DiaryRecovery.h"
+#include "RecoveryConfirmation.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QTest>
@@ -8,10 +11,15 @@
 #include <QPointer>
 #include <QPushButton>
 
-ProgramFixture::ProgramFixture()
+ProgramFixture::ProgramFixture(RecoveryKeyMade recoveryKey)
     : fakes(diary.folder())
     , key(diary.setPassword(kPassword))
-    , program(fakes.services()) {}
+    , program(fakes.services()) {
+    if (recoveryKey == RecoveryKeyMade::Confirmed) {
+        DiaryRecovery(diary.databasePath()).makeKey(*key);
+        RecoveryConfirmation::keep(diary.databasePath(), *key);
+    }
+}
 
 ProgramFixture::~ProgramFixture() {
     QList<QPointer<QWidget>> windows;

@@ -15,7 +15,10 @@ public:
     static inline const QString kPassword = QStringLiteral("Gizli Şifre 1");
 
     // The diary has kPassword; no window is open yet.
-    ProgramFixture();
+    // A diary as the first password leaves it: with a recovery key the user confirmed, so that no reminder stands in
+    // the notices line. A test of the reminder or of the first key asks for a diary without one.
+    enum class RecoveryKeyMade { Confirmed, None };
+    explicit ProgramFixture(RecoveryKeyMade recoveryKey = RecoveryKeyMade::Confirmed);
     // Deletes every window: the screens outlive the program object that opened them, and no test meets another's.
     ~ProgramFixture();
     ProgramFixture(const ProgramFixture&) = delete;

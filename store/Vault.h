@@ -103,6 +103,8 @@ enum class SealedKind : quint8 {
     SyncedWords = 8,
     // A key announcement's proof, sealed under a key derived from a key the diary had before.
     SyncProof = 9,
+    // An earlier version of an edited entry, kept in its history.
+    History = 10,
 };
 
 // What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its

@@ -47,6 +47,17 @@ constexpr const char* kSteps[] = {
     // Which sync folder the installation's place was taken for, so that a diary pointed at another folder knows it
     // from a diary copied to another machine.
     "ALTER TABLE ESITLEME ADD COLUMN KLASOR BLOB;",
+    // The history of edited entries: every earlier version (GECMIS) and the current version of every entry that was
+    // edited (SURUM; an entry without a row is at its first version, of the zero id). Every first version has the
+    // zero id, so an id is unique only within its entry. Whatever deletes an entry deletes all of its versions, and
+    // secure_delete zeroes their bytes.
+    "CREATE TABLE GECMIS (SIRA INTEGER PRIMARY KEY AUTOINCREMENT, SAY INTEGER NOT NULL, KIMLIK BLOB NOT NULL,"
+    " SAYAC INTEGER NOT NULL, ONCEKI BLOB NOT NULL, VERI BLOB NOT NULL, UNIQUE (KIMLIK, SAY));"
+    "CREATE INDEX GECMIS_SAY ON GECMIS (SAY);"
+    "CREATE TABLE SURUM (SAY INTEGER PRIMARY KEY, KIMLIK BLOB NOT NULL, SAYAC INTEGER NOT NULL, ONCEKI BLOB NOT NULL);"
+    "CREATE INDEX SURUM_KIMLIK ON SURUM (KIMLIK);"
+    "CREATE TRIGGER HAYAT_GECMIS_SILINDI AFTER DELETE ON HAYAT BEGIN"
+    " DELETE FROM GECMIS WHERE SAY = old.SAY; DELETE FROM SURUM WHERE SAY = old.SAY; END;",
 };
 static_assert(std::size(kSteps) == DiarySchema::kCurrentVersion);
 

@@ -41,7 +41,8 @@ namespace DiarySchema {
 //   3  the tables of sync: ESITLEME, KIMLIK, SILINEN, ESIT_KONUM, ESIT_AD, ESIT_ANAHTAR, ESIT_SOZLUK
 //   4  KIMLIK's index by file kept only for the entries not yet published
 //   5  ESITLEME.KLASOR: the sync folder the installation's place was taken for
-constexpr int kCurrentVersion = 5;
+//   6  the history of edited entries: GECMIS (earlier versions, sealed) and SURUM (the current version's id)
+constexpr int kCurrentVersion = 6;
 
 // Every table that holds sealed texts; the password change walks them all. A table that a later version adds and
 // that holds sealed texts belongs here (a test fails otherwise).
@@ -53,6 +54,9 @@ inline const std::array kSealedTables{
     SealedTable{"ESIT_ANAHTAR", "0, KIMLIK, ''", SealedKind::OlderKey, false},
     SealedTable{"ESIT_AD", "0, KURULUM, ''", SealedKind::InstallationName, false},
     SealedTable{"ESIT_SOZLUK", "0, '', ''", SealedKind::SyncedWords, false},
+    // A version is sealed for its entry and its id (EntryHistory), so that it opens neither in another entry's
+    // history nor in another row of the same one. One that does not open stays, to be shown as damaged.
+    SealedTable{"GECMIS", "SAY, hex(KIMLIK), ''", SealedKind::History, true},
 };
 
 int version(const SqliteConnection& connection);

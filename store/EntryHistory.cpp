@@ -1,63 +1,143 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryHistory.h"
 
-#include "DiaryText.h"
+#include "DiarySchema.h"
+#include "Failure.h"
 #include "FailureNumbers.h"
+#include "SqliteConnection.h"
 
-#include <QDataStream>
 #include <QDateTime>
-#include <QIODevice>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 namespace {
-constexpr int kIdSize = 16;
-constexpr quint8 kLayout = 1;
+// A version is sealed for its entry and its id: it opens neither in another entry's history nor as another version
+// of the same entry, and its kind keeps it from opening as an entry.
+EntryPlace versionPlace(qint64 entry, const QByteArray& id) {
+    return {entry, QString::fromLatin1(id.toHex().toUpper()), QString(), SealedKind::History};
+}
 
-void ensureTables(const SqliteConnection& connection) {
-    for (const char* sql :
-         {"CREATE TABLE IF NOT EXISTS GECMIS (SIRA INTEGER PRIMARY KEY AUTOINCREMENT, SAY INTEGER NOT NULL, KIMLIK "
-          "BLOB NOT NULL UNIQUE, SAYAC INTEGER NOT NULL, ONCEKI BLOB NOT NULL, VERI BLOB NOT NULL)",
-          "CREATE INDEX IF NOT EXISTS GECMIS_SAY ON GECMIS (SAY)",
-          "CREATE TABLE IF NOT EXISTS SURUM (SAY INTEGER PRIMARY KEY, KIMLIK BLOB NOT NULL, SAYAC INTEGER NOT NULL, "
-          "ONCEKI BLOB NOT NULL)",
-          "CREATE TRIGGER IF NOT EXISTS HAYAT_GECMIS AFTER DELETE ON HAYAT BEGIN DELETE FROM GECMIS WHERE SAY = "
-          "OLD.SAY; DELETE FROM SURUM WHERE SAY = OLD.SAY; END"}) {
-        SqliteStatement(connection, sql).run();
+// What a history row holds sealed: the version's date, time and text, when and where it was replaced, and its
+// counter and parents, which must agree with the row's plain columns for the version to open.
+QString payloadOf(const EntryVersion& version) {
+    const QJsonObject payload{
+        {QStringLiteral("date"), version.date},
+        {QStringLiteral("time"), version.time},
+        {QStringLiteral("text"), version.text},
+        {QStringLiteral("replacedAt"), version.replacedAt},
+        {QStringLiteral("computer"), version.computer},
+        {QStringLiteral("concurrent"), version.concurrent},
+        {QStringLiteral("counter"), QString::number(version.counter)},
+        {QStringLiteral("replaces"), QString::fromLatin1(version.replaces.toHex())},
+    };
+    return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+}
+
+// Fills `version` from its opened payload; false when it is not one or does not agree with the row.
+bool readPayload(const QString& plain, EntryVersion& version) {
+    const QJsonObject payload = QJsonDocument::fromJson(plain.toUtf8()).object();
+    if (payload.value(QStringLiteral("counter")).toString() != QString::number(version.counter) ||
+        payload.value(QStringLiteral("replaces")).toString() != QString::fromLatin1(version.replaces.toHex()))
+        return false;
+    version.date = payload.value(QStringLiteral("date")).toString();
+    version.time = payload.value(QStringLiteral("time")).toString();
+    version.text = payload.value(QStringLiteral("text")).toString();
+    version.replacedAt = payload.value(QStringLiteral("replacedAt")).toString();
+    version.computer = payload.value(QStringLiteral("computer")).toString();
+    version.concurrent = payload.value(QStringLiteral("concurrent")).toBool();
+    return true;
+}
+
+// Opens the history row's sealed payload into `version`, or marks it damaged.
+void openVersion(const DiaryKey& key, qint64 entry, const QByteArray& sealed, EntryVersion& version) {
+    try {
+        version.damaged = !readPayload(Vault::coz(key, sealed, versionPlace(entry, version.id)), version);
+    } catch (const Failure& failure) {
+        if (failure.number() != Vault::kDamagedText)
+            throw;
+        version.damaged = true;
     }
 }
 
-bool hasTable(const SqliteConnection& connection, const char* name) {
-    SqliteStatement query(connection, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-    query.bind(1, QString::fromLatin1(name));
-    return query.step();
+[[noreturn]] void throwNoEntry(qint64 entry) {
+    throw Failure(FailureNumber::kNoEntryNumber,
+                  QStringLiteral("Düzeltilen kayıt (%1) artık günlükte yok; silinmiş olabilir.").arg(entry));
 }
 
-EntryPlace placeOf(qint64 entry, qint64 sequence) {
-    return {entry, QString::number(sequence), QString(), SealedKind::History};
+// An id a version can carry: 16 bytes, the zero id only for a first version, parents a whole number of ids.
+void requireWellFormed(const VersionHead& head) {
+    const bool first = head.id == EntryHistory::firstVersionId();
+    if (head.id.size() != EntryHistory::kIdSize || head.replaces.size() % EntryHistory::kIdSize != 0 ||
+        (first && (head.counter != 0 || !head.replaces.isEmpty())))
+        throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
 }
 
-QString payload(const EntryVersion& version) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << kLayout << version.date << version.time << version.text << version.replacedAt << version.computer
-        << version.concurrent;
-    return QString::fromLatin1(bytes.toBase64());
-}
-
-void readPayload(const QString& text, EntryVersion& version) {
-    const QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
-    QDataStream in(bytes);
-    quint8 layout = 0;
-    in >> layout >> version.date >> version.time >> version.text >> version.replacedAt >> version.computer >>
-        version.concurrent;
-    if (in.status() != QDataStream::Ok || layout != kLayout)
-        throw Failure(FailureNumber::kDamagedText, QStringLiteral("Kaydın geçmişindeki bir hâl bozuk."));
-}
-
-QByteArray randomId() {
-    QByteArray id(kIdSize, '\0');
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(id.data()), kIdSize / 4);
+QByteArray randomVersionId() {
+    QByteArray id(EntryHistory::kIdSize, '\0');
+    do
+        QRandomGenerator::system()->generate(id.begin(), id.end());
+    while (id == EntryHistory::firstVersionId());
     return id;
+}
+
+struct CurrentRow {
+    QString date;
+    QString time;
+    QByteArray sealed;
+};
+
+CurrentRow readCurrentRow(const SqliteConnection& connection, qint64 entry) {
+    SqliteStatement row(connection, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
+    row.bind(1, entry);
+    if (!row.step())
+        throwNoEntry(entry);
+    return {row.text(0), row.text(1), row.blob(2)};
+}
+
+bool entryExists(const SqliteConnection& connection, qint64 entry) {
+    SqliteStatement row(connection, "SELECT 1 FROM HAYAT WHERE SAY = ?");
+    row.bind(1, entry);
+    return row.step();
+}
+
+void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const EntryVersion& version) {
+    // A version the history holds already (a record applied twice) is the same version: it stays as it is.
+    SqliteStatement insert(connection, "INSERT INTO GECMIS (SAY, KIMLIK, SAYAC, ONCEKI, VERI) VALUES (?, ?, ?, ?, ?)"
+                                       " ON CONFLICT (KIMLIK, SAY) DO NOTHING");
+    insert.bind(1, entry);
+    insert.bind(2, version.id);
+    insert.bind(3, qint64(version.counter));
+    insert.bind(4, version.replaces);
+    insert.bind(5, Vault::Kodla(key, payloadOf(version), versionPlace(entry, version.id)));
+    insert.run();
+}
+
+void writeCurrentRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentRow& old,
+                     const EntryVersion& current) {
+    const QString date = current.date.isEmpty() ? old.date : current.date;
+    const QString time = current.time.isEmpty() ? old.time : current.time;
+    SqliteStatement update(connection, "UPDATE HAYAT SET TARIH = ?, SAAT = ?, VERI = ? WHERE SAY = ?");
+    update.bind(1, date);
+    update.bind(2, time);
+    update.bind(3, Vault::Kodla(key, current.text, {entry, date, time}));
+    update.bind(4, entry);
+    update.run();
+    SqliteStatement head(connection, "INSERT OR REPLACE INTO SURUM (SAY, KIMLIK, SAYAC, ONCEKI) VALUES (?, ?, ?, ?)");
+    head.bind(1, entry);
+    head.bind(2, current.id);
+    head.bind(3, qint64(current.counter));
+    head.bind(4, current.replaces);
+    head.run();
+    // The version that is current now is no longer an earlier one.
+    SqliteStatement out(connection, "DELETE FROM GECMIS WHERE KIMLIK = ? AND SAY = ?");
+    out.bind(1, current.id);
+    out.bind(2, entry);
+    out.run();
+}
+
+bool hasHistoryTables(const SqliteConnection& connection) {
+    return DiarySchema::hasTable(connection, "GECMIS") && DiarySchema::hasTable(connection, "SURUM");
 }
 } // namespace
 
@@ -65,20 +145,20 @@ EntryHistory::EntryHistory(QString diaryPath)
     : path_(std::move(diaryPath)) {}
 
 std::vector<EntryVersion> EntryHistory::versions(const DiaryKey& key, qint64 entry) const {
-    std::vector<EntryVersion> found;
     SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
-    if (!hasTable(connection, "GECMIS"))
+    std::vector<EntryVersion> found;
+    if (!hasHistoryTables(connection))
         return found;
-    SqliteStatement query(connection,
-                          "SELECT SIRA, KIMLIK, SAYAC, ONCEKI, VERI FROM GECMIS WHERE SAY = ? ORDER BY SIRA DESC");
-    query.bind(1, entry);
-    while (query.step()) {
+    SqliteStatement rows(connection, "SELECT SIRA, KIMLIK, SAYAC, ONCEKI, VERI FROM GECMIS WHERE SAY = ?"
+                                     " ORDER BY SIRA DESC");
+    rows.bind(1, entry);
+    while (rows.step()) {
         EntryVersion version;
-        version.sequence = query.integer(0);
-        version.id = query.blob(1);
-        version.counter = quint64(query.integer(2));
-        version.replaces = query.blob(3);
-        readPayload(Vault::coz(key, query.blob(4), placeOf(entry, version.sequence)), version);
+        version.sequence = rows.integer(0);
+        version.id = rows.blob(1);
+        version.counter = quint64(rows.integer(2));
+        version.replaces = rows.blob(3);
+        openVersion(key, entry, rows.blob(4), version);
         found.push_back(std::move(version));
     }
     return found;
@@ -86,67 +166,96 @@ std::vector<EntryVersion> EntryHistory::versions(const DiaryKey& key, qint64 ent
 
 qint64 EntryHistory::countVersions(qint64 entry) const {
     SqliteConnection connection(path_, SqliteConnection::Mode::ReadOnly);
-    if (!hasTable(connection, "GECMIS"))
+    if (!hasHistoryTables(connection))
         return 0;
-    SqliteStatement query(connection, "SELECT COUNT(*) FROM GECMIS WHERE SAY = ?");
-    query.bind(1, entry);
-    query.step();
-    return query.integer(0);
+    SqliteStatement count(connection, "SELECT count(*) FROM GECMIS WHERE SAY = ?");
+    count.bind(1, entry);
+    count.step();
+    return count.integer(0);
 }
 
 EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& date, const QString& time,
                               const QString& text, const QString& computer) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
-    ensureTables(connection);
-    EntryVersion old;
-    {
-        SqliteStatement current(connection, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
-        current.bind(1, entry);
-        if (!current.step())
-            throw Failure(FailureNumber::kNoEntryNumber, QStringLiteral("Kayıt %1 günlükte yok.").arg(entry));
-        old.date = current.text(0);
-        old.time = current.text(1);
-        old.text = Vault::coz(key, current.blob(2), {entry, old.date, old.time});
-    }
-    old.id = QByteArray(kIdSize, '\0');
-    {
-        SqliteStatement surum(connection, "SELECT KIMLIK, SAYAC, ONCEKI FROM SURUM WHERE SAY = ?");
-        surum.bind(1, entry);
-        if (surum.step()) {
-            old.id = surum.blob(0);
-            old.counter = quint64(surum.integer(1));
-            old.replaces = surum.blob(2);
-        }
-    }
-    old.replacedAt = DiaryText::date(QDateTime::currentDateTime()) + QLatin1Char(' ') +
-                     DiaryText::time(QDateTime::currentDateTime());
-    old.computer = computer;
-    SqliteStatement next(connection, "SELECT COALESCE(MAX(SIRA), 0) + 1 FROM GECMIS");
-    next.step();
-    const qint64 sequence = next.integer(0);
-    SqliteStatement keep(connection,
-                         "INSERT INTO GECMIS (SIRA, SAY, KIMLIK, SAYAC, ONCEKI, VERI) VALUES (?, ?, ?, ?, ?, ?)");
-    keep.bind(1, sequence);
-    keep.bind(2, entry);
-    keep.bind(3, old.id);
-    keep.bind(4, qint64(old.counter));
-    keep.bind(5, old.replaces.isNull() ? QByteArray("") : old.replaces);
-    keep.bind(6, Vault::Kodla(key, payload(old), placeOf(entry, sequence)));
-    keep.run();
-    SqliteStatement rewrite(connection, "UPDATE HAYAT SET TARIH = ?, SAAT = ?, VERI = ? WHERE SAY = ?");
-    rewrite.bind(1, date);
-    rewrite.bind(2, time);
-    rewrite.bind(3, Vault::Kodla(key, text, {entry, date, time}));
-    rewrite.bind(4, entry);
-    rewrite.run();
-    const EditResult result{randomId(), old.counter + 1};
-    SqliteStatement write(connection, "INSERT OR REPLACE INTO SURUM (SAY, KIMLIK, SAYAC, ONCEKI) VALUES (?, ?, ?, ?)");
-    write.bind(1, entry);
-    write.bind(2, result.id);
-    write.bind(3, qint64(result.counter));
-    write.bind(4, old.id);
-    write.run();
+    DiarySchema::bringUpToDate(connection);
+    const VersionHead replaced = currentVersion(connection, entry);
+    EntryVersion current;
+    current.id = randomVersionId();
+    current.counter = replaced.counter + 1;
+    current.replaces = replaced.id;
+    current.date = date;
+    current.time = time;
+    current.text = text;
+    replaceCurrent(connection, key, entry, current, computer,
+                   QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     transaction.commit();
-    return result;
+    return {replaced, current.head()};
+}
+
+void EntryHistory::replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
+                                  const EntryVersion& newCurrent, const QString& computer, const QString& replacedAt) {
+    requireWellFormed(newCurrent.head());
+    // A version that replaces another is never a first version.
+    if (newCurrent.id == firstVersionId())
+        throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
+    DiarySchema::bringUpToDate(connection);
+    const CurrentRow row = readCurrentRow(connection, entry);
+    const VersionHead head = currentVersion(connection, entry);
+    EntryVersion old;
+    old.id = head.id;
+    old.counter = head.counter;
+    old.replaces = head.replaces;
+    old.date = row.date;
+    old.time = row.time;
+    old.text = Vault::coz(key, row.sealed, {entry, row.date, row.time});
+    old.replacedAt = replacedAt;
+    old.computer = computer;
+    insertVersion(connection, key, entry, old);
+    writeCurrentRow(connection, key, entry, row, newCurrent);
+}
+
+void EntryHistory::addToHistory(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
+                                const EntryVersion& version) {
+    requireWellFormed(version.head());
+    DiarySchema::bringUpToDate(connection);
+    if (!entryExists(connection, entry))
+        throwNoEntry(entry);
+    insertVersion(connection, key, entry, version);
+}
+
+VersionHead EntryHistory::currentVersion(const SqliteConnection& connection, qint64 entry) {
+    if (!entryExists(connection, entry))
+        throwNoEntry(entry);
+    if (!DiarySchema::hasTable(connection, "SURUM"))
+        return {firstVersionId(), 0, {}};
+    SqliteStatement head(connection, "SELECT KIMLIK, SAYAC, ONCEKI FROM SURUM WHERE SAY = ?");
+    head.bind(1, entry);
+    if (!head.step())
+        return {firstVersionId(), 0, {}};
+    return {head.blob(0), quint64(head.integer(1)), head.blob(2)};
+}
+
+bool EntryHistory::hasVersion(const SqliteConnection& connection, const QByteArray& id) {
+    if (!hasHistoryTables(connection))
+        return false;
+    SqliteStatement found(connection, "SELECT EXISTS (SELECT 1 FROM GECMIS WHERE KIMLIK = ?)"
+                                      " OR EXISTS (SELECT 1 FROM SURUM WHERE KIMLIK = ?)");
+    found.bind(1, id);
+    found.bind(2, id);
+    found.step();
+    return found.integer(0) != 0;
+}
+
+bool EntryHistory::hasVersion(const SqliteConnection& connection, qint64 entry, const QByteArray& id) {
+    if (!entryExists(connection, entry))
+        return false;
+    if (currentVersion(connection, entry).id == id)
+        return true;
+    if (!hasHistoryTables(connection))
+        return false;
+    SqliteStatement found(connection, "SELECT 1 FROM GECMIS WHERE KIMLIK = ? AND SAY = ?");
+    found.bind(1, id);
+    found.bind(2, entry);
+    return found.step();
 }

@@ -139,7 +139,6 @@ std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
     case SealedKind::InstallationName:
     case SealedKind::SyncedWords:
     case SealedKind::SyncProof:
-    case SealedKind::History:
         break;
     }
     return std::nullopt;

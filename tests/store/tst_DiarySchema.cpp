@@ -5,6 +5,7 @@
 
 #include "DiaryDatabase.h"
 #include "DiarySettings.h"
+#include "EntryHistory.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
 #include "OlderKeys.h"
@@ -176,11 +177,12 @@ private slots:
             DiarySchema::bringUpToDate(connection);
             transaction.commit();
         }
-        // The sync tables hold ids, positions and a password record sealed under a password, no text of the diary.
+        // The sync tables hold ids, positions and a password record sealed under a password, no text of the diary;
+        // SURUM the ids of current versions.
         const QStringList plain{QStringLiteral("Admin"),           QStringLiteral("YEDEK"),
                                 QStringLiteral("sqlite_sequence"), QStringLiteral("ESITLEME"),
                                 QStringLiteral("KIMLIK"),          QStringLiteral("SILINEN"),
-                                QStringLiteral("ESIT_KONUM")};
+                                QStringLiteral("ESIT_KONUM"),      QStringLiteral("SURUM")};
         QStringList sealed;
         for (const SealedTable& table : DiarySchema::kSealedTables)
             sealed << QString::fromLatin1(table.name);
@@ -197,7 +199,8 @@ private slots:
         TestDiary diary;
         const DiaryKeyPtr key = diary.setPassword(QStringLiteral("eski"));
         const DiaryDatabase db = diary.database();
-        db.addEntry("07.05.2006", "14:05:09", *key, "kayıt");
+        const qint64 entry = db.addEntry("07.05.2006", "14:05:09", *key, "kayıt");
+        EntryHistory(diary.databasePath()).edit(*key, entry, {}, {}, "düzeltilmiş kayıt", "dizüstü");
         db.writeSealedDraft(Vault::Kodla(*key, "taslak", kDraftPlace));
         db.writeSealedPersonalWords(Vault::Kodla(*key, "Korvanis", kPersonalWordsPlace));
         DiarySettings::write(db, *key, QStringLiteral("KILIT_DAKIKA"), QStringLiteral("3"));

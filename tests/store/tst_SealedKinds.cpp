@@ -14,6 +14,8 @@ Q_DECLARE_METATYPE(EntryPlace)
 
 namespace {
 const EntryPlace kEntry{12, QStringLiteral("07.05.2006"), QStringLiteral("14:05:09")};
+// An earlier version of entry 12, by its id.
+const EntryPlace kHistory{12, QStringLiteral("61616161616161616161616161616161"), QString(), SealedKind::History};
 
 QString kindName(const EntryPlace& place) {
     return QString::number(int(place.kind));
@@ -36,7 +38,7 @@ private slots:
     void eachKind_opensOnlyAsItself_data() {
         QTest::addColumn<EntryPlace>("sealedAs");
         QTest::addColumn<EntryPlace>("openedAs");
-        const QList<EntryPlace> places{kEntry, kDraftPlace, kPersonalWordsPlace};
+        const QList<EntryPlace> places{kEntry, kDraftPlace, kPersonalWordsPlace, kHistory};
         for (const EntryPlace& sealedAs : places)
             for (const EntryPlace& openedAs : places)
                 QTest::addRow("kind %s as %s", qPrintable(kindName(sealedAs)), qPrintable(kindName(openedAs)))
@@ -44,6 +46,10 @@ private slots:
         // Places that share number, date and time and differ only in the kind.
         QTest::newRow("draft as the same place's entry")
             << EntryPlace{1, "a", "b", SealedKind::Draft} << EntryPlace{1, "a", "b", SealedKind::Entry};
+        QTest::newRow("history as the same place's entry")
+            << EntryPlace{12, kEntry.date, kEntry.time, SealedKind::History} << kEntry;
+        QTest::newRow("history as another entry's")
+            << kHistory << EntryPlace{13, kHistory.date, "", SealedKind::History};
         QTest::newRow("personal words as the draft's place")
             << EntryPlace{0, "", "", SealedKind::PersonalWords} << EntryPlace{0, "", "", SealedKind::Draft};
     }

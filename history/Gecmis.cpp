@@ -76,12 +76,14 @@ void Gecmis::listVersions() {
 }
 
 QString Gecmis::rowText(const EntryVersion& version) {
+    if (version.damaged)
+        return QStringLiteral("Bozuk bir hâl: açılamadı");
     QString firstLine = version.text.section(QLatin1Char('\n'), 0, 0).trimmed();
     if (firstLine.size() > kFirstLineLength)
         firstLine = firstLine.left(kFirstLineLength) + QStringLiteral("…");
     QString row = QStringLiteral("%1 · %2 · %3").arg(version.replacedAt, version.computer, firstLine);
     if (version.concurrent)
-        row += QStringLiteral(" (aynı anda %1 bilgisayarında yazıldı)").arg(version.computer);
+        row += QStringLiteral(" (aynı anda başka bir bilgisayarda yazıldı)");
     return row;
 }
 
@@ -93,13 +95,16 @@ void Gecmis::List1_Click() {
         return;
     }
     const EntryVersion& version = versions_[std::size_t(row)];
-    YaziAlani->setPlainText(DiaryText::shownEntry(version.date, version.time, version.text));
-    Command1->setEnabled(true);
+    // A damaged version stays in the list, so that it is not taken for lost, but has nothing to show or restore.
+    YaziAlani->setPlainText(version.damaged
+                                ? QStringLiteral("Bu hâlin metni bozuk, bu kayda ya da bu günlüğe ait değil.")
+                                : DiaryText::shownEntry(version.date, version.time, version.text));
+    Command1->setEnabled(!version.damaged);
 }
 
 void Gecmis::Command1_Click() {
     const int row = List1->currentRow();
-    if (row < 0 || row >= int(versions_.size()))
+    if (row < 0 || row >= int(versions_.size()) || versions_[std::size_t(row)].damaged)
         return;
     const LockHold hold(session_);
     if (showMessage({QStringLiteral("Kaydın şimdiki metni bu hâliyle değiştirilsin mi? Şimdiki metin geçmişte "

@@ -114,9 +114,9 @@ private:
     void showDraftUnopened(const Failure& failure);
     // Puts a draft back: the text of a new entry for writing, an edit as the edit of its entry.
     void putDraftBack(const Draft& draft);
-    // Editing `entry` with `text` in the text area, the caret at `caret`, and the date and time fields given.
-    void beginEditing(const EntryOnScreen& entry, const QString& text, int caret, const QString& date,
-                      const QString& time);
+    // Editing `entry` with `text` in the text area, the caret at `caret`, and the date and time fields given. `entry`
+    // is a copy: callers pass the entry being read, which this lets go.
+    void beginEditing(EntryOnScreen entry, const QString& text, int caret, const QString& date, const QString& time);
     // The entry goes back to being only shown, or written afresh: the line naming it goes.
     void leaveEditing();
     // Typing into an entry shown for reading starts editing it, with the typed change kept.

@@ -39,10 +39,10 @@ std::optional<qint64> AnaEkran::entryInSight() const {
     return std::nullopt;
 }
 
-void AnaEkran::beginEditing(const EntryOnScreen& entry, const QString& text, int caret, const QString& date,
+void AnaEkran::beginEditing(EntryOnScreen entry, const QString& text, int caret, const QString& date,
                             const QString& time) {
     reading_.reset();
-    editing_ = entry;
+    editing_ = std::move(entry);
     placeText(text);
     QTextCursor cursor = ui_.YaziAlani->textCursor();
     cursor.setPosition(std::clamp(caret, 0, ui_.YaziAlani->document()->characterCount() - 1));
@@ -52,7 +52,7 @@ void AnaEkran::beginEditing(const EntryOnScreen& entry, const QString& text, int
     ui_.TxtTarih->setText(date);
     ui_.TxtSaat->setText(time);
     ui_.Command1->setEnabled(true);
-    ui_.showEditing(EntryEditing::editingLine(entry));
+    ui_.showEditing(EntryEditing::editingLine(*editing_));
     ui_.YaziAlani->setFocus();
 }
 

@@ -6,7 +6,6 @@
 #include "CommandTable.h"
 #include "Controls.h"
 #include "DiaryDatabase.h"
-#include "DiaryDraft.h"
 #include "DiaryText.h"
 #include "DraftKeeper.h"
 #include "EntryList.h"
@@ -57,7 +56,13 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
     client_->setObjectName(QStringLiteral("AnaEkranClientArea"));
     ui_.build(client_);
     draft_ = new DraftKeeper(
-        database(), [this] { return unsavedDraft(); }, [this] { return session_.key(); }, this, draftPause);
+        database(),
+        [this] {
+            // Typing into a shown entry that the screen has not turned into its edit yet is kept as that edit.
+            textTyped();
+            return unsavedDraft();
+        },
+        [this] { return session_.key(); }, this, draftPause);
     connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, this, [this] {
         if (placingText_)
             return;
@@ -492,67 +497,6 @@ void AnaEkran::closeEvent(QCloseEvent* event) {
         return;
     }
     Screen::closeEvent(event);
-}
-
-void AnaEkran::offerDraft() {
-    const LockHold hold(session_);
-    std::optional<Draft> text;
-    try {
-        text = draft_->stored();
-    } catch (const Failure& failure) {
-        showDraftUnopened(failure);
-        return;
-    }
-    if (!text)
-        return;
-    const QString question = text->edit
-                                 ? QStringLiteral("Kaydedilmemiş bir düzenlemeniz var (kayıt %1). Geri getirilsin mi?")
-                                       .arg(text->edit->number)
-                                 : QStringLiteral("Kaydedilmemiş bir yazınız var. Geri getirilsin mi?");
-    if (showMessage({question, kApplicationTitle, MessageButtons::YesNo}) == MessageAnswer::Yes)
-        putDraftBack(*text);
-    else
-        draft_->discard();
-}
-
-void AnaEkran::restoreDraft() {
-    try {
-        if (const std::optional<QByteArray> kept = session_.takeUnwrittenDraft()) {
-            putDraftBack(DiaryDraft::openDraft(*session_.key(), *kept));
-            draft_->writeKept(*kept);
-            return;
-        }
-        if (const std::optional<Draft> text = draft_->stored())
-            putDraftBack(*text);
-    } catch (const Failure& failure) {
-        showDraftUnopened(failure);
-    }
-}
-
-void AnaEkran::showDraftUnopened(const Failure& failure) {
-    // A box of its own: the status line right after the login says that the diary is ready.
-    showMessage({QStringLiteral("Kaydedilmemiş yazı açılamadı: ") + failure.description(), kApplicationTitle,
-                 MessageButtons::Ok, MessageIcon::Critical});
-}
-
-void AnaEkran::keepDraft() {
-    draft_->keepNow();
-}
-
-bool AnaEkran::draftKeptForQuitting() {
-    if (editUnsaved() &&
-        showMessage({EntryEditing::kKeepUnsavedEdit, kApplicationTitle, MessageButtons::YesNo}) != MessageAnswer::Yes) {
-        draft_->discard();
-        return true;
-    }
-    if (draft_->keepNow())
-        return true;
-    if (showMessage({QStringLiteral("Yazdığınız taslak olarak kaydedilemedi. Çıkarsanız yazdığınız kaybolacak.\n"
-                                    "Yazdığınız silinsin ve çıkılsın mı?"),
-                     kApplicationTitle, MessageButtons::YesNo, MessageIcon::Critical}) != MessageAnswer::Yes)
-        return false;
-    draft_->discard();
-    return true;
 }
 
 bool AnaEkran::showPrinterLine() {

@@ -24,7 +24,8 @@ Gecmis::Gecmis(Services& services, Session& session, const QWidget* owner)
     , session_(session) {
     setObjectName(QStringLiteral("Gecmis"));
     setWindowTitle(QStringLiteral("Kaydın Geçmişi"));
-    setFixedSize(Controls::pixels(9600), Controls::pixels(7200));
+    becomeFixedToolWindow();
+    setFixedSize(Controls::pixels(9600), Controls::pixels(6960));
     Label1 = Controls::label(this, "Label1", QString(), fromTwips(240, 120, 9120, 255));
     List1 = Controls::place<QListWidget>(this, "List1", fromTwips(240, 420, 9120, 2160));
     List1->setAccessibleName(QStringLiteral("Önceki hâller"));

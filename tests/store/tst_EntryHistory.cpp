@@ -62,7 +62,8 @@ private slots:
     void edits_keepTheNumber_andListEarlierVersionsNewestFirst() {
         const EntryHistory history(diary_->databasePath());
         const EditResult first = history.edit(*key_, entry_, QString(), QString(), "ikinci", "dizüstü");
-        const EditResult second = history.edit(*key_, entry_, "08.05.2006", "09:10:11", "üçüncü 😀", "masaüstü");
+        const EditResult second = history.edit(*key_, entry_, "08.05.2006", "09:10:11", "üçüncü 😀", "masaüstü",
+                                               QDateTime(QDate(2006, 5, 9), QTime(10, 11, 12)));
         QCOMPARE(diary_->count("HAYAT"), 1);
         QCOMPARE(currentText(*diary_, *key_, entry_), QStringLiteral("üçüncü 😀"));
         QCOMPARE(diary_->database().fetchEntry(entry_).date, QStringLiteral("08.05.2006"));
@@ -79,6 +80,7 @@ private slots:
         QCOMPARE(versions[0].id, first.current.id);
         QCOMPARE(versions[0].replaces, EntryHistory::firstVersionId());
         QCOMPARE(versions[0].computer, QStringLiteral("masaüstü"));
+        QCOMPARE(versions[0].replacedAt, QStringLiteral("09.05.2006 10:11:12"));
         QCOMPARE(versions[1].text, QStringLiteral("ilk hâli"));
         QCOMPARE(versions[1].id, EntryHistory::firstVersionId());
         QCOMPARE(versions[1].date, kDate);

@@ -99,8 +99,9 @@ void AnaEkran::saveEdit(const QString& text) {
                      MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
     try {
-        const EntryEditing::Saved saved = EntryEditing::save(database(), *session_.key(), editing_->number,
-                                                             ui_.TxtTarih->text(), ui_.TxtSaat->text(), text);
+        const EntryEditing::Saved saved =
+            EntryEditing::save(database(), *session_.key(), editing_->number, ui_.TxtTarih->text(), ui_.TxtSaat->text(),
+                               text, services_.clock.now());
         const qint64 number = editing_->number;
         leaveEditing();
         ui_.YaziAlani->setFocus();

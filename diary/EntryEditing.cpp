@@ -37,10 +37,11 @@ QString EntryEditing::computerName(const DiaryDatabase& database, const DiaryKey
 }
 
 EntryEditing::Saved EntryEditing::save(const DiaryDatabase& database, const DiaryKey& key, qint64 number,
-                                       const QString& date, const QString& time, const QString& text) {
+                                       const QString& date, const QString& time, const QString& text,
+                                       const QDateTime& now) {
     const QString computer = computerName(database, key);
     try {
-        EntryHistory(database.path()).edit(key, number, date, time, text, computer);
+        EntryHistory(database.path()).edit(key, number, date, time, text, computer, now);
         return Saved::Replaced;
     } catch (const Failure& failure) {
         if (failure.number() != FailureNumber::kNoEntryNumber)

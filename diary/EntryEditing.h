@@ -6,6 +6,7 @@
 #include "DiaryDatabase.h"
 #include "Vault.h"
 
+#include <QDateTime>
 #include <QString>
 
 // The entry the main screen shows or edits, as it was read: its number, date, time and text.
@@ -39,9 +40,10 @@ Typed typedIntoShown(const QString& shown, int headerLength, const QString& type
 QString computerName(const DiaryDatabase& database, const DiaryKey& key);
 
 enum class Saved { Replaced, AddedAsNew };
-// Replaces the text, date and time of the entry numbered `number`, the version it replaces kept in its history. When
+// Replaces the text, date and time of the entry numbered `number`, the version it replaces kept in its history as
+// replaced at `now`. When
 // the entry was deleted meanwhile (on another computer) the words are added as a new entry instead and nothing is
 // lost. A store failure throws, with nothing changed.
 Saved save(const DiaryDatabase& database, const DiaryKey& key, qint64 number, const QString& date, const QString& time,
-           const QString& text);
+           const QString& text, const QDateTime& now);
 } // namespace EntryEditing

@@ -114,8 +114,9 @@ void Gecmis::Command1_Click() {
         return;
     const EntryVersion version = versions_[std::size_t(row)];
     try {
-        const EntryEditing::Saved saved = EntryEditing::save(DiaryDatabase::inFolder(programFolder()), *session_.key(),
-                                                             entry_, version.date, version.time, version.text);
+        const EntryEditing::Saved saved =
+            EntryEditing::save(DiaryDatabase::inFolder(programFolder()), *session_.key(), entry_, version.date,
+                               version.time, version.text, services_.clock.now());
         session_.announceEntriesChanged(this);
         if (saved == EntryEditing::Saved::AddedAsNew) {
             session_.tell(QStringLiteral("Kayıt %1 bu arada silinmişti; geri getirilen hâli yeni kayıt olarak "

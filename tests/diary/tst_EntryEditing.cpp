@@ -89,6 +89,8 @@ private slots:
         QCOMPARE(versions.size(), std::size_t(1));
         QCOMPARE(versions.front().text, kOld);
         QCOMPARE(versions.front().time, kTime);
+        // Replaced at the moment the screen's clock tells.
+        QCOMPARE(versions.front().replacedAt, QStringLiteral("07.05.2006 14:05:09"));
         QCOMPARE(desk.fixture.text("LblDurum"), QStringLiteral("Kayıt Başarıyla Değiştirildi"));
         QCOMPARE(MainScreen::items(MainScreen::list2(desk.fixture)).size(), 2);
         QCOMPARE(MainScreen::area(desk.fixture)->entryText(), QString());

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,6 +64,10 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
             return unsavedDraft();
         },
         [this] { return session_.key(); }, this, draftPause);
+    connect(ui_.YaziAlani->document(), &QTextDocument::undoCommandAdded, this, [this] {
+        if (!placingText_)
+            typedSinceShown_ = true;
+    });
     connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, this, [this] {
         if (placingText_)
             return;
@@ -260,6 +265,7 @@ bool AnaEkran::showEntryAt(int row) {
         placeText(DiaryText::shownEntry(entry.date, entry.time, text));
         reading_ = EntryOnScreen{entry.number, entry.date, entry.time, text};
         readingDocument_ = ui_.YaziAlani->documentText();
+        typedSinceShown_ = false;
         return true;
     } catch (const Failure& failure) {
         showMessage({QStringLiteral("Hata Tanımı : ") + failure.description() + QStringLiteral("\n") +

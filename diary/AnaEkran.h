@@ -119,7 +119,8 @@ private:
     void beginEditing(EntryOnScreen entry, const QString& text, int caret, const QString& date, const QString& time);
     // The entry goes back to being only shown, or written afresh: the line naming it goes.
     void leaveEditing();
-    // Typing into an entry shown for reading starts editing it, with the typed change kept.
+    // Typing into an entry shown for reading starts editing it, with the typed change kept; an undo that brings back
+    // the text that gave way to the entry makes it a new entry being written again.
     void textTyped();
     // Puts a text in the text area as the program's, not as typing.
     void placeText(const QString& text);
@@ -171,4 +172,6 @@ private:
     std::optional<EntryOnScreen> editing_;
     // The program is putting a text in the text area: no typing to follow.
     bool placingText_ = false;
+    // Something was typed since the entry was shown for reading, rather than undone or redone.
+    bool typedSinceShown_ = false;
 };

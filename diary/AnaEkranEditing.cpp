@@ -73,6 +73,13 @@ void AnaEkran::textTyped() {
     const QString typed = ui_.YaziAlani->documentText();
     if (typed == readingDocument_)
         return;
+    if (!typedSinceShown_) {
+        // Ctrl+Z brought back what was typed before the entry was chosen: it is written as a new entry again.
+        reading_.reset();
+        ui_.Command1->setEnabled(true);
+        clockFields_->follow();
+        return;
+    }
     const EntryOnScreen entry = *reading_;
     const int headerLength = int(DiaryText::shownEntry(entry.date, entry.time, QString()).size());
     const EntryEditing::Typed edit =
@@ -133,6 +140,7 @@ void AnaEkran::showReadEntryAfresh() {
         placeText(DiaryText::shownEntry(entry.date, entry.time, text));
         reading_ = EntryOnScreen{entry.number, entry.date, entry.time, text};
         readingDocument_ = ui_.YaziAlani->documentText();
+        typedSinceShown_ = false;
     } catch (const Failure&) {
         // Deleted meanwhile: the entry stays on the screen as it was read, as after any deletion elsewhere.
     }

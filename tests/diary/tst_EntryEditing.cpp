@@ -179,6 +179,22 @@ private slots:
         QCOMPARE(desk.fixture.diary.count(QStringLiteral("HAYAT")), 2);
     }
 
+    // Text typed for a new entry gives way to an entry chosen in the list and comes back with Ctrl+Z: as the new entry
+    // it was, never as an edit of the entry shown.
+    void undoWhileReading_bringsBackTheNewEntry_notAnEdit() {
+        EditingDesk desk;
+        QVERIFY(MainScreen::open(desk.fixture));
+        Typing::enter(MainScreen::area(desk.fixture), kNew);
+        MainScreen::clickItem(desk.fixture, desk.rowOf(desk.first));
+        QTest::keyClick(MainScreen::area(desk.fixture), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY(desk.fixture.control("Command1")->isEnabled());
+        QVERIFY(!desk.editing());
+        QCOMPARE(MainScreen::area(desk.fixture)->entryText(), kNew);
+        MainScreen::save(desk.fixture);
+        QCOMPARE(desk.fixture.diary.count(QStringLiteral("HAYAT")), 3);
+        QCOMPARE(desk.storedText(desk.first), kOld);
+    }
+
     void choosingAnother_withAnUnsavedEdit_asksWhetherToKeepIt_data() {
         QTest::addColumn<bool>("keep");
         QTest::newRow("Yes keeps it as the draft of the edit") << true;

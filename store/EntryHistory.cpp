@@ -245,9 +245,9 @@ void EntryHistory::addToHistory(const SqliteConnection& connection, const DiaryK
                                 const EntryVersion& version) {
     requireWellFormed(version.head());
     DiarySchema::bringUpToDate(connection);
-    if (!entryExists(connection, entry))
-        throwNoEntry(entry);
-    insertVersion(connection, key, entry, version);
+    // The current version is not an earlier one as well.
+    if (currentVersion(connection, entry).id != version.id)
+        insertVersion(connection, key, entry, version);
 }
 
 VersionHead EntryHistory::currentVersion(const SqliteConnection& connection, qint64 entry) {

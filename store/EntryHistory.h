@@ -77,7 +77,8 @@ public:
     // whose text does not open, throws as edit does; ids no version can have throw FailureNumber::kDamagedRecord.
     static void replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
                                const EntryVersion& newCurrent, const QString& computer, const QString& replacedAt);
-    // Keeps `version` in the history of `entry` without making it current (a concurrent version that lost).
+    // Keeps `version` in the history of `entry` without making it current (a concurrent version that lost); the
+    // current version, or one the history holds already, is not added again. A missing entry throws as edit does.
     static void addToHistory(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
                              const EntryVersion& version);
     // The id, counter and parents of the current version of `entry`; a missing entry throws as edit does.

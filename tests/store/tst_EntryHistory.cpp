@@ -215,7 +215,8 @@ private slots:
     }
 
     // Sync's forms: a received version becomes current with its own id, the one it replaces goes to history; a
-    // concurrent one that lost is kept as history only; either applied twice is kept once.
+    // concurrent one that lost is kept as history only; either applied twice is kept once, and the current one is
+    // never kept as an earlier one too.
     void receivedVersions_becomeCurrentOrHistory_once() {
         const QByteArray a(16, 'a');
         const QByteArray b(16, 'b');
@@ -227,6 +228,7 @@ private slots:
         for (int time = 0; time < 2; ++time) {
             EntryHistory::replaceCurrent(connection, *key_, entry_, received, "dizüstü", "08.05.2006 09:00:00");
             EntryHistory::addToHistory(connection, *key_, entry_, lost);
+            EntryHistory::addToHistory(connection, *key_, entry_, received);
         }
         const VersionHead head = EntryHistory::currentVersion(connection, entry_);
         QCOMPARE(head.id, a);

@@ -72,8 +72,13 @@ void Gecmis::listVersions() {
     }
     for (const EntryVersion& version : versions_)
         List1->addItem(rowText(version));
-    LblDurum->setText(versions_.empty() ? QStringLiteral("Bu kayıt hiç düzenlenmedi")
-                                        : QStringLiteral("%1 önceki hâl").arg(versions_.size()));
+    if (!versions_.empty())
+        LblDurum->setText(QStringLiteral("%1 önceki hâl").arg(versions_.size()));
+    else if (DiaryDatabase::inFolder(programFolder()).fetchEntries({entry_}).empty())
+        // Deleted meanwhile, here or on another computer: its history went with it.
+        LblDurum->setText(QStringLiteral("Bu kayıt artık günlükte yok"));
+    else
+        LblDurum->setText(QStringLiteral("Bu kayıt hiç düzenlenmedi"));
 }
 
 QString Gecmis::rowText(const EntryVersion& version) {

@@ -117,6 +117,17 @@ private slots:
         QCOMPARE(desk.control<QLabel>("LblDurum")->text(), QStringLiteral("Bu kayıt hiç düzenlenmedi"));
     }
 
+    // Deleted while its history is open (on another computer, say): the list empties and says why.
+    void entryDeletedMeanwhile_theListSaysSo() {
+        HistoryDesk desk;
+        QVERIFY(desk.openFromTheMainScreen());
+        desk.fixture.diary.database().deleteEntry(desk.entry);
+        desk.fixture.session().announceEntriesChanged();
+        QCOMPARE(desk.control<QListWidget>("List1")->count(), 0);
+        QCOMPARE(desk.control<QLabel>("LblDurum")->text(), QStringLiteral("Bu kayıt artık günlükte yok"));
+        QVERIFY(!desk.control<QPushButton>("Command1")->isEnabled());
+    }
+
     void escape_closesTheScreen() {
         HistoryDesk desk;
         QVERIFY(desk.openFromTheMainScreen());

@@ -6,7 +6,6 @@
 #include "CommandTable.h"
 #include "Controls.h"
 #include "DiaryDatabase.h"
-#include "DiaryDraft.h"
 #include "DiaryText.h"
 #include "DraftKeeper.h"
 #include "EntryList.h"
@@ -32,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,8 +57,25 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
     client_->setObjectName(QStringLiteral("AnaEkranClientArea"));
     ui_.build(client_);
     draft_ = new DraftKeeper(
-        database(), [this] { return unsavedText(); }, [this] { return session_.key(); }, this, draftPause);
-    connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, draft_, &DraftKeeper::typed);
+        database(),
+        [this] {
+            // Typing into a shown entry that the screen has not turned into its edit yet is kept as that edit.
+            textTyped();
+            return unsavedDraft();
+        },
+        [this] { return session_.key(); }, this, draftPause);
+    connect(ui_.YaziAlani->document(), &QTextDocument::undoCommandAdded, this, [this] {
+        if (!placingText_)
+            typedSinceShown_ = true;
+    });
+    connect(ui_.YaziAlani, &QPlainTextEdit::textChanged, this, [this] {
+        if (placingText_)
+            return;
+        draft_->typed();
+        // After the key or the paste is done with the text area, not in the middle of its own edit.
+        if (reading_)
+            QMetaObject::invokeMethod(this, &AnaEkran::textTyped, Qt::QueuedConnection);
+    });
     connect(draft_, &DraftKeeper::failed, this, [this](const QString& description) {
         ui_.showNotice(QStringLiteral("Taslak yazılamadı: ") + description);
     });
@@ -108,7 +125,10 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
 
     connect(&session_, &Session::entriesChanged, this, [this](const QObject* by) {
         if (by != this)
-            runReportingFailures(services_, this, [this] { refreshEntryList(); });
+            runReportingFailures(services_, this, [this] {
+                refreshEntryList();
+                showReadEntryAfresh();
+            });
     });
     connect(&session_, &Session::ending, this, &AnaEkran::sessionEnding);
     connect(&session_, &Session::keyChanging, draft_, &DraftKeeper::holdStill);
@@ -149,6 +169,8 @@ void AnaEkran::Form_Load() {
     // The reload after a deletion empties the text area; typed text in it is kept first.
     draft_->keepNow();
     clearLists();
+    leaveEditing();
+    reading_.reset();
     ui_.YaziAlani->setEntryText(QString());
     if (!showPrinterLine()) {
         // Without a printer the list load is not caught here: its failure reaches the caller's report.
@@ -226,15 +248,24 @@ bool AnaEkran::showFoundEntry(qint64 number, const Navigator::FindPlaces& find) 
 }
 
 bool AnaEkran::showEntryAt(int row) {
-    // Typed text that gives way to the entry is kept: in the draft, and in the text area's undo (Ctrl+Z).
-    draft_->keepNow();
+    // Typed text that gives way to the entry is kept: in the draft, and in the text area's undo (Ctrl+Z). An edit
+    // not saved is kept only when the user says so.
+    if (editUnsaved())
+        askToKeepUnsavedEdit();
+    else
+        draft_->keepNow();
+    leaveEditing();
+    reading_.reset();
     ui_.List2->setCurrentRow(row);
     ui_.Command1->setEnabled(false);
     clockFields_->stand();
     try {
         const Entry entry = database().fetchEntry(entryNumberAt(row));
         const QString text = Vault::coz(*session_.key(), entry.sealedText, entry.place());
-        ui_.YaziAlani->setEntryText(DiaryText::shownEntry(entry.date, entry.time, text));
+        placeText(DiaryText::shownEntry(entry.date, entry.time, text));
+        reading_ = EntryOnScreen{entry.number, entry.date, entry.time, text};
+        readingDocument_ = ui_.YaziAlani->documentText();
+        typedSinceShown_ = false;
         return true;
     } catch (const Failure& failure) {
         showMessage({QStringLiteral("Hata Tanımı : ") + failure.description() + QStringLiteral("\n") +
@@ -261,6 +292,10 @@ void AnaEkran::Command1_Click() {
         // The second line of this box is always empty: no failure has happened here.
         showMessage({QStringLiteral("Kayda Açık Değil. Lütfen hatayı kontrol edin") + QStringLiteral("\n"),
                      QStringLiteral("Uyarı!"), MessageButtons::Ok, MessageIcon::Critical});
+        return;
+    }
+    if (editing_) {
+        saveEdit(text);
         return;
     }
     if (showMessage({QStringLiteral("Dökümanı Kaydediyorum. Onaylıyormusunuz?"), QStringLiteral("Kayıt Onayı"),
@@ -303,12 +338,15 @@ void AnaEkran::Command2_Click() {
     const LockHold hold(session_);
     if (ui_.YaziAlani->entryText().isEmpty()) {
         // Nothing written to ask about; a date or time the user typed goes all the same.
+        leaveEditing();
         clockFields_->follow();
         return;
     }
     if (showMessage({QStringLiteral("Ekranı temizlemek istediğinize eminmisiniz?"),
                      QStringLiteral("Türvük Ekranı Temizleme Onayı!"), MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
+    leaveEditing();
+    reading_.reset();
     ui_.YaziAlani->setEntryText(QString());
     draft_->discard();
     ui_.YaziAlani->setFocus();
@@ -323,6 +361,8 @@ void AnaEkran::Command3_Click() {
 
 void AnaEkran::Command4_Click() {
     draft_->keepNow();
+    leaveEditing();
+    reading_.reset();
     ui_.YaziAlani->setEntryText(QString());
     ui_.YaziAlani->setFocus();
     ui_.Command1->setEnabled(true);
@@ -339,12 +379,20 @@ void AnaEkran::Command5_Click() {
     if (showMessage({QStringLiteral("Kaydı silmek istediğinize EMİNMİSİNİZ?"), QStringLiteral("Kayıt Silme Onayı"),
                      MessageButtons::YesNo}) != MessageAnswer::Yes)
         return;
+    qint64 number = 0;
     const bool deleted = runReportingFailures(services_, this, [&] {
-        database().deleteEntry(entryNumberAt(row));
+        number = entryNumberAt(row);
+        database().deleteEntry(number);
         ui_.LblDurum->setText(QStringLiteral("Kayıt Türvüğünüzden silindi!"));
     });
     if (!deleted)
         return;
+    // The edit of the deleted entry goes with it, as its history does; the reload keeps no draft of it.
+    if (editing_ && editing_->number == number) {
+        leaveEditing();
+        placeText(QString());
+        draft_->discard();
+    }
     runReportingFailures(services_, this, [this] { Form_Load(); });
     session_.announceEntriesChanged(this);
 }
@@ -455,70 +503,6 @@ void AnaEkran::closeEvent(QCloseEvent* event) {
         return;
     }
     Screen::closeEvent(event);
-}
-
-void AnaEkran::offerDraft() {
-    const LockHold hold(session_);
-    std::optional<QString> text;
-    try {
-        text = draft_->stored();
-    } catch (const Failure& failure) {
-        showDraftUnopened(failure);
-        return;
-    }
-    if (!text)
-        return;
-    if (showMessage({QStringLiteral("Kaydedilmemiş bir yazınız var. Geri getirilsin mi?"), kApplicationTitle,
-                     MessageButtons::YesNo}) == MessageAnswer::Yes)
-        putDraftBack(*text);
-    else
-        draft_->discard();
-}
-
-void AnaEkran::restoreDraft() {
-    try {
-        if (const std::optional<QByteArray> kept = session_.takeUnwrittenDraft()) {
-            putDraftBack(DiaryDraft::open(*session_.key(), *kept));
-            draft_->writeKept(*kept);
-            return;
-        }
-        if (const std::optional<QString> text = draft_->stored())
-            putDraftBack(*text);
-    } catch (const Failure& failure) {
-        showDraftUnopened(failure);
-    }
-}
-
-void AnaEkran::showDraftUnopened(const Failure& failure) {
-    // A box of its own: the status line right after the login says that the diary is ready.
-    showMessage({QStringLiteral("Kaydedilmemiş yazı açılamadı: ") + failure.description(), kApplicationTitle,
-                 MessageButtons::Ok, MessageIcon::Critical});
-}
-
-void AnaEkran::keepDraft() {
-    draft_->keepNow();
-}
-
-bool AnaEkran::draftKeptForQuitting() {
-    if (draft_->keepNow())
-        return true;
-    if (showMessage({QStringLiteral("Yazdığınız taslak olarak kaydedilemedi. Çıkarsanız yazdığınız kaybolacak.\n"
-                                    "Yazdığınız silinsin ve çıkılsın mı?"),
-                     kApplicationTitle, MessageButtons::YesNo, MessageIcon::Critical}) != MessageAnswer::Yes)
-        return false;
-    draft_->discard();
-    return true;
-}
-
-void AnaEkran::putDraftBack(const QString& text) {
-    ui_.Command1->setEnabled(true);
-    ui_.YaziAlani->setEntryText(text);
-    ui_.YaziAlani->moveCursor(QTextCursor::End);
-    ui_.YaziAlani->setFocus();
-}
-
-QString AnaEkran::unsavedText() const {
-    return ui_.Command1->isEnabled() ? ui_.YaziAlani->entryText() : QString();
 }
 
 bool AnaEkran::showPrinterLine() {

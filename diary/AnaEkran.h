@@ -5,6 +5,7 @@
 
 #include "AnaEkranControls.h"
 #include "DiaryDatabase.h"
+#include "EntryEditing.h"
 #include "Navigator.h"
 #include "Screen.h"
 #include "Session.h"
@@ -13,6 +14,7 @@
 class ClockFields;
 class CommandTable;
 class DraftKeeper;
+struct Draft;
 class Failure;
 class QAction;
 class TextAreaSpelling;
@@ -44,6 +46,14 @@ public:
     void restoreDraft();
     // Writes the typed, unsaved text as the draft now (before a lock or a quit).
     void keepDraft();
+
+    // Starts editing the entry shown for reading: its text alone in the text area, its date and time in the fields,
+    // saving switched on. Nothing while no entry is shown.
+    void startEditing();
+    // Why the shown entry cannot be edited now; empty while it can.
+    QString editingUnavailableReason() const;
+    // The number of the entry shown or edited; nothing while a new entry is written.
+    std::optional<qint64> entryInSight() const;
 
 public slots:
     // Empties the lists and the text area, then lists the stored entries; a store failure is shown in a box.
@@ -95,14 +105,33 @@ private:
     // Selects `row` in List2, switches saving off and shows that entry under its date and time; false when it could
     // not be read (a box said why).
     bool showEntryAt(int row);
-    // The text to keep as the draft: the text area's while writing, none while reading.
-    QString unsavedText() const;
+    // The text to keep as the draft, naming the entry it edits while editing: the text area's while writing or
+    // editing, none while reading.
+    Draft unsavedDraft() const;
     // Writes the draft before the screen goes for good; when that fails, asks whether to throw the text away. False
-    // when the user keeps it (the screen stays).
+    // when the user keeps it (the screen stays). An edit not saved is kept only when the user says so.
     bool draftKeptForQuitting();
     void showDraftUnopened(const Failure& failure);
-    // Puts a draft's text in the text area for writing.
-    void putDraftBack(const QString& text);
+    // Puts a draft back: the text of a new entry for writing, an edit as the edit of its entry.
+    void putDraftBack(const Draft& draft);
+    // Editing `entry` with `text` in the text area, the caret at `caret`, and the date and time fields given. `entry`
+    // is a copy: callers pass the entry being read, which this lets go.
+    void beginEditing(EntryOnScreen entry, const QString& text, int caret, const QString& date, const QString& time);
+    // The entry goes back to being only shown, or written afresh: the line naming it goes.
+    void leaveEditing();
+    // Typing into an entry shown for reading starts editing it, with the typed change kept; an undo that brings back
+    // the text that gave way to the entry makes it a new entry being written again.
+    void textTyped();
+    // Puts a text in the text area as the program's, not as typing.
+    void placeText(const QString& text);
+    // An edit that changed the entry and is not saved.
+    bool editUnsaved() const;
+    // Before an unsaved edit gives way to another entry: asks whether to keep it as the draft.
+    void askToKeepUnsavedEdit();
+    // Saves the edit after its confirmation; the shape checks have passed.
+    void saveEdit(const QString& text);
+    // After another screen changed entries: the entry shown for reading is shown as it stands now.
+    void showReadEntryAfresh();
     // The actions of the commands without a button, with their shortcuts, in the order of the table.
     void addCommandActions(const CommandTable& commands);
     // The menu bar with the buttons' items and the commands, above the client area that holds the controls.
@@ -136,4 +165,13 @@ private:
     int rowSelectedAtPress_ = -1;
     // What List1 and List2 show, row by row.
     std::vector<EntrySummary> shown_;
+    // The entry shown for reading, and the text area's text then.
+    std::optional<EntryOnScreen> reading_;
+    QString readingDocument_;
+    // The entry being edited, as it was before the edit.
+    std::optional<EntryOnScreen> editing_;
+    // The program is putting a text in the text area: no typing to follow.
+    bool placingText_ = false;
+    // Something was typed since the entry was shown for reading, rather than undone or redone.
+    bool typedSinceShown_ = false;
 };

@@ -125,6 +125,10 @@ void AnaEkranControls::build(QWidget* window) {
     LblBildirim->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LblBildirim->setAccessibleName(QStringLiteral("Bildirimler"));
     LblBildirim->hide();
+    LblDuzenleme = label(window, "LblDuzenleme", QString(), {}, kStatusColour);
+    LblDuzenleme->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblDuzenleme->setAccessibleName(QStringLiteral("Düzenlenen kayıt"));
+    LblDuzenleme->hide();
 
     Accessibility::nameAfterLabel(TxtTarih, Label1);
     Accessibility::nameAfterLabel(TxtSaat, Label2);
@@ -158,12 +162,22 @@ void AnaEkranControls::showNotice(const QString& text) {
     placeNoticeLine();
 }
 
+void AnaEkranControls::showEditing(const QString& text) {
+    LblDuzenleme->setText(text);
+    LblDuzenleme->setAccessibleDescription(text);
+    LblDuzenleme->setVisible(!text.isEmpty());
+    placeNoticeLine();
+}
+
 void AnaEkranControls::placeNoticeLine() {
     const int left = pixels(kStatusLeftTwips);
     const int width = std::max(pixels(kStatusWidthTwips),
                                LblBildirim->parentWidget()->width() - left - pixels(kNoticeRightMarginTwips));
-    LblBildirim->setGeometry(left, pixels(kStatusTopTwips + kStatusHeightTwips), width,
-                             LblBildirim->heightForWidth(width));
+    const int top = pixels(kStatusTopTwips + kStatusHeightTwips);
+    LblBildirim->setGeometry(left, top, width, LblBildirim->heightForWidth(width));
+    const int editingTop =
+        LblBildirim->isVisibleTo(LblBildirim->parentWidget()) ? LblBildirim->geometry().bottom() + 1 : top;
+    LblDuzenleme->setGeometry(left, editingTop, width, pixels(kStatusHeightTwips));
 }
 
 void AnaEkranControls::applyLayoutRule(int outerHeightTwips) {

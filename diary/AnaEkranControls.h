@@ -26,7 +26,10 @@ public:
     // Shows a notice of the program's capabilities (automatic copies, sync, the lock, spelling, the draft) in the line
     // under the status line, which keeps the screen's own texts; an empty text hides the line.
     void showNotice(const QString& text);
-    // Places the notice line under the status line, as wide as the window leaves it and as high as its wrapped text.
+    // Names the entry being edited in the line under the notices; an empty text hides the line.
+    void showEditing(const QString& text);
+    // Places the notice line under the status line, as wide as the window leaves it and as high as its wrapped text,
+    // and the editing line under it.
     void placeNoticeLine();
 
     // Shows the record count in lblverisay. The label keeps its place and design width, and grows to the right into
@@ -58,4 +61,6 @@ public:
     QLabel* LblDurum = nullptr;
     // Not one of the described controls: the capabilities' notices, wrapped, never cut.
     QLabel* LblBildirim = nullptr;
+    // Not one of the described controls either: which entry "Kaydet" changes while one is edited.
+    QLabel* LblDuzenleme = nullptr;
 };

@@ -6,11 +6,11 @@
 
 #include "TypingPause.h"
 
-DraftKeeper::DraftKeeper(DiaryDatabase database, std::function<QString()> unsavedText, std::function<DiaryKeyPtr()> key,
+DraftKeeper::DraftKeeper(DiaryDatabase database, std::function<Draft()> unsaved, std::function<DiaryKeyPtr()> key,
                          QObject* parent, TypingPause* pause)
     : QObject(parent)
     , database_(std::move(database))
-    , unsavedText_(std::move(unsavedText))
+    , unsaved_(std::move(unsaved))
     , key_(std::move(key))
     , pause_(pause ? pause : new TimerPause(kPauseMs)) {
     pause_->setParent(this);
@@ -43,13 +43,13 @@ void DraftKeeper::release() {
 
 bool DraftKeeper::keepNow() {
     pause_->stop();
-    const QString text = unsavedText_();
+    const Draft draft = unsaved_();
     const DiaryKeyPtr key = key_();
     // An empty text area has nothing to keep; an earlier draft stays until it is saved or cleared.
-    if (text.isEmpty() || !key)
+    if (draft.text.isEmpty() || !key)
         return true;
     try {
-        unwritten_ = DiaryDraft::seal(*key, text);
+        unwritten_ = DiaryDraft::seal(*key, draft);
     } catch (const Failure& failure) {
         emit failed(failure.description());
         return false;
@@ -80,9 +80,9 @@ void DraftKeeper::discard() {
     }
 }
 
-std::optional<QString> DraftKeeper::stored() const {
+std::optional<Draft> DraftKeeper::stored() const {
     const DiaryKeyPtr key = key_();
     if (!key)
         return std::nullopt;
-    return DiaryDraft::read(database_, *key);
+    return DiaryDraft::readDraft(database_, *key);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DiaryDatabase.h"
+#include "DiaryDraft.h"
 #include "Vault.h"
 
 #include <QObject>
@@ -17,10 +18,11 @@ public:
     // How long typing must pause before the draft is written.
     static constexpr int kPauseMs = 2000;
 
-    // `unsavedText` gives the typed text that is not saved yet, or an empty text when there is none to keep;
+    // `unsaved` gives the typed text that is not saved yet (with the entry it edits, for an edit), or an empty text
+    // when there is none to keep;
     // `key` gives the session's diary key at the moment of writing. The keeper takes `pause` over; without one it
     // waits kPauseMs on a timer.
-    DraftKeeper(DiaryDatabase database, std::function<QString()> unsavedText, std::function<DiaryKeyPtr()> key,
+    DraftKeeper(DiaryDatabase database, std::function<Draft()> unsaved, std::function<DiaryKeyPtr()> key,
                 QObject* parent = nullptr, TypingPause* pause = nullptr);
 
     // The text changed: the draft is written once the pause has passed without another change.
@@ -36,7 +38,7 @@ public:
     // The text was saved or cleared on purpose: nothing waits to be written and the stored draft goes.
     void discard();
     // The stored draft, nothing when there is none. A store failure, or a draft that does not open, throws.
-    std::optional<QString> stored() const;
+    std::optional<Draft> stored() const;
     // While the diary key is being replaced: writes the draft now under the key it has, then keeps the pause from
     // writing until release(), so that no draft is sealed with a key the diary no longer has.
     void holdStill();
@@ -50,7 +52,7 @@ signals:
 
 private:
     DiaryDatabase database_;
-    std::function<QString()> unsavedText_;
+    std::function<Draft()> unsaved_;
     std::function<DiaryKeyPtr()> key_;
     TypingPause* pause_;
     std::optional<QByteArray> unwritten_;

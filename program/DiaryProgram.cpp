@@ -5,10 +5,12 @@
 #include "AutoBackup.h"
 #include "CalendarCommands.h"
 #include "DiaryFiles.h"
+#include "EditingCommands.h"
 #include "Failure.h"
 #include "Form1.h"
 #include "GirisEkrani.h"
 #include "Hakkinda.h"
+#include "HistoryCommands.h"
 #include "RecoveryKeyCommand.h"
 #include "SearchCommands.h"
 #include "Sifreilk.h"
@@ -27,6 +29,9 @@ DiaryProgram::DiaryProgram(Services& services)
     QObject::connect(&session_, &Session::ending, &session_, [this](Session::End why) { sessionEnding(why); });
 
     // The capabilities, in the order their commands stand in the main screen's context menu.
+    addEditingCommand(commands_);
+    addHistoryCommand(host_);
+    commands_.startGroup();
     years_ = std::make_unique<DiaryYears>(host_);
     addSearchCommands(host_, *years_);
     commands_.startGroup();

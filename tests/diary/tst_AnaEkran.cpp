@@ -120,10 +120,11 @@ private slots:
         QCOMPARE(control->parentWidget(), clientArea(desk));
         QCOMPARE(control->geometry(), place);
         QCOMPARE(control->property("text").toString(), caption);
-        // The client area holds these 22 controls and the notice line under the status line, and nothing else; the
-        // print dialog needs no widget.
-        QCOMPARE(clientArea(desk)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 23);
+        // The client area holds these 22 controls, the notice line under the status line and the line naming the
+        // entry being edited, and nothing else; the print dialog needs no widget.
+        QCOMPARE(clientArea(desk)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 24);
         QVERIFY(desk.control("LblBildirim"));
+        QVERIFY(desk.control("LblDuzenleme"));
     }
 
     // The "Saat :" label reaches one pixel into the text area; the area's edge is drawn over it, as boxes always lie

@@ -55,6 +55,27 @@ private slots:
         QCOMPARE(DiaryDraft::read(diary.database(), *key), std::nullopt);
     }
 
+    // The draft of an edit comes back naming its entry and the date and time the edit gives it; the draft of a new
+    // entry never reads as an edit, whatever its text.
+    void editDraft_comesBackAsTheEditOfItsEntry() {
+        const TestDiary diary;
+        const DiaryKeyPtr key = DiaryKey::random();
+        const Draft edit{QStringLiteral("düzeltilmiş metin\n😀"),
+                         DraftEdit{12, QStringLiteral("03.01.2027"), QStringLiteral("21:14:05")}};
+        DiaryDraft::write(diary.database(), *key, edit);
+        QCOMPARE(DiaryDraft::readDraft(diary.database(), *key), std::optional(edit));
+        QCOMPARE(DiaryDraft::read(diary.database(), *key), std::optional(edit.text));
+        QCOMPARE(diary.count(QStringLiteral("TASLAK")), 1);
+
+        const QByteArray sealedEdit = DiaryDraft::seal(*key, edit);
+        const QString lookalike =
+            Vault::coz(*key, sealedEdit, {0, QStringLiteral("edit"), QString(), SealedKind::Draft});
+        DiaryDraft::write(diary.database(), *key, lookalike);
+        QCOMPARE(DiaryDraft::readDraft(diary.database(), *key), std::optional(Draft{lookalike, std::nullopt}));
+        // An edit draft under another key opens as nothing at all.
+        EXPECT_FAILURE(FailureNumber::kDamagedText, DiaryDraft::openDraft(*DiaryKey::random(), sealedEdit));
+    }
+
     void draft_isNotInTheFileBytes() {
         const TestDiary diary;
         const DiaryKeyPtr key = DiaryKey::random();

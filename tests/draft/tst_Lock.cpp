@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -44,6 +45,31 @@ public:
 class TestLock final : public QObject {
     Q_OBJECT
 private slots:
+    // Typing into a shown entry edits it; a lock that comes before the screen has had a turn of its event loop keeps
+    // the typing all the same, without a question (the lock waits for nobody), and the login puts it back as the edit
+    // of its entry.
+    void lockDuringAnEdit_keepsItAndTheLoginPutsItBackAsTheEdit() {
+        TypingDiary session;
+        const qint64 entry = session.program.addEntry(QStringLiteral("03.01.2027"), QStringLiteral("21:14:05"),
+                                                      QStringLiteral("ilk hâli"));
+        QVERIFY(session.program.logIn(kPassword));
+        QWidget* main = screen(QStringLiteral("AnaEkran"));
+        auto* list = main->findChild<QListWidget*>(QStringLiteral("List1"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        session.area()->moveCursor(QTextCursor::End);
+        session.type(QStringLiteral(", düzeltildi"));
+        const qsizetype asked = session.fakes.messages.texts().size();
+        QTest::keyClick(session.area(), Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(session.program.isLocked());
+        QCOMPARE(session.fakes.messages.texts().size(), asked);
+        const Draft kept{QStringLiteral("ilk hâli, düzeltildi"),
+                         DraftEdit{entry, QStringLiteral("03.01.2027"), QStringLiteral("21:14:05")}};
+        QCOMPARE(DiaryDraft::readDraft(session.diary.database(), *session.key), std::optional(kept));
+        QVERIFY(session.program.logIn(kPassword));
+        QCOMPARE(session.area()->toPlainText(), kept.text);
+        QVERIFY(screen(QStringLiteral("AnaEkran"))->findChild<QLabel*>(QStringLiteral("LblDuzenleme"))->isVisible());
+    }
+
     void idleTime_locks_data() {
         QTest::addColumn<int>("minutes");
         QTest::addColumn<bool>("locks");

@@ -57,7 +57,8 @@ private slots:
         QVERIFY(fixture.openMain());
         QCOMPARE(itemNames(fixture.main()->findChild<QMenu*>(QStringLiteral("GunlukMenu"))),
                  QStringList({"YeniAction", "KaydetAction", "TemizleAction", "SilAction", "YazdirAction", "-",
-                              "DisaAktarAction", "IceAktarAction", "-", "KilitleAction", "-", "CikisAction"}));
+                              "DuzenleAction", "GecmisAction", "-", "DisaAktarAction", "IceAktarAction", "-",
+                              "KilitleAction", "-", "CikisAction"}));
         QCOMPARE(
             itemNames(fixture.main()->findChild<QMenu*>(QStringLiteral("AraclarMenu"))),
             QStringList({"GunlukteAraAction", "SonrakiSonucAction", "OncekiSonucAction", "-", "OtomatikYedeklemeAction",

@@ -90,25 +90,51 @@ private slots:
         QStringList captions;
         for (const QAction* action : menu->actions())
             captions << action->text();
-        QCOMPARE(
-            captions,
-            (QStringList{QStringLiteral("Günlükte &Ara\tCtrl+F"),
-                         QStringLiteral("Son&raki sonuç (kullanılamıyor: açık bir aramanın sonucu yok)\tF3"),
-                         QStringLiteral("Ö&nceki sonuç (kullanılamıyor: açık bir aramanın sonucu yok)\tShift+F3"),
-                         QString(), QStringLiteral("Takvi&m...\tCtrl+T"), QStringLiteral("İstat&istik..."), QString(),
-                         QStringLiteral("&Dışa aktar...\tCtrl+E"), QStringLiteral("İçe ak&tar...\tCtrl+I"), QString(),
-                         QStringLiteral("&Otomatik yedekleme..."), QStringLiteral("E&şitleme..."), QString(),
-                         QStringLiteral("&Kilitle\tCtrl+L"), QStringLiteral("Kilitleme &süresi..."), QString(),
-                         QStringLiteral("&Yazım denetimi")}));
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("Düzen&le (kullanılamıyor: gösterilen bir kayıt yok)\tCtrl+D"),
+                              QStringLiteral("&Geçmiş... (kullanılamıyor: gösterilen bir kayıt yok)"),
+                              QString(),
+                              QStringLiteral("Günlükte &Ara\tCtrl+F"),
+                              QStringLiteral("Son&raki sonuç (kullanılamıyor: açık bir aramanın sonucu yok)\tF3"),
+                              QStringLiteral("Ö&nceki sonuç (kullanılamıyor: açık bir aramanın sonucu yok)\tShift+F3"),
+                              QString(),
+                              QStringLiteral("Takvi&m...\tCtrl+T"),
+                              QStringLiteral("İstat&istik..."),
+                              QString(),
+                              QStringLiteral("&Dışa aktar...\tCtrl+E"),
+                              QStringLiteral("İçe ak&tar...\tCtrl+I"),
+                              QString(),
+                              QStringLiteral("&Otomatik yedekleme..."),
+                              QStringLiteral("E&şitleme..."),
+                              QString(),
+                              QStringLiteral("&Kilitle\tCtrl+L"),
+                              QStringLiteral("Kilitleme &süresi..."),
+                              QString(),
+                              QStringLiteral("&Yazım denetimi")}));
         QStringList shortcuts;
         for (const QAction* action : menu->actions())
             shortcuts << action->shortcut().toString(QKeySequence::PortableText);
-        QCOMPARE(shortcuts,
-                 (QStringList{QStringLiteral("Ctrl+F"), QStringLiteral("F3"), QStringLiteral("Shift+F3"), QString(),
-                              QStringLiteral("Ctrl+T"), QString(), QString(), QStringLiteral("Ctrl+E"),
-                              QStringLiteral("Ctrl+I"), QString(), QString(), QString(), QString(),
-                              QStringLiteral("Ctrl+L"), QString(), QString(), QString()}));
-        QAction* item = menu->actions().first();
+        QCOMPARE(shortcuts, (QStringList{QStringLiteral("Ctrl+D"),
+                                         QString(),
+                                         QString(),
+                                         QStringLiteral("Ctrl+F"),
+                                         QStringLiteral("F3"),
+                                         QStringLiteral("Shift+F3"),
+                                         QString(),
+                                         QStringLiteral("Ctrl+T"),
+                                         QString(),
+                                         QString(),
+                                         QStringLiteral("Ctrl+E"),
+                                         QStringLiteral("Ctrl+I"),
+                                         QString(),
+                                         QString(),
+                                         QString(),
+                                         QString(),
+                                         QStringLiteral("Ctrl+L"),
+                                         QString(),
+                                         QString(),
+                                         QString()}));
+        QAction* item = menu->actions().at(3);
         QCOMPARE(item->text(), QStringLiteral("Günlükte &Ara\tCtrl+F"));
         QVERIFY(!screen(QStringLiteral("GunlukteAra")));
         item->trigger();

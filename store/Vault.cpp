@@ -139,6 +139,7 @@ std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
     case SealedKind::InstallationName:
     case SealedKind::SyncedWords:
     case SealedKind::SyncProof:
+    case SealedKind::SyncWaitingEdit:
         break;
     }
     return std::nullopt;

@@ -105,6 +105,8 @@ enum class SealedKind : quint8 {
     SyncProof = 9,
     // An earlier version of an edited entry, kept in its history.
     History = 10,
+    // An edit from a sync folder that waits for its entry to arrive.
+    SyncWaitingEdit = 11,
 };
 
 // What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its

@@ -116,9 +116,9 @@ void SyncEditApplier::apply(const SyncRecord& record, bool publishAgain) {
 void SyncEditApplier::applyKnown(const SyncRecord& record, qint64 entry, bool publishAgain) {
     // A writer that gives a version a counter not above those it replaces breaks the order every installation
     // picks the current version by; its edit is left out, alike everywhere it is read in the same order.
-    if (!isOrdered(record))
+    const std::optional<bool> head = placeInGraph(record);
+    if (!head)
         return;
-    const bool head = !hasChild(record);
     const VersionHead current = EntryHistory::currentVersion(connection_, entry);
     QByteArray currentWriter;
     SqliteStatement& writer = statements_->writer;
@@ -135,8 +135,8 @@ void SyncEditApplier::applyKnown(const SyncRecord& record, qint64 entry, bool pu
     insert.bind(5, record.replaces);
     insert.bind(6, qint64(publishAgain ? 0 : -1));
     insert.run();
-    const bool wins = head && orderOf(record.counter, record.writer, record.version) >
-                                  orderOf(current.counter, currentWriter, current.id);
+    const bool wins = *head && orderOf(record.counter, record.writer, record.version) >
+                                   orderOf(current.counter, currentWriter, current.id);
     if (wins) {
         const bool fork = !SyncEdits::replaces(record.replaces, current.id);
         // The version it does not replace lost as made at the same time: it goes into the history marked so, where
@@ -147,11 +147,11 @@ void SyncEditApplier::applyKnown(const SyncRecord& record, qint64 entry, bool pu
                                      context_.replacedAt);
         done_.forked += fork ? 1 : 0;
     } else {
-        EntryVersion kept = versionOf(record, head);
+        EntryVersion kept = versionOf(record, *head);
         kept.computer = computerOf(record.writer);
         kept.replacedAt = context_.replacedAt;
         EntryHistory::addToHistory(connection_, key_, entry, kept);
-        done_.forked += head ? 1 : 0;
+        done_.forked += *head ? 1 : 0;
     }
     ++done_.edited;
 }
@@ -179,30 +179,25 @@ void SyncEditApplier::keepCurrentAsConcurrent(qint64 entry, const VersionHead& c
     EntryHistory::addToHistory(connection_, key_, entry, kept);
 }
 
-bool SyncEditApplier::isOrdered(const SyncRecord& record) const {
+std::optional<bool> SyncEditApplier::placeInGraph(const SyncRecord& record) const {
     SqliteStatement& counter = statements_->counter;
     for (qsizetype at = 0; at < record.replaces.size(); at += SyncEdits::kVersionSize) {
         counter.reset();
         counter.bind(1, record.replaces.mid(at, SyncEdits::kVersionSize));
         if (counter.step() && quint64(counter.integer(0)) >= record.counter)
-            return false;
+            return std::nullopt;
     }
     SqliteStatement& children = statements_->children;
     children.reset();
     children.bind(1, record.id);
     children.bind(2, record.version);
-    while (children.step())
+    bool head = true;
+    while (children.step()) {
         if (quint64(children.integer(0)) <= record.counter)
-            return false;
-    return true;
-}
-
-bool SyncEditApplier::hasChild(const SyncRecord& record) const {
-    SqliteStatement& children = statements_->children;
-    children.reset();
-    children.bind(1, record.id);
-    children.bind(2, record.version);
-    return children.step();
+            return std::nullopt;
+        head = false;
+    }
+    return head;
 }
 
 void SyncEditApplier::wait(const SyncRecord& record, bool publishAgain) {

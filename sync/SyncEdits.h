@@ -11,6 +11,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class SqliteConnection;
@@ -54,8 +55,9 @@ private:
 
     void applyKnown(const SyncRecord& record, qint64 entry, bool publishAgain);
     void wait(const SyncRecord& record, bool publishAgain);
-    bool isOrdered(const SyncRecord& record) const;
-    bool hasChild(const SyncRecord& record) const;
+    // Whether the version is a head (no version known replaces it); nothing when its counter is not above those of
+    // the versions it replaces and below those of the versions replacing it.
+    std::optional<bool> placeInGraph(const SyncRecord& record) const;
     void keepAsNewEntry(qint64 entry);
     void keepCurrentAsConcurrent(qint64 entry, const VersionHead& current, const QString& computer);
     QString computerOf(const QByteArray& writer) const;

@@ -71,9 +71,11 @@ struct SyncEditApplier::Statements {
         : known(connection, "SELECT 1 FROM ESIT_SURUM WHERE KIMLIK = ?1 UNION ALL "
                             "SELECT 1 FROM ESIT_BEKLEYEN WHERE KIMLIK = ?1 UNION ALL "
                             "SELECT 1 FROM SILINEN WHERE KIMLIK = ?2")
-        , entry(connection, "SELECT SAY FROM KIMLIK WHERE KIMLIK = ?")
+        // The entry's number and its current version as SURUM holds it (no row: the first), with that version's writer.
+        , entry(connection, "SELECT K.SAY, S.KIMLIK, S.SAYAC, S.ONCEKI, V.YAZAN FROM KIMLIK K "
+                            "LEFT JOIN SURUM S ON S.SAY = K.SAY LEFT JOIN ESIT_SURUM V ON V.KIMLIK = S.KIMLIK "
+                            "WHERE K.KIMLIK = ?")
         , counter(connection, "SELECT SAYAC FROM ESIT_SURUM WHERE KIMLIK = ?")
-        , writer(connection, "SELECT YAZAN FROM ESIT_SURUM WHERE KIMLIK = ?")
         , children(connection, "SELECT SAYAC FROM ESIT_SURUM WHERE GIRDI = ? AND instr(ONCEKI, ?) > 0")
         , insert(connection, "INSERT INTO ESIT_SURUM (KIMLIK, GIRDI, YAZAN, SAYAC, ONCEKI, YAYIN) "
                              "VALUES (?, ?, ?, ?, ?, ?)") {}
@@ -81,7 +83,6 @@ struct SyncEditApplier::Statements {
     SqliteStatement known;
     SqliteStatement entry;
     SqliteStatement counter;
-    SqliteStatement writer;
     SqliteStatement children;
     SqliteStatement insert;
 };
@@ -107,25 +108,28 @@ void SyncEditApplier::apply(const SyncRecord& record, bool publishAgain) {
     SqliteStatement& entry = statements_->entry;
     entry.reset();
     entry.bind(1, record.id);
-    if (entry.step())
-        applyKnown(record, entry.integer(0), publishAgain);
-    else
+    if (!entry.step()) {
         wait(record, publishAgain);
+        return;
+    }
+    const bool edited = !entry.isNull(1);
+    const Current current{
+        entry.integer(0),
+        edited ? VersionHead{entry.blob(1), quint64(entry.integer(2)), entry.blob(3)}
+               : VersionHead{SyncEdits::firstVersion(), 0, {}},
+        entry.isNull(4) ? QByteArray() : entry.blob(4),
+    };
+    entry.reset();
+    applyKnown(record, current, publishAgain);
 }
 
-void SyncEditApplier::applyKnown(const SyncRecord& record, qint64 entry, bool publishAgain) {
+void SyncEditApplier::applyKnown(const SyncRecord& record, const Current& current, bool publishAgain) {
+    const qint64 entry = current.entry;
     // A writer that gives a version a counter not above those it replaces breaks the order every installation
     // picks the current version by; its edit is left out, alike everywhere it is read in the same order.
     const std::optional<bool> head = placeInGraph(record);
     if (!head)
         return;
-    const VersionHead current = EntryHistory::currentVersion(connection_, entry);
-    QByteArray currentWriter;
-    SqliteStatement& writer = statements_->writer;
-    writer.reset();
-    writer.bind(1, current.id);
-    if (writer.step())
-        currentWriter = writer.blob(0);
     SqliteStatement& insert = statements_->insert;
     insert.reset();
     insert.bind(1, record.version);
@@ -136,13 +140,13 @@ void SyncEditApplier::applyKnown(const SyncRecord& record, qint64 entry, bool pu
     insert.bind(6, qint64(publishAgain ? 0 : -1));
     insert.run();
     const bool wins = *head && orderOf(record.counter, record.writer, record.version) >
-                                   orderOf(current.counter, currentWriter, current.id);
+                                   orderOf(current.head.counter, current.writer, current.head.id);
     if (wins) {
-        const bool fork = !SyncEdits::replaces(record.replaces, current.id);
+        const bool fork = !SyncEdits::replaces(record.replaces, current.head.id);
         // The version it does not replace lost as made at the same time: it goes into the history marked so, where
         // replacing the current one leaves it as it is.
         if (fork)
-            keepCurrentAsConcurrent(entry, current, computerOf(record.writer));
+            keepCurrentAsConcurrent(entry, current.head, computerOf(record.writer));
         EntryHistory::replaceCurrent(connection_, key_, entry, versionOf(record, false), computerOf(record.writer),
                                      context_.replacedAt);
         done_.forked += fork ? 1 : 0;
@@ -359,6 +363,9 @@ UnpublishedEdits unpublished(const SqliteConnection& connection, const DiaryKey&
 }
 
 void asFirstVersions(const SqliteConnection& connection, const DiaryKey& key, std::vector<SyncRecord>& records) {
+    SqliteStatement any(connection, "SELECT EXISTS (SELECT 1 FROM SURUM)");
+    if (!any.step() || any.integer(0) == 0)
+        return;
     SqliteStatement edited(connection, "SELECT K.SAY FROM KIMLIK K JOIN SURUM S ON S.SAY = K.SAY WHERE K.KIMLIK = ?");
     for (SyncRecord& record : records) {
         if (record.type != SyncRecord::Type::EntryAdded)

@@ -53,7 +53,14 @@ public:
 private:
     struct Statements;
 
-    void applyKnown(const SyncRecord& record, qint64 entry, bool publishAgain);
+    // An entry that is here: its number, its current version and that version's writer (none for a first version).
+    struct Current {
+        qint64 entry;
+        VersionHead head;
+        QByteArray writer;
+    };
+
+    void applyKnown(const SyncRecord& record, const Current& current, bool publishAgain);
     void wait(const SyncRecord& record, bool publishAgain);
     // Whether the version is a head (no version known replaces it); nothing when its counter is not above those of
     // the versions it replaces and below those of the versions replacing it.

@@ -7,6 +7,7 @@
 #include "SyncEdits.h"
 #include "SyncFolderChecks.h"
 #include "SyncFolderFiles.h"
+#include "SyncJoin.h"
 #include "SyncLedger.h"
 #include "SyncRecordForm.h"
 #include "SyncState.h"
@@ -215,6 +216,33 @@ private slots:
                                                    [&](const QByteArray&) { return bed.key().get(); },
                                                    {QStringLiteral("silinecek")}),
                  QString());
+    }
+
+    // A diary that joins the folder holds an entry as the folder's diary shows it now, after an edit: it is that
+    // entry, not a second one.
+    void join_takesAnEntryEqualToTheCurrentVersionForThatEntry() {
+        SyncTestBed folderDiary(1);
+        folderDiary.save(0, QStringLiteral("ilk hâli"));
+        folderDiary.pass(0);
+        edit(folderDiary, 0, QStringLiteral("ilk hâli"), QStringLiteral("düzeltilmiş hâli"));
+        folderDiary.pass(0);
+        SyncTestBed other(1, true, QStringLiteral("başka"));
+        other.save(0, QStringLiteral("düzeltilmiş hâli"));
+        const QString folder = folderDiary.syncFolder(0);
+        const std::optional<SyncFolderDiary> found = SyncJoin::otherDiaryIn(folder, other.diaryPath(0), *other.key());
+        QVERIFY(found);
+        const DiaryKeyPtr joined =
+            SyncJoin::join(*found, other.diaryPath(0), *other.key(), QStringLiteral("parola"), "yer");
+        QVERIFY(joined);
+        other.setKey(0, joined);
+        const std::atomic<bool> stop{false};
+        SyncPass(
+            {other.diaryPath(0), folder, "yer", QStringLiteral("öteki"), joined, QDateTime::currentDateTimeUtc(), {}},
+            stop)
+            .run();
+        QCOMPARE(other.entries(0), QStringList{shown(QStringLiteral("düzeltilmiş hâli"))});
+        QCOMPARE(folderDiary.pass(0).received, 0);
+        QCOMPARE(folderDiary.entries(0), other.entries(0));
     }
 
     void editRecord_readsBackWhole_andOneNoDiaryCanTakeIsRefused_data() {

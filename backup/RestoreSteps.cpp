@@ -13,15 +13,20 @@ namespace {
 // What the restore of `copy` takes out of the diary, as the confirmation says it.
 QString lossOf(const QString& programFolder, const QString& copy) {
     qint64 leaving = 0;
+    qint64 editsLeaving = 0;
     try {
-        leaving = RestoreLoss::entriesLeaving(ProgramFolder(programFolder).diaryFile(), copy);
+        const QString diary = ProgramFolder(programFolder).diaryFile();
+        leaving = RestoreLoss::entriesLeaving(diary, copy);
+        editsLeaving = RestoreLoss::editsLeaving(diary, copy);
     } catch (const Failure& failure) {
         return QStringLiteral("Yedekteki kayıtlar okunamadı (%1): yedekten sonra eklenen kayıtlar günlükten çıkabilir.")
             .arg(failure.description());
     }
-    if (leaving == 0)
-        return QStringLiteral("Yedekten sonra eklenen kayıt yok: günlükten kayıt çıkmayacak.");
-    return QStringLiteral("Yedekten sonra eklenen %1 kayıt günlükten çıkacak.").arg(leaving);
+    QString loss = leaving == 0 ? QStringLiteral("Yedekten sonra eklenen kayıt yok: günlükten kayıt çıkmayacak.")
+                                : QStringLiteral("Yedekten sonra eklenen %1 kayıt günlükten çıkacak.").arg(leaving);
+    if (editsLeaving > 0)
+        loss += QStringLiteral(" Yedekten sonra düzeltilen %1 kayıt yedekteki hâline dönecek.").arg(editsLeaving);
+    return loss;
 }
 } // namespace
 

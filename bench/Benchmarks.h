@@ -13,6 +13,8 @@ inline constexpr int kLargestDiary = 100000;
 
 void registerListRebuildBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerEntryBenchmarks(RatioReporter& ratios, BenchData& data);
+// An edit of a 1 KiB entry in the largest diary, and the listing of a history of 100 versions.
+void registerEditBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSealBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerPasswordBenchmark(RatioReporter& ratios, BenchData& data);
 void registerLoginBenchmark(RatioReporter& ratios, BenchData& data);
@@ -43,6 +45,8 @@ void printCalendarSummary(const RatioReporter& ratios);
 void printPasswordChangeSummary(const RatioReporter& ratios);
 // The time from a key to the text area's paint with a 10 KiB entry, next to one frame.
 void printTypingSummary(const RatioReporter& ratios);
+// The time to list a history of 100 versions, next to one frame.
+void printEditSummary(const RatioReporter& ratios);
 // The CPU time of a sync pass that finds nothing new.
 void printSyncSummary(const RatioReporter& ratios);
 

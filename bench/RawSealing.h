@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vault's sealed text layout, as the raw limits of the benchmarks write and read it with libsodium directly:
-// version 0x03 | nonce 24 | ciphertext, with the version, the kind (an entry), the entry's number, date and time as
-// associated data.
+// version 0x03 | nonce 24 | ciphertext, with the version, the kind (an entry unless named), the entry's number, date
+// and time as associated data.
 #pragma once
 
 #include <QByteArray>
@@ -22,14 +22,19 @@ inline void appendText(QByteArray& out, const QByteArray& utf8) {
     out.append(utf8);
 }
 
-inline QByteArray associatedData(qint64 number, const QByteArray& date, const QByteArray& time) {
+// The associated data of a text of `kind` (SealedKind's number) at `number`, `date` and `time`.
+inline QByteArray associatedData(unsigned char kind, qint64 number, const QByteArray& date, const QByteArray& time) {
     QByteArray data(10, Qt::Uninitialized);
     data[0] = char(kVersion);
-    data[1] = char(kEntryKind);
+    data[1] = char(kind);
     qToLittleEndian(number, data.data() + 2);
     appendText(data, date);
     appendText(data, time);
     return data;
+}
+
+inline QByteArray associatedData(qint64 number, const QByteArray& date, const QByteArray& time) {
+    return associatedData(kEntryKind, number, date, time);
 }
 
 inline const unsigned char* bytes(const QByteArray& array) {

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     RatioReporter ratios;
     registerListRebuildBenchmarks(ratios, data);
     registerEntryBenchmarks(ratios, data);
+    registerEditBenchmarks(ratios, data);
     registerSealBenchmarks(ratios, data);
     registerPasswordBenchmark(ratios, data);
     registerLoginBenchmark(ratios, data);
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     printPasswordChangeSummary(ratios);
     printSyncSummary(ratios);
     printTypingSummary(ratios);
+    printEditSummary(ratios);
     if (ratios.seconds("list_rebuild/" + std::to_string(kLargestDiary) + "/ours", Compare::CpuTime))
         PeakMemory::print(data);
     if (ratios.seconds("import_jrnl/100000/ours", Compare::CpuTime))

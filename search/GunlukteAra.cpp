@@ -119,6 +119,12 @@ GunlukteAra::GunlukteAra(Services& services, Session& session, DiaryYears& years
         if (worker_.isRunning())
             TxtAra_Change();
     });
+    // Entries saved, edited or deleted meanwhile: the words are searched for again, so that the results' lines and
+    // their matches are those of the current texts.
+    connect(&session_, &Session::entriesChanged, this, [this] {
+        if (!TxtAra->text().isEmpty())
+            TxtAra_Change();
+    });
 
     Controls::centreOver(this, owner);
 }

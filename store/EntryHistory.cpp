@@ -20,7 +20,7 @@ EntryPlace versionPlace(qint64 entry, const QByteArray& id) {
 
 // What a history row holds sealed: the version's date, time and text, when and where it was replaced, and its
 // counter and parents, which must agree with the row's plain columns for the version to open.
-QString payloadOf(const EntryVersion& version) {
+QByteArray payloadOf(const EntryVersion& version) {
     const QJsonObject payload{
         {QStringLiteral("date"), version.date},
         {QStringLiteral("time"), version.time},
@@ -31,12 +31,12 @@ QString payloadOf(const EntryVersion& version) {
         {QStringLiteral("counter"), QString::number(version.counter)},
         {QStringLiteral("replaces"), QString::fromLatin1(version.replaces.toHex())},
     };
-    return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
 }
 
 // Fills `version` from its opened payload; false when it is not one or does not agree with the row.
-bool readPayload(const QString& plain, EntryVersion& version) {
-    const QJsonObject payload = QJsonDocument::fromJson(plain.toUtf8()).object();
+bool readPayload(const QByteArray& plain, EntryVersion& version) {
+    const QJsonObject payload = QJsonDocument::fromJson(plain).object();
     if (payload.value(QStringLiteral("counter")).toString() != QString::number(version.counter) ||
         payload.value(QStringLiteral("replaces")).toString() != QString::fromLatin1(version.replaces.toHex()))
         return false;
@@ -51,13 +51,16 @@ bool readPayload(const QString& plain, EntryVersion& version) {
 
 // Opens the history row's sealed payload into `version`, or marks it damaged.
 void openVersion(const DiaryKey& key, qint64 entry, const QByteArray& sealed, EntryVersion& version) {
+    QByteArray plain;
     try {
-        version.damaged = !readPayload(Vault::coz(key, sealed, versionPlace(entry, version.id)), version);
+        Vault::cozUtf8(key, sealed, versionPlace(entry, version.id), plain);
+        version.damaged = !readPayload(plain, version);
     } catch (const Failure& failure) {
         if (failure.number() != Vault::kDamagedText)
             throw;
         version.damaged = true;
     }
+    Vault::wipe(plain.data(), std::size_t(plain.size()));
 }
 
 [[noreturn]] void throwNoEntry(qint64 entry) {
@@ -109,7 +112,9 @@ void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint
     insert.bind(2, version.id);
     insert.bind(3, qint64(version.counter));
     insert.bind(4, version.replaces);
-    insert.bind(5, Vault::Kodla(key, payloadOf(version), versionPlace(entry, version.id)));
+    QByteArray payload = payloadOf(version);
+    insert.bind(5, Vault::KodlaUtf8(key, payload, versionPlace(entry, version.id)));
+    Vault::wipe(payload.data(), std::size_t(payload.size()));
     insert.run();
 }
 
@@ -134,6 +139,37 @@ void writeCurrentRow(const SqliteConnection& connection, const DiaryKey& key, qi
     out.bind(1, current.id);
     out.bind(2, entry);
     out.run();
+}
+
+// The current version of `entry` as SURUM names it, in a file that has the table.
+VersionHead storedHead(const SqliteConnection& connection, qint64 entry) {
+    SqliteStatement head(connection, "SELECT KIMLIK, SAYAC, ONCEKI FROM SURUM WHERE SAY = ?");
+    head.bind(1, entry);
+    if (!head.step())
+        return {EntryHistory::firstVersionId(), 0, {}};
+    return {head.blob(0), quint64(head.integer(1)), head.blob(2)};
+}
+
+// The version of an entry that is current before an edit: its row and its id, counter and parents.
+struct CurrentVersion {
+    CurrentRow row;
+    VersionHead head;
+};
+
+// Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
+void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentVersion& old,
+                const EntryVersion& current, const QString& computer, const QString& replacedAt) {
+    EntryVersion replaced;
+    replaced.id = old.head.id;
+    replaced.counter = old.head.counter;
+    replaced.replaces = old.head.replaces;
+    replaced.date = old.row.date;
+    replaced.time = old.row.time;
+    replaced.text = Vault::coz(key, old.row.sealed, {entry, old.row.date, old.row.time});
+    replaced.replacedAt = replacedAt;
+    replaced.computer = computer;
+    insertVersion(connection, key, entry, replaced);
+    writeCurrentRow(connection, key, entry, old.row, current);
 }
 
 bool hasHistoryTables(const SqliteConnection& connection) {
@@ -175,11 +211,12 @@ qint64 EntryHistory::countVersions(qint64 entry) const {
 }
 
 EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& date, const QString& time,
-                              const QString& text, const QString& computer) const {
+                              const QString& text, const QString& computer, const QDateTime& replacedAt) const {
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::bringUpToDate(connection);
-    const VersionHead replaced = currentVersion(connection, entry);
+    const CurrentRow row = readCurrentRow(connection, entry);
+    const VersionHead replaced = storedHead(connection, entry);
     EntryVersion current;
     current.id = randomVersionId();
     current.counter = replaced.counter + 1;
@@ -187,8 +224,8 @@ EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& 
     current.date = date;
     current.time = time;
     current.text = text;
-    replaceCurrent(connection, key, entry, current, computer,
-                   QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    replaceRow(connection, key, entry, {row, replaced}, current, computer,
+               replacedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     transaction.commit();
     return {replaced, current.head()};
 }
@@ -201,27 +238,16 @@ void EntryHistory::replaceCurrent(const SqliteConnection& connection, const Diar
         throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
     DiarySchema::bringUpToDate(connection);
     const CurrentRow row = readCurrentRow(connection, entry);
-    const VersionHead head = currentVersion(connection, entry);
-    EntryVersion old;
-    old.id = head.id;
-    old.counter = head.counter;
-    old.replaces = head.replaces;
-    old.date = row.date;
-    old.time = row.time;
-    old.text = Vault::coz(key, row.sealed, {entry, row.date, row.time});
-    old.replacedAt = replacedAt;
-    old.computer = computer;
-    insertVersion(connection, key, entry, old);
-    writeCurrentRow(connection, key, entry, row, newCurrent);
+    replaceRow(connection, key, entry, {row, storedHead(connection, entry)}, newCurrent, computer, replacedAt);
 }
 
 void EntryHistory::addToHistory(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
                                 const EntryVersion& version) {
     requireWellFormed(version.head());
     DiarySchema::bringUpToDate(connection);
-    if (!entryExists(connection, entry))
-        throwNoEntry(entry);
-    insertVersion(connection, key, entry, version);
+    // The current version is not an earlier one as well.
+    if (currentVersion(connection, entry).id != version.id)
+        insertVersion(connection, key, entry, version);
 }
 
 VersionHead EntryHistory::currentVersion(const SqliteConnection& connection, qint64 entry) {
@@ -229,11 +255,7 @@ VersionHead EntryHistory::currentVersion(const SqliteConnection& connection, qin
         throwNoEntry(entry);
     if (!DiarySchema::hasTable(connection, "SURUM"))
         return {firstVersionId(), 0, {}};
-    SqliteStatement head(connection, "SELECT KIMLIK, SAYAC, ONCEKI FROM SURUM WHERE SAY = ?");
-    head.bind(1, entry);
-    if (!head.step())
-        return {firstVersionId(), 0, {}};
-    return {head.blob(0), quint64(head.integer(1)), head.blob(2)};
+    return storedHead(connection, entry);
 }
 
 bool EntryHistory::hasVersion(const SqliteConnection& connection, const QByteArray& id) {

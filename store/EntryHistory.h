@@ -6,6 +6,7 @@
 #include "Vault.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -60,21 +61,24 @@ public:
     qint64 countVersions(qint64 entry) const;
 
     // Replaces the text of `entry` (and its date and time unless they are empty) in its row and keeps the version it
-    // replaced in the history, marked as replaced now on `computer`; all in one transaction, so that after a failure
-    // or a power cut the old version is current, or the new one with the old one in the history. An entry that is no
-    // longer there throws a Failure numbered FailureNumber::kNoEntryNumber; one whose text does not open throws
-    // Vault::kDamagedText and is left as it is.
+    // replaced in the history, marked as replaced at `replacedAt` on `computer`; all in one transaction, so that after
+    // a failure or a power cut the old version is current, or the new one with the old one in the history. An entry
+    // that is no longer there throws a Failure numbered FailureNumber::kNoEntryNumber; one whose text does not open
+    // throws Vault::kDamagedText and is left as it is.
     EditResult edit(const DiaryKey& key, qint64 entry, const QString& date, const QString& time, const QString& text,
-                    const QString& computer) const;
+                    const QString& computer, const QDateTime& replacedAt = QDateTime::currentDateTime()) const;
 
     // The forms for work inside a transaction the caller holds on `connection` (sync applies received edits so).
     // Each brings the file's layout up to date first, as every write does.
     //
     // Moves the current version of `entry` into the history (replaced at `replacedAt` on `computer`) and makes
-    // `newCurrent` current: its date, time and text in the row, its id, counter and parents in SURUM.
+    // `newCurrent` current: its date, time and text in the row (the date and time kept when empty), its id, counter
+    // and parents in SURUM; a version of the history made current so leaves the history. A missing entry, or one
+    // whose text does not open, throws as edit does; ids no version can have throw FailureNumber::kDamagedRecord.
     static void replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
                                const EntryVersion& newCurrent, const QString& computer, const QString& replacedAt);
-    // Keeps `version` in the history of `entry` without making it current (a concurrent version that lost).
+    // Keeps `version` in the history of `entry` without making it current (a concurrent version that lost); the
+    // current version, or one the history holds already, is not added again. A missing entry throws as edit does.
     static void addToHistory(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
                              const EntryVersion& version);
     // The id, counter and parents of the current version of `entry`; a missing entry throws as edit does.

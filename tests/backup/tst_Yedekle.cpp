@@ -2,6 +2,7 @@
 #include "BackupTestFiles.h"
 #include "Checked.h"
 #include "DiaryFiles.h"
+#include "EntryHistory.h"
 #include "ExpectFailure.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
@@ -315,6 +316,38 @@ private slots:
         QVERIFY(!screen.isUnloaded());
         QVERIFY(navigator_->opened.isEmpty());
         QVERIFY(!fakes_->end.ended);
+    }
+
+    // An entry edited after the backup goes back to its text of the backup's time: the question says so, though no
+    // entry leaves. An edit the backup holds already is no loss.
+    void restoreOfAnEditedEntry_saysWhetherTheEditLeaves_data() {
+        QTest::addColumn<bool>("editedAfterBackup");
+        QTest::addColumn<QString>("editsLeaving");
+        QTest::newRow("edited after the backup")
+            << true << QStringLiteral(" Yedekten sonra düzeltilen 1 kayıt yedekteki hâline dönecek.");
+        QTest::newRow("edited before the backup") << false << QString();
+    }
+    void restoreOfAnEditedEntry_saysWhetherTheEditLeaves() {
+        QFETCH(bool, editedAfterBackup);
+        QFETCH(QString, editsLeaving);
+        const qint64 edited = diary_->database().addEntry(QStringLiteral("02.05.2006"), QStringLiteral("11:00:00"),
+                                                          *key_, QStringLiteral("ilk hâli"));
+        const auto edit = [&] {
+            EntryHistory(diary_->databasePath()).edit(*key_, edited, {}, {}, QStringLiteral("düzeltilmiş"), "dizüstü");
+        };
+        if (!editedAfterBackup)
+            edit();
+        CHECKED(backUpAt(kFirstStamp));
+        if (editedAfterBackup)
+            edit();
+        Yedekle& screen = open();
+        fakes_->messages.answerNext(MessageAnswer::No);
+        QTest::mouseClick(screen.Command2, Qt::LeftButton);
+        QCOMPARE(fakes_->messages.texts().first(),
+                 kFirstStamp +
+                     QStringLiteral(" zamanlı yedeği yüklemek istediğinize eminmisiniz\n\nYedekten sonra eklenen kayıt "
+                                    "yok: günlükten kayıt çıkmayacak.") +
+                     editsLeaving + QLatin1Char(' ') + kReplacedKept);
     }
 
     void answeringNo_changesNothing_andKeepsTheScreenOpen() {

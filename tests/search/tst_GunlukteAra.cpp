@@ -4,6 +4,7 @@
 // keystroke cancels the running search; the diary's tags stand beside the results, and choosing one searches for it.
 #include "AnaEkran.h"
 #include "DiaryYears.h"
+#include "EntryHistory.h"
 #include "EntryTextArea.h"
 #include "GunlukteAra.h"
 #include "MainScreen.h"
@@ -248,6 +249,32 @@ private slots:
         QTest::keyClick(desk.results(), Qt::Key_Enter);
         QCOMPARE(desk.status(), QStringLiteral("Bu kayıt günlükte artık yok"));
         QVERIFY(desk.main->findChild<EntryTextArea*>(QStringLiteral("YaziAlani"))->entryText().isEmpty());
+    }
+
+    // An entry edited while its result is listed: once the session hears that entries changed, the result's line is
+    // the current text's, or the result goes when the words are no longer in it.
+    void editedResult_isSearchedAgain_data() {
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("words still there") << QStringLiteral("Irmak buz tuttu")
+                                           << QStringList{QStringLiteral("01.06.2006 | 08:00:00 | Irmak buz tuttu")};
+        QTest::newRow("words gone") << QStringLiteral("Deniz dalgalıydı") << QStringList{};
+    }
+    void editedResult_isSearchedAgain() {
+        QFETCH(QString, edited);
+        QFETCH(QStringList, rows);
+        Desk desk;
+        const qint64 number =
+            desk.addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"), QStringLiteral("Irmak taştı"));
+        QVERIFY(desk.open());
+        QVERIFY(desk.searchFor(QStringLiteral("ırmak")));
+        QCOMPARE(desk.rows(), QStringList{QStringLiteral("01.06.2006 | 08:00:00 | Irmak taştı")});
+        EntryHistory(desk.diary.databasePath()).edit(*desk.fixture.key, number, {}, {}, edited, "dizüstü");
+        desk.fixture.session().announceEntriesChanged(desk.main);
+        QTRY_VERIFY(desk.status() != QStringLiteral("Aranıyor…"));
+        QCOMPARE(desk.rows(), rows);
+        QCOMPARE(desk.status(),
+                 rows.isEmpty() ? QStringLiteral("Hiçbir kayıtta bulunamadı") : QStringLiteral("1 kayıt bulundu"));
     }
 
     void respectingMarks_isTheBoxesChoice() {

@@ -62,7 +62,8 @@ private slots:
     void edits_keepTheNumber_andListEarlierVersionsNewestFirst() {
         const EntryHistory history(diary_->databasePath());
         const EditResult first = history.edit(*key_, entry_, QString(), QString(), "ikinci", "dizüstü");
-        const EditResult second = history.edit(*key_, entry_, "08.05.2006", "09:10:11", "üçüncü 😀", "masaüstü");
+        const EditResult second = history.edit(*key_, entry_, "08.05.2006", "09:10:11", "üçüncü 😀", "masaüstü",
+                                               QDateTime(QDate(2006, 5, 9), QTime(10, 11, 12)));
         QCOMPARE(diary_->count("HAYAT"), 1);
         QCOMPARE(currentText(*diary_, *key_, entry_), QStringLiteral("üçüncü 😀"));
         QCOMPARE(diary_->database().fetchEntry(entry_).date, QStringLiteral("08.05.2006"));
@@ -79,6 +80,7 @@ private slots:
         QCOMPARE(versions[0].id, first.current.id);
         QCOMPARE(versions[0].replaces, EntryHistory::firstVersionId());
         QCOMPARE(versions[0].computer, QStringLiteral("masaüstü"));
+        QCOMPARE(versions[0].replacedAt, QStringLiteral("09.05.2006 10:11:12"));
         QCOMPARE(versions[1].text, QStringLiteral("ilk hâli"));
         QCOMPARE(versions[1].id, EntryHistory::firstVersionId());
         QCOMPARE(versions[1].date, kDate);
@@ -213,7 +215,8 @@ private slots:
     }
 
     // Sync's forms: a received version becomes current with its own id, the one it replaces goes to history; a
-    // concurrent one that lost is kept as history only; either applied twice is kept once.
+    // concurrent one that lost is kept as history only; either applied twice is kept once, and the current one is
+    // never kept as an earlier one too.
     void receivedVersions_becomeCurrentOrHistory_once() {
         const QByteArray a(16, 'a');
         const QByteArray b(16, 'b');
@@ -225,6 +228,7 @@ private slots:
         for (int time = 0; time < 2; ++time) {
             EntryHistory::replaceCurrent(connection, *key_, entry_, received, "dizüstü", "08.05.2006 09:00:00");
             EntryHistory::addToHistory(connection, *key_, entry_, lost);
+            EntryHistory::addToHistory(connection, *key_, entry_, received);
         }
         const VersionHead head = EntryHistory::currentVersion(connection, entry_);
         QCOMPARE(head.id, a);

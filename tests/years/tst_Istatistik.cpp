@@ -3,6 +3,7 @@
 // without a readable date in text, the bars of both charts in their accessible descriptions, the months of a chosen
 // year, "Hazırlanıyor…" until the index is built, and the screen gone with the session.
 #include "DiaryYears.h"
+#include "EntryHistory.h"
 #include "Istatistik.h"
 #include "ScreenFixture.h"
 #include "StatisticsCommands.h"
@@ -132,6 +133,24 @@ private slots:
         chooser->setCurrentIndex(0);
         QCOMPARE(chooser->currentText(), QStringLiteral("Bütün yıllar"));
         QCOMPARE(Desk::said("ChrKayit"), QStringLiteral("Yıllara göre kayıt sayısı | 2024: 3 kayıt, 2025: 5 kayıt"));
+    }
+
+    // The index is kept by entry number: an edit leaves the number of entries as it was, yet its words, its date and
+    // its year are the edited ones once the session hears that entries changed.
+    void editedEntry_countsWithItsNewDateAndWords() {
+        Desk desk;
+        desk.addKnownEntries();
+        QVERIFY(desk.beginSession());
+        QVERIFY(desk.open());
+        const qint64 undated = desk.fixture.diary.count(QStringLiteral("HAYAT"));
+        EntryHistory(desk.fixture.diary.databasePath())
+            .edit(*desk.fixture.key, undated, QStringLiteral("12.03.2024"), QString(),
+                  QStringLiteral("bir iki üç dört"), QStringLiteral("dizüstü"));
+        QVERIFY(desk.rebuild());
+        QCOMPARE(Desk::said("LblToplamKayit"), QStringLiteral("Toplam kayıt: 8"));
+        QCOMPARE(Desk::said("LblToplamSozcuk"), QStringLiteral("Toplam sözcük: 19"));
+        QCOMPARE(Desk::said("LblTarihsiz"), QStringLiteral("Tarihi okunamayan kayıt: 0"));
+        QCOMPARE(Desk::said("ChrKayit"), QStringLiteral("Yıllara göre kayıt sayısı | 2024: 4 kayıt, 2025: 4 kayıt"));
     }
 
     void undatedOnly_preparingFirst_andGoneWithTheSession() {

@@ -142,11 +142,8 @@ void SyncEditApplier::applyKnown(const SyncRecord& record, const Current& curren
     const bool wins = *head && orderOf(record.counter, record.writer, record.version) >
                                    orderOf(current.head.counter, current.writer, current.head.id);
     if (wins) {
+        // The current version it does not replace lost as made at the same time: the history marks it so.
         const bool fork = !SyncEdits::replaces(record.replaces, current.head.id);
-        // The version it does not replace lost as made at the same time: it goes into the history marked so, where
-        // replacing the current one leaves it as it is.
-        if (fork)
-            keepCurrentAsConcurrent(entry, current.head, computerOf(record.writer));
         EntryHistory::replaceCurrent(connection_, key_, entry, versionOf(record, false), computerOf(record.writer),
                                      context_.replacedAt);
         done_.forked += fork ? 1 : 0;
@@ -163,24 +160,6 @@ void SyncEditApplier::applyKnown(const SyncRecord& record, const Current& curren
 QString SyncEditApplier::computerOf(const QByteArray& writer) const {
     const QString name = context_.computerName ? context_.computerName(writer) : QString();
     return name.isEmpty() ? SyncFormat::folderName(writer) : name;
-}
-
-void SyncEditApplier::keepCurrentAsConcurrent(qint64 entry, const VersionHead& current, const QString& computer) {
-    SqliteStatement row(connection_, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
-    row.bind(1, entry);
-    if (!row.step())
-        return;
-    EntryVersion kept;
-    kept.id = current.id;
-    kept.counter = current.counter;
-    kept.replaces = current.replaces;
-    kept.date = row.text(0);
-    kept.time = row.text(1);
-    kept.text = Vault::coz(key_, row.blob(2), {entry, kept.date, kept.time});
-    kept.replacedAt = context_.replacedAt;
-    kept.computer = computer;
-    kept.concurrent = true;
-    EntryHistory::addToHistory(connection_, key_, entry, kept);
 }
 
 std::optional<bool> SyncEditApplier::placeInGraph(const SyncRecord& record) const {

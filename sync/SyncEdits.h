@@ -66,7 +66,6 @@ private:
     // the versions it replaces and below those of the versions replacing it.
     std::optional<bool> placeInGraph(const SyncRecord& record) const;
     void keepAsNewEntry(qint64 entry);
-    void keepCurrentAsConcurrent(qint64 entry, const VersionHead& current, const QString& computer);
     QString computerOf(const QByteArray& writer) const;
 
     const SqliteConnection& connection_;

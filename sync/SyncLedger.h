@@ -3,7 +3,7 @@
 // installation has published and in which file, and how far each other installation's files were applied.
 #pragma once
 
-#include "SyncEdits.h"
+#include "SyncEditApplier.h"
 #include "SyncFormat.h"
 
 #include <QDateTime>

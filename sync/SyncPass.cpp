@@ -5,6 +5,7 @@
 #include "OlderKeys.h"
 #include "SqliteConnection.h"
 #include "SyncAnnouncements.h"
+#include "SyncEditApplier.h"
 #include "SyncEdits.h"
 #include "SyncFolderFiles.h"
 #include "SyncLedger.h"

@@ -11,6 +11,7 @@
 #include "SqliteConnection.h"
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <sqlite3.h>
 #include <stdexcept>

@@ -12,6 +12,7 @@
 #include "TestDiary.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {

@@ -309,6 +309,12 @@ void SyncPass::takeNewId(bool republish, bool retire) {
 void SyncPass::giveIds() {
     SqliteTransaction transaction(*connection_);
     state_.lastNumber = SyncLedger::giveIds(*connection_, state_.lastNumber);
+    // An edit that waited for an entry which has its id now (a copy's entry from before sync was on, or one a join
+    // took for the folder's) is applied as its file would have been.
+    SyncEditApplier waiting(*connection_, ring_->current(), editContext());
+    waiting.applyWaiting();
+    outcome_.edited += waiting.done().edited;
+    outcome_.forked += waiting.done().forked;
     saveState();
     transaction.commit();
 }

@@ -32,6 +32,8 @@ void registerAutoBackupBenchmarks(RatioReporter& ratios, BenchData& data);
 void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data);
 // A pass over 100 000 files of installations whose key is missing, against one read of every head.
 void registerSyncHeadsBenchmarks(RatioReporter& ratios, BenchData& data);
+// Receiving an edit of each of 100 000 entries against opening, sealing and writing them raw.
+void registerEditSyncBenchmarks(RatioReporter& ratios, BenchData& data);
 
 // The time of one login's key derivation and unseal next to the record's Argon2id cost.
 void printPasswordSummary(const RatioReporter& ratios, BenchData& data);

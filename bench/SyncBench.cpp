@@ -386,6 +386,7 @@ void registerSyncBenchmarks(RatioReporter& ratios, BenchData& data) {
                         [&data](benchmark::State& state) { quietPass(state, data); })
         ->MeasureProcessCPUTime();
     registerSyncHeadsBenchmarks(ratios, data);
+    registerEditSyncBenchmarks(ratios, data);
 }
 
 void printSyncSummary(const RatioReporter& ratios) {

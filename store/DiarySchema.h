@@ -43,7 +43,8 @@ namespace DiarySchema {
 //   5  ESITLEME.KLASOR: the sync folder the installation's place was taken for
 //   6  KURTARMA: the recovery key's public key and the diary key sealed to it
 //   7  the history of edited entries: GECMIS (earlier versions, sealed) and SURUM (the current version's id)
-constexpr int kCurrentVersion = 7;
+//   8  the sync of edits: ESIT_SURUM, ESIT_BEKLEYEN, ESIT_GORULEN, ESIT_YENIDEN and the triggers that fill them
+constexpr int kCurrentVersion = 8;
 
 // Every table that holds sealed texts; the password change walks them all. A table that a later version adds and
 // that holds sealed texts belongs here (a test fails otherwise). KURTARMA is the one other: its public key is bytes,
@@ -60,6 +61,11 @@ inline const std::array kSealedTables{
     // A version is sealed for its entry and its id (EntryHistory), so that it opens neither in another entry's
     // history nor in another row of the same one. One that does not open stays, to be shown as damaged.
     SealedTable{"GECMIS", "SAY, hex(KIMLIK), ''", SealedKind::History, true},
+    // An edit waiting for its entry, sealed for its version, entry, writer, parents, counter, date and time.
+    SealedTable{"ESIT_BEKLEYEN",
+                "0, lower(hex(KIMLIK || GIRDI || YAZAN || ONCEKI)) || ':' || SAYAC, "
+                "TARIH || ' ' || SAAT",
+                SealedKind::SyncWaitingEdit, false},
 };
 
 int version(const SqliteConnection& connection);

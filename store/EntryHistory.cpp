@@ -157,6 +157,13 @@ struct CurrentVersion {
 };
 
 // Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
+bool replacesVersion(const QByteArray& replaces, const QByteArray& id) {
+    for (qsizetype at = 0; at + EntryHistory::kIdSize <= replaces.size(); at += EntryHistory::kIdSize)
+        if (QByteArrayView(replaces).sliced(at, EntryHistory::kIdSize) == QByteArrayView(id))
+            return true;
+    return false;
+}
+
 void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentVersion& old,
                 const EntryVersion& current, const QString& computer, const QString& replacedAt) {
     EntryVersion replaced;
@@ -168,6 +175,8 @@ void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 
     replaced.text = Vault::coz(key, old.row.sealed, {entry, old.row.date, old.row.time});
     replaced.replacedAt = replacedAt;
     replaced.computer = computer;
+    // A current version that the new one does not replace was made at the same time elsewhere and lost to it.
+    replaced.concurrent = !replacesVersion(current.replaces, old.head.id);
     insertVersion(connection, key, entry, replaced);
     writeCurrentRow(connection, key, entry, old.row, current);
 }

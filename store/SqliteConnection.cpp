@@ -16,7 +16,9 @@ static_assert(FailureNumber::kSqliteReadOnlyFolder == SQLITE_READONLY_DIRECTORY)
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
-}
+// Statements a connection keeps for reuse at most; the program's texts are far fewer.
+constexpr std::size_t kMostPrepared = 256;
+} // namespace
 
 SqliteConnection::SqliteConnection(const QString& path, Mode mode)
     : path_(path) {
@@ -38,7 +40,28 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode)
 }
 
 SqliteConnection::~SqliteConnection() {
+    for (const auto& [sql, statement] : prepared_)
+        sqlite3_finalize(statement);
     sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* SqliteConnection::takePrepared(const std::string& sql) const {
+    const auto found = prepared_.find(sql);
+    if (found == prepared_.end())
+        return nullptr;
+    sqlite3_stmt* statement = found->second;
+    prepared_.erase(found);
+    return statement;
+}
+
+void SqliteConnection::keepPrepared(std::string sql, sqlite3_stmt* statement) const {
+    if (prepared_.size() >= kMostPrepared) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    prepared_.emplace(std::move(sql), statement);
 }
 
 int SqliteConnection::changes() const {
@@ -83,14 +106,19 @@ void SqliteTransaction::commit() {
 }
 
 SqliteStatement::SqliteStatement(const SqliteConnection& connection, const char* sql)
-    : connection_(connection) {
+    : connection_(connection)
+    , sql_(sql) {
+    statement_ = connection.takePrepared(sql_);
+    if (statement_)
+        return;
     const int rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &statement_, nullptr);
     if (rc != SQLITE_OK)
         connection.fail(rc);
 }
 
 SqliteStatement::~SqliteStatement() {
-    sqlite3_finalize(statement_);
+    if (statement_)
+        connection_.keepPrepared(std::move(sql_), statement_);
 }
 
 void SqliteStatement::bind(int index, const QString& text) {

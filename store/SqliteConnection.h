@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <string>
+#include <unordered_map>
 
 #include "Failure.h"
 
@@ -32,10 +34,19 @@ public:
     [[noreturn]] void fail(int code) const;
 
 private:
+    friend class SqliteStatement;
+
     Failure describe(int code) const;
+    // A statement of `sql` that this connection prepared before and is done with, or null.
+    sqlite3_stmt* takePrepared(const std::string& sql) const;
+    // Keeps a statement of `sql` done with, reset and without its bound values, for the next statement of its text.
+    void keepPrepared(std::string sql, sqlite3_stmt* statement) const;
 
     sqlite3* db_ = nullptr;
     QString path_;
+    // Work that runs one statement per row (a sync pass applying thousands of records) would otherwise prepare the
+    // same few statements again and again, which costs more than running them.
+    mutable std::unordered_multimap<std::string, sqlite3_stmt*> prepared_;
 };
 
 // BEGIN IMMEDIATE on construction; rolls back on destruction unless committed.
@@ -85,5 +96,6 @@ public:
 
 private:
     const SqliteConnection& connection_;
+    std::string sql_;
     sqlite3_stmt* statement_ = nullptr;
 };

@@ -141,6 +141,7 @@ std::optional<QByteArray> olderAssociatedData(const EntryPlace& place) {
     case SealedKind::SyncProof:
     case SealedKind::History:
     case SealedKind::RecoveryPublicKey:
+    case SealedKind::SyncWaitingEdit:
         break;
     }
     return std::nullopt;

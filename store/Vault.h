@@ -107,6 +107,8 @@ enum class SealedKind : quint8 {
     History = 10,
     // The public key of the diary's recovery key (DiaryRecovery), so that no one swaps in a key of their own.
     RecoveryPublicKey = 11,
+    // An edit from a sync folder that waits for its entry to arrive.
+    SyncWaitingEdit = 12,
 };
 
 // What a sealed text belongs to: its kind, for an entry its row's number (1 or more), date and time, for a setting its

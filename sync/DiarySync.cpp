@@ -188,7 +188,7 @@ void DiarySync::passFinished(const PassEnd& end) {
         totals_.received += outcome.received;
         for (const QString& name : outcome.setAside)
             totals_.setAside.insert(name);
-        if (outcome.received > 0 || outcome.deleted > 0)
+        if (outcome.received > 0 || outcome.deleted > 0 || outcome.edited > 0 || !outcome.keptAsNew.isEmpty())
             host_.session.announceEntriesChanged(this);
         line = telling_.after(outcome, settings_.folder);
     } else {

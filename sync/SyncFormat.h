@@ -20,6 +20,10 @@ struct SyncRecord {
         OlderKey = 4,     // text: the 32 bytes of a key the diary had before
         Name = 5,         // text: the name the writing installation goes by
         Place = 6,        // text: where the writing installation is (SyncPassInput::place)
+        // id, version, writer, counter, replaces, date, time, text: a new version of an entry that replaces others
+        EntryEdited = 7,
+        // id, version: a deletion of an entry whose current version, where it was deleted, was `version`
+        EntryDeletedAt = 8,
     };
     Type type = Type::EntryAdded;
     QByteArray id;
@@ -27,6 +31,12 @@ struct SyncRecord {
     QString time;
     // UTF-8 text of an entry or a word or a name, or a key's bytes. Wiped by ~SyncRecord.
     QByteArray text;
+    // Of an edit: the version's id, the installation that made it, its counter (one more than the greatest of those
+    // it replaces) and the ids of the versions it replaces, 16 bytes each. Of a deletion at a version: that version.
+    QByteArray version;
+    QByteArray writer;
+    quint64 counter = 0;
+    QByteArray replaces;
 
     ~SyncRecord();
     SyncRecord() = default;

@@ -16,6 +16,7 @@
 #include <QtEndian>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 using EntryDigest = QByteArray;
@@ -29,6 +30,17 @@ EntryDigest digestOf(const QString& date, const QString& time, const QByteArray&
         hash.addData(part);
     }
     return hash.result();
+}
+
+// What orders the versions of an entry: the one shown is the greatest.
+using EditOrder = std::tuple<quint64, QByteArray, QByteArray>;
+
+// Keeps the edit of `record` for its entry when it is the greatest seen yet.
+void keepGreatest(std::map<QByteArray, std::pair<EditOrder, EntryDigest>>& edited, const SyncRecord& record) {
+    const EditOrder order{record.counter, record.writer, record.version};
+    const auto found = edited.find(record.id);
+    if (found == edited.end() || found->second.first < order)
+        edited[record.id] = {order, digestOf(record.date, record.time, record.text)};
 }
 
 // The records of a file of the folder's diary; none when it does not read or open.
@@ -59,13 +71,15 @@ SyncKeyRing folderKeys(const std::vector<SyncFoundHead>& heads, const SyncFolder
     return ring;
 }
 
-// The ids of the entries the folder's diary holds, by their date, time and text: those its files add and none
-// deletes. One date, time and text written twice there has two ids.
+// The ids of the entries the folder's diary holds, by the date, time and text of their current versions: those its
+// files add and none deletes, each as its greatest edit leaves it. One date, time and text written twice there has
+// two ids.
 std::map<EntryDigest, std::vector<QByteArray>> folderEntries(const SyncFolderDiary& folderDiary,
                                                              const DiaryKeyPtr& key) {
     const std::vector<SyncFoundHead> heads = SyncFolderFiles::heads(folderDiary.folder);
     const SyncKeyRing ring = folderKeys(heads, folderDiary, key);
     std::map<QByteArray, EntryDigest> added;
+    std::map<QByteArray, std::pair<EditOrder, EntryDigest>> edited;
     std::set<QByteArray> deleted;
     for (const SyncFoundHead& found : heads) {
         if (found.head.type != SyncFileHead::Type::Records)
@@ -73,14 +87,19 @@ std::map<EntryDigest, std::vector<QByteArray>> folderEntries(const SyncFolderDia
         for (const SyncRecord& record : recordsOf(found, folderDiary, ring.lookup())) {
             if (record.type == SyncRecord::Type::EntryAdded)
                 added.emplace(record.id, digestOf(record.date, record.time, record.text));
-            else if (record.type == SyncRecord::Type::EntryDeleted)
+            else if (record.type == SyncRecord::Type::EntryEdited)
+                keepGreatest(edited, record);
+            else if (record.type == SyncRecord::Type::EntryDeleted || record.type == SyncRecord::Type::EntryDeletedAt)
                 deleted.insert(record.id);
         }
     }
     std::map<EntryDigest, std::vector<QByteArray>> ids;
-    for (const auto& [id, digest] : added)
-        if (!deleted.contains(id))
-            ids[digest].push_back(id);
+    for (const auto& [id, digest] : added) {
+        if (deleted.contains(id))
+            continue;
+        const auto edit = edited.find(id);
+        ids[edit == edited.end() ? digest : edit->second.second].push_back(id);
+    }
     return ids;
 }
 

@@ -8,6 +8,7 @@
 #include "HandOff.h"
 #include "OlderKeys.h"
 #include "SqliteConnection.h"
+#include "SyncEdits.h"
 
 #include <algorithm>
 #include <future>
@@ -409,7 +410,7 @@ std::vector<SyncRecord> unpublishedDeletions(const SqliteConnection& connection)
     SqliteStatement deletions(connection, "SELECT KIMLIK FROM SILINEN WHERE YAYIN = 0");
     std::vector<SyncRecord> records;
     while (deletions.step())
-        records.emplace_back(SyncRecord::Type::EntryDeleted, deletions.blob(0), QString(), QString(), QByteArray());
+        records.push_back(SyncEdits::deletion(connection, deletions.blob(0)));
     return records;
 }
 
@@ -449,7 +450,11 @@ void markPublished(const SqliteConnection& connection, const DiaryKey& key, qint
                 run(deletedSince, record);
             break;
         case SyncRecord::Type::EntryDeleted:
+        case SyncRecord::Type::EntryDeletedAt:
             run(deletion, record);
+            break;
+        case SyncRecord::Type::EntryEdited:
+            SyncEdits::markPublished(connection, sequence, record);
             break;
         case SyncRecord::Type::WordAdded:
             words << QString::fromUtf8(record.text);
@@ -472,6 +477,7 @@ void leaveInstallation(const SqliteConnection& connection, const QByteArray& ins
                                      "UPDATE SILINEN SET DOSYA = 0 WHERE DOSYA > 0";
     for (const QByteArray& statement : QByteArray(script).split(';'))
         SqliteStatement(connection, statement.constData()).run();
+    SyncEdits::leaveInstallation(connection, republish);
     if (!republish && lastSequence > 0)
         setPosition(connection, installation, lastSequence, QDateTime::currentDateTimeUtc());
 }
@@ -491,9 +497,15 @@ SealedAhead sealAhead(const DiaryKey& key, const std::vector<SyncRecord>& record
 }
 
 AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,
-                  const QByteArray& installation, bool publishAgain, const SealedAhead& ahead) {
+                  const QByteArray& installation, bool publishAgain, const SealedAhead& ahead, SyncEditApplier* edits) {
     AppliedFile done;
     std::optional<EntryWriter> writer;
+    std::optional<SyncEditApplier> ownEdits;
+    const auto editApplier = [&]() -> SyncEditApplier& {
+        if (!edits)
+            edits = &ownEdits.emplace(connection, key, SyncEditApplier::Context{});
+        return *edits;
+    };
     for (const SyncRecord& record : records) {
         switch (record.type) {
         case SyncRecord::Type::EntryAdded:
@@ -502,7 +514,12 @@ AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const
             addEntry(connection, *writer, key, record, ahead, publishAgain, done);
             break;
         case SyncRecord::Type::EntryDeleted:
+        case SyncRecord::Type::EntryDeletedAt:
+            editApplier().beforeDeletion(record);
             deleteEntry(connection, record, publishAgain, done);
+            break;
+        case SyncRecord::Type::EntryEdited:
+            editApplier().apply(record, publishAgain);
             break;
         case SyncRecord::Type::Name:
             keepName(connection, key, record, installation);
@@ -521,6 +538,8 @@ AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const
     }
     if (writer)
         writer->aside.putBack();
+    if (done.entriesAdded > 0)
+        editApplier().applyWaiting();
     return done;
 }
 
@@ -528,7 +547,7 @@ bool hasUnpublished(const SqliteConnection& connection) {
     SqliteStatement query(connection, "SELECT EXISTS (SELECT 1 FROM KIMLIK WHERE DOSYA = 0) OR "
                                       "EXISTS (SELECT 1 FROM SILINEN WHERE YAYIN = 0)");
     query.step();
-    return query.integer(0) != 0;
+    return query.integer(0) != 0 || SyncEdits::hasUnpublished(connection);
 }
 
 qint64 position(const SqliteConnection& connection, const QByteArray& installation) {
@@ -566,9 +585,11 @@ std::vector<SyncPeer> peers(const SqliteConnection& connection, const DiaryKey& 
 
 std::vector<qint64> filesWithDeletedTexts(const SqliteConnection& connection) {
     SqliteStatement query(connection, "SELECT DISTINCT DOSYA FROM SILINEN WHERE DOSYA > 0 ORDER BY DOSYA");
-    std::vector<qint64> files;
+    std::vector<qint64> files = SyncEdits::filesWithDeletedTexts(connection);
     while (query.step())
         files.push_back(query.integer(0));
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
     return files;
 }
 
@@ -582,5 +603,6 @@ void markRewritten(const SqliteConnection& connection, qint64 sequence) {
     SqliteStatement update(connection, "UPDATE SILINEN SET DOSYA = 0 WHERE DOSYA = ?");
     update.bind(1, sequence);
     update.run();
+    SyncEdits::markRewritten(connection, sequence);
 }
 } // namespace SyncLedger

@@ -3,6 +3,7 @@
 // installation has published and in which file, and how far each other installation's files were applied.
 #pragma once
 
+#include "SyncEditApplier.h"
 #include "SyncFormat.h"
 
 #include <QDateTime>
@@ -84,8 +85,10 @@ SealedAhead sealAhead(const DiaryKey& key, const std::vector<SyncRecord>& record
 // is remembered, so that an entry deleted before it arrives never appears; a word joins the personal dictionary.
 // A key it hands on is kept. Throws a Failure and applies nothing of a record the diary cannot take. With
 // `publishAgain` (the file is one this installation wrote under an id it left), what it brings is published again.
+// Edits go through `edits`, which tells what they did; without it, through an applier of this file's alone.
 AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const std::vector<SyncRecord>& records,
-                  const QByteArray& installation, bool publishAgain, const SealedAhead& ahead = {});
+                  const QByteArray& installation, bool publishAgain, const SealedAhead& ahead = {},
+                  SyncEditApplier* edits = nullptr);
 // Whether anything waits to be published.
 bool hasUnpublished(const SqliteConnection& connection);
 // How far `installation`'s files were applied (0: none), and recording a new position.

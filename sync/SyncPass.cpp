@@ -5,6 +5,8 @@
 #include "OlderKeys.h"
 #include "SqliteConnection.h"
 #include "SyncAnnouncements.h"
+#include "SyncEditApplier.h"
+#include "SyncEdits.h"
 #include "SyncFolderFiles.h"
 #include "SyncLedger.h"
 #include "SyncPlace.h"
@@ -133,6 +135,12 @@ public:
             commit();
     }
 
+    void addEdits(const AppliedEdits& edits) {
+        edits_.edited += edits.edited;
+        edits_.forked += edits.forked;
+        edits_.keptAsNew += edits.keptAsNew;
+    }
+
     void commit() {
         if (!transaction_)
             return;
@@ -141,7 +149,11 @@ public:
         pass_.report(SyncStep::EntriesApplied);
         pass_.outcome_.received += applied_.entriesAdded;
         pass_.outcome_.deleted += applied_.entriesDeleted;
+        pass_.outcome_.edited += edits_.edited;
+        pass_.outcome_.forked += edits_.forked;
+        pass_.outcome_.keptAsNew += edits_.keptAsNew;
         applied_ = {};
+        edits_ = {};
         records_ = 0;
     }
 
@@ -149,6 +161,7 @@ private:
     SyncPass& pass_;
     std::optional<SqliteTransaction> transaction_;
     AppliedFile applied_;
+    AppliedEdits edits_;
     std::size_t records_ = 0;
 };
 
@@ -296,6 +309,12 @@ void SyncPass::takeNewId(bool republish, bool retire) {
 void SyncPass::giveIds() {
     SqliteTransaction transaction(*connection_);
     state_.lastNumber = SyncLedger::giveIds(*connection_, state_.lastNumber);
+    // An edit that waited for an entry which has its id now (a copy's entry from before sync was on, or one a join
+    // took for the folder's) is applied as its file would have been.
+    SyncEditApplier waiting(*connection_, ring_->current(), editContext());
+    waiting.applyWaiting();
+    outcome_.edited += waiting.done().edited;
+    outcome_.forked += waiting.done().forked;
     saveState();
     transaction.commit();
 }
@@ -322,9 +341,21 @@ void SyncPass::publish() {
             SyncLedger::keepHere(*connection_, entries.unshaped);
             transaction.commit();
         }
+        SyncEdits::asFirstVersions(*connection_, ring_->current(), entries.records);
         if (!entries.records.empty())
             queueFile(files, SyncFileHead::Type::Records, std::move(entries.records), std::move(entries.numbers));
         if (entries.complete)
+            break;
+    }
+    // Versions are read in files' worth, in the order they were made, so that a version travels before the ones
+    // that replace it.
+    for (qint64 after = 0; !stop_;) {
+        SyncEdits::UnpublishedEdits edits =
+            SyncEdits::unpublished(*connection_, ring_->current(), after, kRecordsPerFile, kTextPerFile);
+        after = edits.last;
+        if (!edits.records.empty())
+            queueFile(files, SyncFileHead::Type::Records, std::move(edits.records));
+        if (edits.complete)
             break;
     }
     std::vector<SyncRecord> rest = SyncLedger::unpublishedDeletions(*connection_);
@@ -382,7 +413,7 @@ void SyncPass::queueFile(std::vector<OwnFile>& files, SyncFileHead::Type type, s
     });
     OwnFile file{type, std::move(sealing), size, std::move(records), std::move(entries)};
     for (SyncRecord& record : file.records)
-        if (record.type == SyncRecord::Type::EntryAdded)
+        if (record.type == SyncRecord::Type::EntryAdded || record.type == SyncRecord::Type::EntryEdited)
             record.dropText();
     files.push_back(std::move(file));
     const qsizetype bytes = std::accumulate(files.begin(), files.end(), qsizetype(0),
@@ -546,8 +577,10 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
             noteForeignKey(file.head);
         batch.begin();
         retireIfFromHere(installation, file.records);
+        SyncEditApplier edits(*connection_, ring_->current(), editContext());
         const AppliedFile applied = SyncLedger::apply(*connection_, ring_->current(), file.records, installation,
-                                                      isRetired(installation), prepared.sealed);
+                                                      isRetired(installation), prepared.sealed, &edits);
+        batch.addEdits(edits.done());
         learn(file.records);
         SyncLedger::setPosition(*connection_, installation, qint64(sequence), input_.now);
         batch.add(applied, file.records.size());
@@ -704,7 +737,8 @@ void SyncPass::rewriteFilesWithDeletedTexts() {
             continue;
         std::vector<SyncRecord> kept;
         for (SyncRecord& record : file.records)
-            if (record.type != SyncRecord::Type::EntryAdded || !SyncLedger::isDeleted(*connection_, record.id))
+            if ((record.type != SyncRecord::Type::EntryAdded && record.type != SyncRecord::Type::EntryEdited) ||
+                !SyncLedger::isDeleted(*connection_, record.id))
                 kept.push_back(std::move(record));
         SyncFileHead head = file.head;
         head.revision = newest.revision + 1;
@@ -756,6 +790,21 @@ void SyncPass::removeRetiredFolders() {
     state_.retired = stillRetired;
     saveState();
     transaction.commit();
+}
+
+SyncEditApplier::Context SyncPass::editContext() {
+    if (!names_) {
+        names_.emplace();
+        for (const SyncPeer& peer : SyncLedger::peers(*connection_, ring_->current()))
+            (*names_)[peer.installation] = peer.name;
+    }
+    return {state_.installation, input_.now.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+            [this](const QByteArray& installation) {
+                if (installation == state_.installation)
+                    return input_.name;
+                const auto found = names_->find(installation);
+                return found == names_->end() ? QString() : found->second;
+            }};
 }
 
 QString SyncPass::ownFolder() const {

@@ -40,6 +40,11 @@ struct SyncOutcome {
     qint64 sent = 0;     // entries published
     qint64 received = 0; // entries that arrived
     qint64 deleted = 0;  // entries removed by a deletion made elsewhere
+    qint64 edited = 0;   // edits made elsewhere that arrived
+    // Entries that two computers edited apart: one version shows everywhere, the other was kept in the history.
+    qint64 forked = 0;
+    // Edits made here of entries deleted meanwhile elsewhere, kept here as new entries, as "date - time".
+    QStringList keptAsNew;
     // Files that did not open and wait to be tried again, as `<installation>/<name>`.
     QStringList setAside;
     // Entries of this diary that stay here, as "date - time": their date or time is of a shape no receiver takes.
@@ -123,6 +128,7 @@ private:
                                             const QByteArray& installation, const SyncFormat::KeyLookup& keys,
                                             SyncSetAside* setAside);
     void rewriteFilesWithDeletedTexts();
+    SyncEditApplier::Context editContext();
     QString ownFolder() const;
     QString folderOf(const QByteArray& installation) const;
     void saveState();
@@ -143,6 +149,8 @@ private:
     bool mayRetireByPlace_ = false;
     std::optional<std::vector<SyncFoundHead>> heads_;
     std::map<QByteArray, SyncFolderListing> listings_;
+    // The names the other installations go by, read once a pass needs them.
+    std::optional<std::map<QByteArray, QString>> names_;
     // How many keys the ring held when the announcements were last learnt from; the announcements read whole.
     std::optional<std::size_t> learntWith_;
     std::set<QString> announcementsRead_;

@@ -3,15 +3,53 @@
 
 #include "EntryShapes.h"
 
+#include <algorithm>
+
 namespace {
 bool isText(const QByteArray& bytes) {
     return QUtf8StringView(bytes).isValidUtf8();
+}
+
+// No writer makes an edit after seeing more heads of one entry than this; a record that claims more is none.
+constexpr qsizetype kMostReplaced = 64;
+
+bool isZero(const QByteArray& id) {
+    return std::all_of(id.begin(), id.end(), [](char byte) { return byte == 0; });
+}
+
+// Whether an edit can be taken as one: the shapes a save gives, a version that is no first one, a counter above the
+// first version's, and at least one version replaced, none of them itself.
+bool isWholeEdit(const SyncRecord& record) {
+    if (!EntryShapes::isDateShape(record.date) || !EntryShapes::isTimeShape(record.time) || !isText(record.text) ||
+        record.counter == 0 || isZero(record.version) || record.replaces.isEmpty() ||
+        record.replaces.size() % SyncFormat::kIdSize != 0 ||
+        record.replaces.size() > kMostReplaced * SyncFormat::kIdSize)
+        return false;
+    for (qsizetype at = 0; at < record.replaces.size(); at += SyncFormat::kIdSize)
+        if (QByteArrayView(record.replaces).sliced(at, SyncFormat::kIdSize) == QByteArrayView(record.version))
+            return false;
+    return true;
+}
+
+void readEdit(SyncBytesReader& in, SyncRecord& record, bool& whole) {
+    record.id = in.take(SyncFormat::kIdSize).toByteArray();
+    record.version = in.take(SyncFormat::kIdSize).toByteArray();
+    record.writer = in.take(SyncFormat::kIdSize).toByteArray();
+    record.counter = in.integer<quint64>();
+    record.replaces = in.blob();
+    const std::optional<QString> date = in.text();
+    const std::optional<QString> time = in.text();
+    record.text = in.blob();
+    record.date = date.value_or(QString());
+    record.time = time.value_or(QString());
+    whole = date && time && isWholeEdit(record);
 }
 } // namespace
 
 namespace SyncRecordForm {
 qsizetype mostBytes(const SyncRecord& record) {
-    return 1 + SyncFormat::kIdSize + 3 * 4 + 3 * (record.date.size() + record.time.size()) + record.text.size();
+    return 1 + 3 * SyncFormat::kIdSize + 8 + 4 * 4 + 3 * (record.date.size() + record.time.size()) +
+           record.text.size() + record.replaces.size();
 }
 
 void append(SyncBytesWriter& out, const SyncRecord& record) {
@@ -33,6 +71,20 @@ void append(SyncBytesWriter& out, const SyncRecord& record) {
         break;
     case SyncRecord::Type::OlderKey:
         out.bytes.append(record.text);
+        break;
+    case SyncRecord::Type::EntryEdited:
+        out.bytes.append(record.id);
+        out.bytes.append(record.version);
+        out.bytes.append(record.writer);
+        out.integer(record.counter);
+        out.blob(record.replaces);
+        out.text(record.date);
+        out.text(record.time);
+        out.blob(record.text);
+        break;
+    case SyncRecord::Type::EntryDeletedAt:
+        out.bytes.append(record.id);
+        out.bytes.append(record.version);
         break;
     }
 }
@@ -69,6 +121,18 @@ std::optional<SyncRecord> read(SyncBytesReader& in) {
         break;
     case SyncRecord::Type::OlderKey:
         record.text = in.take(DiaryKey::kSize).toByteArray();
+        break;
+    case SyncRecord::Type::EntryEdited: {
+        // As an entry's, an edit's shapes are checked here, so that its file is set aside whole.
+        bool whole = false;
+        readEdit(in, record, whole);
+        if (!whole)
+            return std::nullopt;
+        break;
+    }
+    case SyncRecord::Type::EntryDeletedAt:
+        record.id = in.take(SyncFormat::kIdSize).toByteArray();
+        record.version = in.take(SyncFormat::kIdSize).toByteArray();
         break;
     default:
         return std::nullopt;

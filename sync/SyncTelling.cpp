@@ -36,6 +36,8 @@ QString counts(const SyncOutcome& outcome) {
         parts << QStringLiteral("%1 kayıt geldi").arg(outcome.received);
     if (outcome.deleted > 0)
         parts << QStringLiteral("%1 kayıt silindi").arg(outcome.deleted);
+    if (outcome.edited > 0)
+        parts << QStringLiteral("%1 düzeltme geldi").arg(outcome.edited);
     return parts.isEmpty() ? QString() : QStringLiteral("Eşitleme: ") + parts.join(QStringLiteral(", ")) + u'.';
 }
 } // namespace
@@ -53,6 +55,15 @@ std::optional<QString> SyncTelling::after(const SyncOutcome& outcome, const QStr
     QStringList lines;
     if (const QString said = counts(outcome); !said.isEmpty())
         lines << said;
+    if (outcome.forked > 0)
+        lines << QStringLiteral("Eşitleme: %1 yazı iki bilgisayarda aynı zamanda düzeltilmiş; hiçbiri kaybolmadı: "
+                                "her bilgisayar aynı hâlini gösteriyor, öteki hâli yazının geçmişinde.")
+                     .arg(outcome.forked);
+    if (!outcome.keptAsNew.isEmpty())
+        lines << QStringLiteral("Eşitleme: bu bilgisayarda düzeltilen %1 yazı başka bir bilgisayarda silinmiş; "
+                                "düzeltilen hâli yeni bir kayıt olarak saklandı: %2.")
+                     .arg(outcome.keptAsNew.size())
+                     .arg(outcome.keptAsNew.join(QStringLiteral(", ")));
     QStringList setAside = outcome.setAside;
     setAside.sort();
     if (setAside != std::exchange(setAside_, setAside) && !setAside.isEmpty())

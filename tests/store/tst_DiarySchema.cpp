@@ -179,11 +179,12 @@ private slots:
             transaction.commit();
         }
         // The sync tables hold ids, positions and a password record sealed under a password, no text of the diary;
-        // SURUM the ids of current versions.
-        const QStringList plain{QStringLiteral("Admin"),           QStringLiteral("YEDEK"),
-                                QStringLiteral("sqlite_sequence"), QStringLiteral("ESITLEME"),
-                                QStringLiteral("KIMLIK"),          QStringLiteral("SILINEN"),
-                                QStringLiteral("ESIT_KONUM"),      QStringLiteral("SURUM")};
+        // SURUM the ids of current versions; ESIT_SURUM, ESIT_GORULEN and ESIT_YENIDEN ids of versions and files.
+        const QStringList plain{
+            QStringLiteral("Admin"),        QStringLiteral("YEDEK"),       QStringLiteral("sqlite_sequence"),
+            QStringLiteral("ESITLEME"),     QStringLiteral("KIMLIK"),      QStringLiteral("SILINEN"),
+            QStringLiteral("ESIT_KONUM"),   QStringLiteral("SURUM"),       QStringLiteral("ESIT_SURUM"),
+            QStringLiteral("ESIT_GORULEN"), QStringLiteral("ESIT_YENIDEN")};
         // Sealed apart from the list: the password change seals it again through DiaryRecovery (the test below).
         const QStringList sealedApart{QStringLiteral("KURTARMA")};
         QStringList sealed;
@@ -216,6 +217,11 @@ private slots:
             SqliteStatement words(connection, "INSERT INTO ESIT_SOZLUK (id, VERI) VALUES (1, ?)");
             words.bind(1, Vault::Kodla(*key, "Korvanis", kSyncedWordsPlace));
             words.run();
+            SqliteStatement waiting(connection, "INSERT INTO ESIT_BEKLEYEN VALUES (x'01', x'02', x'03', 1, x'04', "
+                                                "'07.05.2006', '14:05:09', ?, 0)");
+            waiting.bind(1, Vault::Kodla(*key, "bekleyen düzeltme",
+                                         {0, "01020304:1", "07.05.2006 14:05:09", SealedKind::SyncWaitingEdit}));
+            waiting.run();
         }
         DiaryRecovery(diary.databasePath()).makeKey(*key);
         const auto recoveryRow = [&] {

@@ -48,7 +48,8 @@ QString deletedTextLeft(const QString& folder, const QByteArray& diary, const Sy
     QString found;
     forEachSyncFile(folder, diary, keys, [&](const QString& name, const SyncFormat::ReadFile& file) {
         for (const SyncRecord& record : file.records)
-            if (found.isEmpty() && record.type == SyncRecord::Type::EntryAdded &&
+            if (found.isEmpty() &&
+                (record.type == SyncRecord::Type::EntryAdded || record.type == SyncRecord::Type::EntryEdited) &&
                 deleted.contains(QString::fromUtf8(record.text)))
                 found = QString::fromUtf8(record.text) + QStringLiteral(" in ") + name;
     });

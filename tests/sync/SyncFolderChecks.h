@@ -11,7 +11,7 @@
 namespace SyncFolderChecks {
 // The first of `texts` that some file under `folder` holds as it is (UTF-8); empty when none does.
 QString readableText(const QString& folder, const QStringList& texts);
-// The first text of `deleted` that an entry record of a sync file under `folder` still carries, with the file's
+// The first text of `deleted` that an entry or edit record of a sync file under `folder` still carries, with the file's
 // name; the files are read as `diary`'s with `keys`. Empty when none does.
 QString deletedTextLeft(const QString& folder, const QByteArray& diary, const SyncFormat::KeyLookup& keys,
                         const QSet<QString>& deleted);

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded runs of three to five installations of one diary whose sync folders a model sync tool carries between them
 // badly (late, out of order, cut short, damaged, under conflict names, one installation offline for long), while
-// they save, delete, change the password apart, restore an old backup, copy the diary to a new computer and crash in
-// the middle of passes, and someone without the password plants files of every kind in the folders (HostileWriter).
-// Once the tool has carried everything, every installation must show the same entries: every
-// entry saved and not deleted, no deleted one, nothing of another diary; no deleted entry's text is left in any
-// file, and no date, time or text can be read from the folder's bytes.
+// they save, edit (apart too), delete, change the password apart, restore an old backup, copy the diary to a new
+// computer and crash in the middle of passes, and someone without the password plants files of every kind in the
+// folders (HostileWriter). Once the tool has carried everything, every installation must show the same entries: every
+// entry saved and not deleted at the same current version, every other version of it in its history, no deleted one
+// (but for the words of an edit made apart from its deletion, kept once as an entry of their own), nothing of another
+// diary; no deleted entry's text is left in any file, and no date, time or text can be read from the folder's bytes.
 //     DIARY_TEST_SEED=1234 tests/tst_SyncSimulation          replays one run (its seed is printed)
 //     DIARY_SYNC_RUNS=500 tests/tst_SyncSimulation           more runs (150 unless told)
 //     DIARY_SYNC_FOLDERS_UNFLUSHABLE=1 LD_PRELOAD=tests/sync/libnofolderflush.so tests/tst_SyncSimulation
 //                                                          with sync folders whose flush fails (EINVAL)
 #include "HostileWriter.h"
 #include "ModelSyncEngine.h"
+#include "SimulatedEdits.h"
 #include "SqliteConnection.h"
 #include "SyncFolderChecks.h"
 #include "SyncPasswordChange.h"
@@ -33,6 +35,7 @@ public:
         , bed_(installations, false)
         , engine_(random)
         , hostile_(random, engine_)
+        , edits_(random)
         , passwordChanges_(passwordChanges) {
         // Run with its folders on a file system that cannot flush them (a preloaded library reads this name).
         if (qEnvironmentVariableIsSet("DIARY_SYNC_FOLDERS_UNFLUSHABLE"))
@@ -50,7 +53,7 @@ public:
 
     void run(int steps) {
         for (int step = 0; step < steps; ++step)
-            act(random_.below(100));
+            act(random_.below(112));
     }
 
     // The tool carries everything, every installation passes, until nothing moves any more.
@@ -79,27 +82,18 @@ public:
 
     // An empty text when every installation holds what it must.
     QString check() const {
-        QStringList expected = alive_.values();
-        expected.sort();
-        for (int index = 0; index < bed_.count(); ++index) {
-            const QStringList shown = bed_.entries(index);
-            if (shown != expected)
-                return QStringLiteral("installation %1 shows %2 entries, %3 expected; missing: %4; extra: %5")
-                    .arg(index)
-                    .arg(shown.size())
-                    .arg(expected.size())
-                    .arg(difference(expected, shown).join(QStringLiteral(" | ")),
-                         difference(shown, expected).join(QStringLiteral(" | ")));
-        }
+        if (const QString failure = edits_.check(bed_, alive_); !failure.isEmpty())
+            return failure;
         for (int index = 0; index < bed_.count(); ++index)
             if (!keys_.contains(Vault::keyId(*bed_.keyOf(index))))
                 return QStringLiteral("installation %1 holds a key that no password of the diary made").arg(index);
+        const QSet<QString> deleted = deleted_ + edits_.deletedTexts(bed_);
         for (int index = 0; index < bed_.count(); ++index) {
             const QString folder = bed_.syncFolder(index);
             if (const QString text = SyncFolderChecks::readableText(folder, everText_); !text.isEmpty())
                 return QStringLiteral("the folder of %1 holds readable text: %2").arg(index).arg(text);
             if (const QString left =
-                    SyncFolderChecks::deletedTextLeft(folder, Vault::keyId(*bed_.key()), knownKey(), deleted_);
+                    SyncFolderChecks::deletedTextLeft(folder, Vault::keyId(*bed_.key()), knownKey(), deleted);
                 !left.isEmpty())
                 return QStringLiteral("the folder of %1 still holds a deleted entry: %2").arg(index).arg(left);
         }
@@ -133,6 +127,8 @@ private:
             addForeignDiary();
         else if (roll < 99)
             hostile_.plant(index, Vault::keyId(*bed_.key()));
+        else if (roll >= 100)
+            edits_.edit(bed_, index, alive_);
     }
 
     void save(int index) {
@@ -156,8 +152,10 @@ private:
         const QString entry = shown[random_.below(shown.size())];
         const QString text = entry.section(QLatin1Char(' '), 2);
         if (bed_.remove(index, text)) {
-            alive_.remove(text);
-            deleted_ << text;
+            const QString root = edits_.rootOf(text);
+            alive_.remove(root);
+            deleted_ << root;
+            edits_.deleted(root);
         }
     }
 
@@ -279,14 +277,6 @@ private:
         };
     }
 
-    static QStringList difference(const QStringList& a, const QStringList& b) {
-        QStringList only;
-        for (const QString& item : a)
-            if (!b.contains(item))
-                only << item;
-        return only;
-    }
-
     struct KnownKey {
         DiaryKeyPtr key;
         QString password;
@@ -303,6 +293,7 @@ private:
     SyncTestBed bed_;
     ModelSyncEngine engine_;
     HostileWriter hostile_;
+    SimulatedEdits edits_;
     bool passwordChanges_;
     std::map<QByteArray, KnownKey> keys_;
     QMap<QString, QString> alive_; // text → as shown

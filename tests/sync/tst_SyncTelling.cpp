@@ -82,6 +82,20 @@ private slots:
             << QStringList{QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi: bir sonraki girişte "
                                           "yeni şifre sorulacak."),
                            QString()};
+        SyncOutcome edits;
+        edits.edited = 2;
+        edits.forked = 1;
+        SyncOutcome kept;
+        kept.keptAsNew = {QStringLiteral("07.05.2006 - 14:05:09")};
+        QTest::newRow("edits, a fork told once as it arrives, words kept as a new entry")
+            << QList{edits, SyncOutcome(), kept}
+            << QStringList{QStringLiteral("Eşitleme: 2 düzeltme geldi. Eşitleme: 1 yazı iki bilgisayarda aynı zamanda "
+                                          "düzeltilmiş; hiçbiri kaybolmadı: her bilgisayar aynı hâlini gösteriyor, "
+                                          "öteki hâli yazının geçmişinde."),
+                           QString(),
+                           QStringLiteral("Eşitleme: bu bilgisayarda düzeltilen 1 yazı başka bir bilgisayarda "
+                                          "silinmiş; düzeltilen hâli yeni bir kayıt olarak saklandı: 07.05.2006 - "
+                                          "14:05:09.")};
         SyncOutcome both = came(2, 0);
         both.setAside = {kDamaged};
         QTest::newRow("entries and a state, one line")

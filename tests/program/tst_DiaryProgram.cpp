@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "ScreenFixture.h"
 #include "SpellingStore.h"
+#include "SqliteConnection.h"
 #include "TextAreaSpelling.h"
 
 #include <QApplication>
@@ -217,13 +218,23 @@ private slots:
         for (int i = 0; i < 40; ++i)
             fixture.addEntry(QStringLiteral("01.06.2006"), QStringLiteral("08:00:00"),
                              QStringLiteral("Sabah %1").arg(i));
+        // The pages of the entries' table alone: the schema and the password record stay sound, however many
+        // pages the schema takes.
+        std::vector<qint64> entryPages;
+        {
+            SqliteConnection connection(fixture.diary.databasePath(), SqliteConnection::Mode::ReadOnly);
+            SqliteStatement pages(connection, "SELECT pageno FROM dbstat WHERE name = 'HAYAT'");
+            while (pages.step())
+                entryPages.push_back(pages.integer(0));
+        }
+        QVERIFY(!entryPages.empty());
         QFile file(fixture.diary.databasePath());
         QVERIFY(file.open(QIODevice::ReadWrite));
         const qint64 pageSize = 4096;
-        QVERIFY(file.size() >= 4 * pageSize);
-        // Every page after the first two, where the schema and the password record lie.
-        QVERIFY(file.seek(2 * pageSize));
-        QVERIFY(file.write(QByteArray(file.size() - 2 * pageSize, char(0xA5))) > 0);
+        for (const qint64 page : entryPages) {
+            QVERIFY(file.seek((page - 1) * pageSize));
+            QCOMPARE(file.write(QByteArray(pageSize, char(0xA5))), pageSize);
+        }
         file.close();
 
         QVERIFY(!fixture.logIn(ProgramFixture::kPassword));

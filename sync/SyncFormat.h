@@ -20,6 +20,9 @@ struct SyncRecord {
         OlderKey = 4,     // text: the 32 bytes of a key the diary had before
         Name = 5,         // text: the name the writing installation goes by
         Place = 6,        // text: where the writing installation is (SyncPassInput::place)
+        // text: the diary's recovery public key (32 bytes) and its generation (i64, little-endian), as the writing
+        // installation holds it (SyncRecovery)
+        RecoveryKey = 8,
     };
     Type type = Type::EntryAdded;
     QByteArray id;

@@ -2,6 +2,7 @@
 #include "SyncRecordForm.h"
 
 #include "EntryShapes.h"
+#include "SyncRecovery.h"
 
 namespace {
 bool isText(const QByteArray& bytes) {
@@ -32,6 +33,7 @@ void append(SyncBytesWriter& out, const SyncRecord& record) {
         out.blob(record.text);
         break;
     case SyncRecord::Type::OlderKey:
+    case SyncRecord::Type::RecoveryKey:
         out.bytes.append(record.text);
         break;
     }
@@ -69,6 +71,9 @@ std::optional<SyncRecord> read(SyncBytesReader& in) {
         break;
     case SyncRecord::Type::OlderKey:
         record.text = in.take(DiaryKey::kSize).toByteArray();
+        break;
+    case SyncRecord::Type::RecoveryKey:
+        record.text = in.take(SyncRecovery::kRecordSize).toByteArray();
         break;
     default:
         return std::nullopt;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plain form of one record of a sync file, as it is sealed: its type (u8) and then
 //   EntryAdded: id 16 | date | time | text      EntryDeleted: id 16      WordAdded, Name, Place: text
-//   OlderKey: 32 bytes
+//   OlderKey: 32 bytes      RecoveryKey: 40 bytes
 // where a date, time or text is a u32 length and its UTF-8 bytes.
 #pragma once
 

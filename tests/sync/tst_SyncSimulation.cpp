@@ -12,6 +12,7 @@
 //                                                          with sync folders whose flush fails (EINVAL)
 #include "HostileWriter.h"
 #include "ModelSyncEngine.h"
+#include "SimulatedRecovery.h"
 #include "SqliteConnection.h"
 #include "SyncFolderChecks.h"
 #include "SyncPasswordChange.h"
@@ -33,6 +34,7 @@ public:
         , bed_(installations, false)
         , engine_(random)
         , hostile_(random, engine_)
+        , recovery_(random)
         , passwordChanges_(passwordChanges) {
         // Run with its folders on a file system that cannot flush them (a preloaded library reads this name).
         if (qEnvironmentVariableIsSet("DIARY_SYNC_FOLDERS_UNFLUSHABLE"))
@@ -103,13 +105,15 @@ public:
                 !left.isEmpty())
                 return QStringLiteral("the folder of %1 still holds a deleted entry: %2").arg(index).arg(left);
         }
-        return {};
+        return recovery_.check(bed_, !restored_);
     }
 
 private:
     void act(qint64 roll) {
         const int index = int(random_.below(bed_.count()));
-        if (roll < 25)
+        if (random_.below(25) == 0)
+            actOnRecoveryKey(index);
+        else if (roll < 25)
             save(index);
         else if (roll < 33)
             removeOne(index);
@@ -235,12 +239,41 @@ private:
         bed_.setKey(index, key);
     }
 
+    // A recovery is a password change made with the recovery key; a key planted under the diary's first key is
+    // planted only once no installation can hold that key again.
+    void actOnRecoveryKey(int index) {
+        const qint64 roll = random_.below(10);
+        const bool synced =
+            SyncStateTable::load(SqliteConnection(bed_.diaryPath(index), SqliteConnection::Mode::ReadOnly)).has_value();
+        if (roll < 5) {
+            recovery_.makeKey(bed_, index);
+        } else if (roll < 8 && passwordChanges_ && synced) {
+            const QString password = QStringLiteral("kurtarılan %1").arg(++counter_);
+            if (const DiaryKeyPtr key = recovery_.recover(bed_, index, password)) {
+                keys_[Vault::keyId(*key)] = {key, password, bed_.database(index).firstPasswordRecord()};
+                bed_.setKey(index, key);
+            }
+        } else if (!someoneMayHold(*bed_.key())) {
+            recovery_.plant(engine_, Vault::keyId(*bed_.key()), *bed_.key());
+        }
+    }
+
+    bool someoneMayHold(const DiaryKey& key) const {
+        if (backup_ && Vault::keyId(*backup_->key) == Vault::keyId(key))
+            return true;
+        for (int index = 0; index < bed_.count(); ++index)
+            if (Vault::keyId(*bed_.keyOf(index)) == Vault::keyId(key))
+                return true;
+        return false;
+    }
+
     // The backup's own installation takes it back after a last pass, so that nothing it saved is lost unpublished.
     void restore() {
         const int index = backup_->index;
         pass(index, false);
         bed_.restore(index, backup_->bytes, backup_->key);
         backup_.reset();
+        restored_ = true;
     }
 
     void copyToNewComputer(int index) {
@@ -303,6 +336,7 @@ private:
     SyncTestBed bed_;
     ModelSyncEngine engine_;
     HostileWriter hostile_;
+    SimulatedRecovery recovery_;
     bool passwordChanges_;
     std::map<QByteArray, KnownKey> keys_;
     QMap<QString, QString> alive_; // text → as shown
@@ -311,6 +345,7 @@ private:
     std::optional<Backup> backup_;
     bool copied_ = false;
     bool foreignAdded_ = false;
+    bool restored_ = false;
     int counter_ = 0;
 };
 

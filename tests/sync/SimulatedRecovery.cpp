@@ -57,7 +57,9 @@ QString SimulatedRecovery::check(const SyncTestBed& bed, bool exact) const {
     if (std::none_of(held.begin(), held.end(), [](const auto& key) { return key.has_value(); }))
         return made_.empty() || !exact ? QString() : QStringLiteral("no installation holds a recovery key");
     for (int index = 0; index < bed.count(); ++index) {
-        if (!held[index] || !held[0] || held[index]->key != held[0]->key)
+        if (!held[index])
+            return QStringLiteral("installation %1 holds no recovery key, another does").arg(index);
+        if (held[index]->key != held[0].value_or(RecoveryPublicKey{}).key)
             return QStringLiteral("installations 0 and %1 hold different recovery keys").arg(index);
         if (planted_.contains(held[index]->key))
             return QStringLiteral("installation %1 took up a planted recovery key").arg(index);

@@ -239,30 +239,34 @@ private:
         bed_.setKey(index, key);
     }
 
-    // A recovery is a password change made with the recovery key; a key planted under the diary's first key is
-    // planted only once no installation can hold that key again.
+    // A recovery is a password change made with the recovery key. A recovery key is planted under a key the diary
+    // had before, as whoever still knows an old password could, once no installation can hold that key again.
     void actOnRecoveryKey(int index) {
         const qint64 roll = random_.below(10);
         const bool synced =
             SyncStateTable::load(SqliteConnection(bed_.diaryPath(index), SqliteConnection::Mode::ReadOnly)).has_value();
-        if (roll < 5) {
+        if (roll < 4) {
             recovery_.makeKey(bed_, index);
-        } else if (roll < 8 && passwordChanges_ && synced) {
+        } else if (roll < 7 && passwordChanges_ && synced) {
             const QString password = QStringLiteral("kurtarılan %1").arg(++counter_);
             if (const DiaryKeyPtr key = recovery_.recover(bed_, index, password)) {
                 keys_[Vault::keyId(*key)] = {key, password, bed_.database(index).firstPasswordRecord()};
                 bed_.setKey(index, key);
             }
-        } else if (!someoneMayHold(*bed_.key())) {
-            recovery_.plant(engine_, Vault::keyId(*bed_.key()), *bed_.key());
+        } else {
+            for (const auto& [id, known] : keys_)
+                if (!someoneMayHold(id)) {
+                    recovery_.plant(engine_, Vault::keyId(*bed_.key()), *known.key);
+                    break;
+                }
         }
     }
 
-    bool someoneMayHold(const DiaryKey& key) const {
-        if (backup_ && Vault::keyId(*backup_->key) == Vault::keyId(key))
+    bool someoneMayHold(const QByteArray& keyId) const {
+        if (backup_ && Vault::keyId(*backup_->key) == keyId)
             return true;
         for (int index = 0; index < bed_.count(); ++index)
-            if (Vault::keyId(*bed_.keyOf(index)) == Vault::keyId(key))
+            if (Vault::keyId(*bed_.keyOf(index)) == keyId)
                 return true;
         return false;
     }

@@ -9,7 +9,7 @@
 //   crash_child password FOLDER OLD NEW           changes the password from OLD to NEW
 //   crash_child sync FOLDER KEY                   one sync pass through FOLDER/esit (CrashSync), each step marked
 //   crash_child die-in-transaction FOLDER         not recorded: dies in a transaction, leaving a hot journal
-//   and the operations of CrashOperations.h
+//   and the operations of CrashOperations.h and RecoveryOperation.h
 // KEY is the diary key in hex. Exit code 0 after success; 3 after a Failure, printed; 2 for bad arguments; 4 when the
 // recorder is not loaded.
 #include "CrashOperations.h"
@@ -18,6 +18,7 @@
 #include "CrashSync.h"
 #include "DiaryFiles.h"
 #include "Failure.h"
+#include "RecoveryOperation.h"
 
 #include <QStringList>
 #include <cerrno>
@@ -144,7 +145,7 @@ int dieInTransaction(const QString& path) {
 }
 
 int run(const QStringList& args) {
-    if (CrashOperations::run(args, returned))
+    if (CrashOperations::run(args, returned) || RecoveryOperation::run(args, returned))
         return 0;
     const QString& operation = args.value(0);
     const QString& folder = args.value(1);

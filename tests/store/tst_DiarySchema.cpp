@@ -4,6 +4,7 @@
 #include "DiarySchema.h"
 
 #include "DiaryDatabase.h"
+#include "DiaryRecovery.h"
 #include "DiarySettings.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
@@ -181,12 +182,14 @@ private slots:
                                 QStringLiteral("sqlite_sequence"), QStringLiteral("ESITLEME"),
                                 QStringLiteral("KIMLIK"),          QStringLiteral("SILINEN"),
                                 QStringLiteral("ESIT_KONUM")};
+        // Sealed apart from the list: the password change seals it again through DiaryRecovery (the test below).
+        const QStringList sealedApart{QStringLiteral("KURTARMA")};
         QStringList sealed;
         for (const SealedTable& table : DiarySchema::kSealedTables)
             sealed << QString::fromLatin1(table.name);
         const QStringList tables = tablesOf(diary);
         for (const QString& table : tables)
-            QVERIFY2(plain.contains(table) || sealed.contains(table),
+            QVERIFY2(plain.contains(table) || sealed.contains(table) || sealedApart.contains(table),
                      qPrintable(table + QStringLiteral(" is neither plain nor in DiarySchema::kSealedTables")));
         for (const QString& table : sealed)
             QVERIFY2(tables.contains(table), qPrintable(table + QStringLiteral(" is listed but never created")));
@@ -211,6 +214,14 @@ private slots:
             words.bind(1, Vault::Kodla(*key, "Korvanis", kSyncedWordsPlace));
             words.run();
         }
+        DiaryRecovery(diary.databasePath()).makeKey(*key);
+        const auto recoveryRow = [&] {
+            SqliteConnection connection(diary.databasePath(), SqliteConnection::Mode::ReadOnly);
+            SqliteStatement query(connection, "SELECT ACIK, ANAHTAR FROM KURTARMA");
+            if (!query.step())
+                return QList<QByteArray>{};
+            return QList<QByteArray>{query.blob(0), query.blob(1)};
+        };
         const auto blobs = [&](const char* table) {
             SqliteConnection connection(diary.databasePath(), SqliteConnection::Mode::ReadOnly);
             SqliteStatement query(connection, QByteArray("SELECT VERI FROM ").append(table).constData());
@@ -224,7 +235,12 @@ private slots:
             before[table.name] = blobs(table.name);
             QVERIFY2(!before[table.name].isEmpty(), table.name);
         }
+        const QList<QByteArray> recoveryBefore = recoveryRow();
         db.changePassword(*key, QStringLiteral("yeni"));
+        const QList<QByteArray> recoveryAfter = recoveryRow();
+        QCOMPARE(recoveryBefore.size(), 2);
+        QCOMPARE(recoveryAfter.size(), 2);
+        QVERIFY(recoveryAfter[0] != recoveryBefore[0] && recoveryAfter[1] != recoveryBefore[1]);
         for (const SealedTable& table : DiarySchema::kSealedTables) {
             const QList<QByteArray> after = blobs(table.name);
             QCOMPARE(after.size(), before[table.name].size());

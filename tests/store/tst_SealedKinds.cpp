@@ -14,6 +14,7 @@ Q_DECLARE_METATYPE(EntryPlace)
 
 namespace {
 const EntryPlace kEntry{12, QStringLiteral("07.05.2006"), QStringLiteral("14:05:09")};
+const EntryPlace kRecoveryPublicKeyPlace{0, QString(), QString(), SealedKind::RecoveryPublicKey};
 
 QString kindName(const EntryPlace& place) {
     return QString::number(int(place.kind));
@@ -36,7 +37,7 @@ private slots:
     void eachKind_opensOnlyAsItself_data() {
         QTest::addColumn<EntryPlace>("sealedAs");
         QTest::addColumn<EntryPlace>("openedAs");
-        const QList<EntryPlace> places{kEntry, kDraftPlace, kPersonalWordsPlace};
+        const QList<EntryPlace> places{kEntry, kDraftPlace, kPersonalWordsPlace, kRecoveryPublicKeyPlace};
         for (const EntryPlace& sealedAs : places)
             for (const EntryPlace& openedAs : places)
                 QTest::addRow("kind %s as %s", qPrintable(kindName(sealedAs)), qPrintable(kindName(openedAs)))
@@ -106,6 +107,7 @@ private slots:
         QTest::newRow("draft as the words") << OlderSeals::kDraft << kPersonalWordsPlace << QString();
         QTest::newRow("words as entry 0") << OlderSeals::kPersonalWords << olderWordsAsEntry << QString();
         QTest::newRow("words as the draft") << OlderSeals::kPersonalWords << kDraftPlace << QString();
+        QTest::newRow("draft as the recovery public key") << OlderSeals::kDraft << kRecoveryPublicKeyPlace << QString();
     }
     void olderForm_opensOnlyWhereItWasSealed() {
         QFETCH(QByteArray, sealed);

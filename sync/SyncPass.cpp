@@ -188,7 +188,6 @@ void SyncPass::begin() {
     SqliteTransaction transaction(*connection_);
     DiarySchema::bringUpToDate(*connection_);
     ring_ = std::make_unique<SyncKeyRing>(input_.key, OlderKeys::read(*connection_, *input_.key));
-    SyncRecovery::noteMadeHere(*connection_, *input_.key);
     const QByteArray folder = SyncPlace::ofFolder(input_.folder);
     if (std::optional<SyncState> loaded = SyncStateTable::load(*connection_)) {
         state_ = *loaded;

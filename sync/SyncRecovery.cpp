@@ -61,25 +61,25 @@ void writeBook(const SqliteConnection& connection, const DiaryKey& key, const Bo
 QByteArray publishedAs(const QByteArray& recordBytes, const DiaryKey& key) {
     return recordBytes + Vault::keyId(key);
 }
-} // namespace
 
-namespace SyncRecovery {
-void noteMadeHere(const SqliteConnection& connection, const DiaryKey& key) {
-    const std::optional<RecoveryPublicKey> held = DiaryRecovery::readPublicKey(connection, key);
-    if (!held)
-        return;
+// The book, with `held` noted as a key the user was shown here when sync did not put it there: it was made here
+// since sync last looked, maybe while this very pass ran.
+Book bookNoting(const SqliteConnection& connection, const DiaryKey& key, const std::optional<RecoveryPublicKey>& held) {
     Book book = readBook(connection, key);
-    if (book.known == encode(*held))
-        return;
+    if (!held || book.known == encode(*held))
+        return book;
     book.known = encode(*held);
     book.shown = held->key;
     book.shownAtJoin = false;
     writeBook(connection, key, book);
+    return book;
 }
+} // namespace
 
+namespace SyncRecovery {
 std::optional<SyncRecord> toPublish(const SqliteConnection& connection, const DiaryKey& key) {
     const std::optional<RecoveryPublicKey> held = DiaryRecovery::readPublicKey(connection, key);
-    if (!held || readBook(connection, key).published == publishedAs(encode(*held), key))
+    if (!held || bookNoting(connection, key, held).published == publishedAs(encode(*held), key))
         return std::nullopt;
     return SyncRecord(SyncRecord::Type::RecoveryKey, QByteArray(), QString(), QString(), encode(*held));
 }
@@ -106,10 +106,10 @@ Lost takeUp(const SqliteConnection& connection, const DiaryKey& key, const SyncR
         throw Failure(FailureNumber::kWrongRecoveryKey,
                       QStringLiteral("Başka bir bilgisayardan gelen kurtarma anahtarı kaydı bozuk; alınmadı."));
     const std::optional<RecoveryPublicKey> held = DiaryRecovery::readPublicKey(connection, key);
+    Book book = bookNoting(connection, key, held);
     const RecoveryPublicKey offered = decode(record.text);
     if (!DiaryRecovery::adoptPublicKey(connection, key, offered))
         return Lost::None;
-    Book book = readBook(connection, key);
     Lost lost = Lost::None;
     if (held && !book.shown.isEmpty() && book.shown == held->key)
         lost = book.shownAtJoin ? Lost::HadAtJoin : Lost::MadeHere;

@@ -5,13 +5,14 @@
 // with the records of a sync file; the recovery key itself is never kept anywhere.
 #pragma once
 
+#include "DiaryRecovery.h"
 #include "SyncFormat.h"
 
 class SqliteConnection;
 
 namespace SyncRecovery {
 // A RecoveryKey record's bytes: the public key and its generation.
-constexpr qsizetype kRecordSize = 32 + 8;
+constexpr qsizetype kRecordSize = RecoveryPublicKey::kSize + sizeof(qint64);
 
 // Which recovery key shown on this computer stopped opening the diary when another's was taken up.
 enum class Lost {
@@ -20,10 +21,9 @@ enum class Lost {
     HadAtJoin, // the one this diary had before it joined a folder whose diary held another
 };
 
-// The rest work inside a transaction the caller holds on `connection`, with the diary key `key`.
+// These work inside a transaction the caller holds on `connection`, with the diary key `key`. A recovery key that
+// the diary holds and sync did not put there was made here: the user was shown it on this computer.
 
-// Notes a recovery key made here since the last pass, as one the user was shown on this computer.
-void noteMadeHere(const SqliteConnection& connection, const DiaryKey& key);
 // The record that tells the folder the diary's recovery key, when this installation has not yet published it under
 // `key`: after a new one was made or taken up, and again after every change of the diary key, so that the record
 // always lies in the folder under the key of today.

@@ -50,6 +50,11 @@ KeyPair derivePair(const RecoverySecret& secret) {
     return pair;
 }
 
+// The public key alone; the secret half is wiped before it returns.
+QByteArray publicKeyOf(const RecoverySecret& secret) {
+    return derivePair(secret).publicKey;
+}
+
 QByteArray associatedData(qint64 generation) {
     QByteArray data(1, char(SealedKind::RecoveryPublicKey));
     data.append("KURTARMA");
@@ -161,14 +166,18 @@ bool DiaryRecovery::hasKey(const DiaryKey& key) const {
     return readPublicKey(SqliteConnection(path_, SqliteConnection::Mode::ReadOnly), key).has_value();
 }
 
+bool DiaryRecovery::hasRecord() const {
+    return readRow(SqliteConnection(path_, SqliteConnection::Mode::ReadOnly)).has_value();
+}
+
 RecoverySecret DiaryRecovery::makeKey(const DiaryKey& key) const {
     RecoverySecret secret = RecoverySecret::random();
-    const KeyPair pair = derivePair(secret);
+    const QByteArray publicKey = publicKeyOf(secret);
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::bringUpToDate(connection);
     const std::optional<Row> kept = readRow(connection);
-    writeRow(connection, key, pair.publicKey, kept ? kept->generation + 1 : 1);
+    writeRow(connection, key, publicKey, kept ? kept->generation + 1 : 1);
     transaction.commit();
     return secret;
 }

@@ -30,6 +30,9 @@ public:
 
     // Whether the diary holds a recovery key whose public key opens with `key`.
     bool hasKey(const DiaryKey& key) const;
+    // Whether a recovery key was made for the diary, as the login asks before the user types one: without the diary
+    // key it cannot tell whether the kept one is sound (openDiaryKey does).
+    bool hasRecord() const;
     // A new recovery key for the diary that `key` opens, of the next generation; the one it replaces opens nothing
     // from then on. The caller shows it to the user once: it is kept nowhere.
     RecoverySecret makeKey(const DiaryKey& key) const;

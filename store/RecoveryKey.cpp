@@ -7,7 +7,6 @@
 #include <sodium.h>
 
 #include <QScopeGuard>
-#include <QStringList>
 #include <array>
 #include <new>
 #include <utility>
@@ -71,6 +70,12 @@ int valueOf(QChar typed) {
     return -1;
 }
 
+// The key's characters for as long as they are needed to build the text asked for.
+struct WipedText {
+    QString value;
+    ~WipedText() { sodium_memzero(value.data(), std::size_t(value.size()) * sizeof(QChar)); }
+};
+
 std::optional<RecoverySecret> refuse(QString* reason, const QString& why) {
     if (reason)
         *reason = why;
@@ -105,31 +110,33 @@ RecoverySecret RecoverySecret::random() {
 }
 
 QString RecoveryKey::format(const RecoverySecret& secret) {
-    const QString text = characters(secret);
-    QStringList groups;
+    WipedText text(characters(secret));
+    QString shown;
+    shown.reserve(kLength + 5);
     for (int at = 0; at < 5 * kGroupSize; at += kGroupSize)
-        groups.append(text.mid(at, kGroupSize));
-    groups.append(text.right(kLastGroupSize));
-    return groups.join(u'-');
+        shown.append(QStringView(text.value).mid(at, kGroupSize)).append(u'-');
+    return shown.append(QStringView(text.value).right(kLastGroupSize));
 }
 
 QString RecoveryKey::lastGroup(const RecoverySecret& secret) {
-    return characters(secret).right(kLastGroupSize);
+    const WipedText text(characters(secret));
+    return text.value.right(kLastGroupSize);
 }
 
 std::optional<RecoverySecret> RecoveryKey::parse(const QString& text, QString* reason) {
-    // The values are the secret's bits: they stay in the key's own locked memory's company only as long as needed.
+    // The values spell the secret: they are wiped once it is built.
     std::array<unsigned char, kLength> values{};
     const auto wipeValues = qScopeGuard([&] { sodium_memzero(values.data(), values.size()); });
     qsizetype count = 0;
-    for (const QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
         if (isSeparator(c))
             continue;
         const int value = valueOf(c);
         if (value < 0)
             return refuse(reason, QStringLiteral("Kurtarma anahtarında \"%1\" karakteri olamaz; anahtar yalnızca "
                                                  "rakamlardan ve U dışındaki İngiliz alfabesi harflerinden oluşur.")
-                                      .arg(c));
+                                      .arg(text.mid(at, c.isHighSurrogate() ? 2 : 1)));
         if (count < kLength)
             values[count] = static_cast<unsigned char>(value);
         ++count;

@@ -109,6 +109,7 @@ private slots:
         const DiaryKeyPtr opened = diary.recovery().openDiaryKey(*diary.secret);
         QVERIFY(sameKey(*opened, *diary.key));
         QVERIFY(diary.recovery().hasKey(*diary.key));
+        QVERIFY(diary.recovery().hasRecord());
         if (changes > 0)
             QVERIFY(!diary.recovery().hasKey(*firstKey));
         verifyEveryText(diary, *opened);
@@ -237,6 +238,7 @@ private slots:
             diary.files.execute(QStringLiteral("DROP TABLE KURTARMA"));
         QCOMPARE(DiarySchema::hasTable(SqliteConnection(diary.files.databasePath()), "KURTARMA"), withTable);
         QVERIFY(!diary.recovery().hasKey(*diary.key));
+        QVERIFY(!diary.recovery().hasRecord());
         const QByteArray before = diary.files.fileBytes();
         EXPECT_FAILURE(FailureNumber::kNoRecoveryKey, diary.recovery().openDiaryKey(RecoverySecret::random()));
         EXPECT_FAILURE(FailureNumber::kNoRecoveryKey,
@@ -254,6 +256,7 @@ private slots:
         diary.setColumn("ACIK", publicKey);
         QVERIFY(!diary.recovery().hasKey(*diary.key));
         diary.replaceKey(QString());
+        QVERIFY(!diary.recovery().hasRecord());
         EXPECT_FAILURE(FailureNumber::kNoRecoveryKey, diary.recovery().openDiaryKey(*diary.secret));
         verifyEveryText(diary, *diary.key);
     }

@@ -82,6 +82,8 @@ private slots:
         QTest::newRow("U") << QStringLiteral("7KQ2-M9XD-0A1B-HJ34-ST56-VWUYZ8") << QStringLiteral("\"U\" karakteri");
         QTest::newRow("Turkish letter") << QStringLiteral("7KQ2-M9XD-0A1B-HJ34-ŞT56-VWXYZ8")
                                         << QStringLiteral("\"Ş\" karakteri");
+        QTest::newRow("a sign outside the first plane")
+            << QStringLiteral("7KQ2-M9XD-0A1B-HJ34-ST56-VW🙂Z8") << QStringLiteral("\"🙂\" karakteri");
         QTest::newRow("punctuation") << QStringLiteral("7KQ2.M9XD.0A1B.HJ34.ST56.VWXYZ8")
                                      << QStringLiteral("\".\" karakteri");
         QTest::newRow("a wrong letter before the wrong length") << QStringLiteral("7KQ2-U") << QStringLiteral("\"U\"");

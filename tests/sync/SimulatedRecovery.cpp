@@ -3,8 +3,11 @@
 
 #include "Failure.h"
 #include "SqliteConnection.h"
+#include "SyncFolderFiles.h"
+#include "SyncState.h"
 #include "SyncRecovery.h"
 
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
 
@@ -12,6 +15,27 @@ namespace {
 std::optional<RecoveryPublicKey> publicKeyOf(const SyncTestBed& bed, int index) {
     return DiaryRecovery::readPublicKey(SqliteConnection(bed.diaryPath(index), SqliteConnection::Mode::ReadOnly),
                                         *bed.keyOf(index));
+}
+// The highest generation `key` was announced at in the sync folders of `bed`; nothing when it never was.
+std::optional<quint64> announcedGeneration(const SyncTestBed& bed, const DiaryKey& key) {
+    const QByteArray keyId = Vault::keyId(key);
+    const SyncFormat::KeyLookup lookup = [&](const QByteArray& id) { return id == keyId ? &key : nullptr; };
+    std::optional<quint64> generation;
+    for (int index = 0; index < bed.count(); ++index)
+        for (const SyncFoundHead& found : SyncFolderFiles::heads(bed.syncFolder(index))) {
+            if (found.head.type != SyncFileHead::Type::Keys || found.head.keyId != keyId)
+                continue;
+            const std::optional<QByteArray> bytes = SyncFolderFiles::read(found.name.path);
+            const SyncFormat::ReadFile file = SyncFormat::read(
+                bytes.value_or(QByteArray()),
+                {found.head.diary, found.installation, found.name.sequence, found.name.revision}, lookup);
+            if (file.problem == SyncFormat::Problem::None)
+                generation = std::max(generation.value_or(0), file.head.generation);
+        }
+    return generation;
+}
+QByteArray diaryOf(const SyncTestBed& bed) {
+    return SyncStateTable::load(SqliteConnection(bed.diaryPath(0), SqliteConnection::Mode::ReadOnly))->diary;
 }
 } // namespace
 
@@ -30,6 +54,40 @@ DiaryKeyPtr SimulatedRecovery::recover(const SyncTestBed& bed, int index, const 
     if (found == made_.end())
         return nullptr; // the check says so
     return DiaryRecovery(bed.diaryPath(index)).resetPassword(found->second.secret, password);
+}
+
+void SimulatedRecovery::plantUnderRetiredKey(ModelSyncEngine& engine, const SyncTestBed& bed,
+                                             const std::vector<DiaryKeyPtr>& keys, const QByteArray& backup) {
+    QTemporaryDir backupFolder;
+    QStringList diaries;
+    for (int index = 0; index < bed.count(); ++index)
+        diaries << bed.diaryPath(index);
+    if (!backup.isEmpty()) {
+        QFile file(backupFolder.filePath(QStringLiteral("DATA.MDB")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(backup) != backup.size())
+            return;
+        diaries << file.fileName();
+    }
+    // An installation takes up only a key announced after its own, by generation and then by id.
+    std::optional<qint64> lowest;
+    QSet<QByteArray> held;
+    for (const QString& diary : diaries) {
+        const std::optional<SyncState> state =
+            SyncStateTable::load(SqliteConnection(diary, SqliteConnection::Mode::ReadOnly));
+        if (!state)
+            return;
+        lowest = std::min(lowest.value_or(state->generation), state->generation);
+        held << state->keyId;
+    }
+    for (int index = 0; index < bed.count(); ++index)
+        held << Vault::keyId(*bed.keyOf(index));
+    for (const DiaryKeyPtr& key : keys) {
+        const std::optional<quint64> generation = announcedGeneration(bed, *key);
+        if (!held.contains(Vault::keyId(*key)) && generation && qint64(*generation) < *lowest) {
+            plant(engine, diaryOf(bed), *key);
+            return;
+        }
+    }
 }
 
 void SimulatedRecovery::plant(ModelSyncEngine& engine, const QByteArray& diary, const DiaryKey& oldKey) {

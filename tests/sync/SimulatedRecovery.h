@@ -22,13 +22,20 @@ public:
     // Sets `password` on installation `index` with the recovery key its diary holds: the new diary key, or null
     // when it holds none.
     DiaryKeyPtr recover(const SyncTestBed& bed, int index, const QString& password) const;
-    // A file in the cloud, sealed under `oldKey`, that tells a recovery key of the highest generation.
-    void plant(ModelSyncEngine& engine, const QByteArray& diary, const DiaryKey& oldKey);
+    // A file in the cloud that tells a recovery key of the highest generation, sealed under one of `keys` that no
+    // installation can take up again: announced at a generation below that of every installation's key and of the
+    // backup waiting to be restored (`backup`, its file's bytes, empty for none), and held by none of them. Nothing
+    // when there is no such key. (One a lagging installation can still take up is a case the code cannot tell from a
+    // member's, and the README says what it costs.)
+    void plantUnderRetiredKey(ModelSyncEngine& engine, const SyncTestBed& bed, const std::vector<DiaryKeyPtr>& keys,
+                              const QByteArray& backup);
     // An empty text when every installation holds what it must. `exact`: no key made was lost with a restore, so
     // the one held is the newest made.
     QString check(const SyncTestBed& bed, bool exact) const;
 
 private:
+    void plant(ModelSyncEngine& engine, const QByteArray& diary, const DiaryKey& oldKey);
+
     struct Made {
         RecoverySecret secret;
         qint64 generation = 0;

@@ -60,6 +60,9 @@ public:
         for (int index = 0; index < bed_.count(); ++index)
             engine_.setOnline(index, true);
         for (int round = 0; round < 40; ++round) {
+            // Once every installation took up the newest password, the older keys are retired; no backup comes back.
+            if (round == 1)
+                plantUnderRetiredKey(false);
             bool moved = false;
             for (int index = 0; index < bed_.count(); ++index)
                 moved = engine_.upload(index) || moved;
@@ -239,8 +242,8 @@ private:
         bed_.setKey(index, key);
     }
 
-    // A recovery is a password change made with the recovery key. A recovery key is planted under a key the diary
-    // had before, as whoever still knows an old password could, once no installation can hold that key again.
+    // A recovery is a password change made with the recovery key. Someone who still knows an old password plants a
+    // recovery key under its key.
     void actOnRecoveryKey(int index) {
         const qint64 roll = random_.below(10);
         const bool synced =
@@ -254,21 +257,16 @@ private:
                 bed_.setKey(index, key);
             }
         } else {
-            for (const auto& [id, known] : keys_)
-                if (!someoneMayHold(id)) {
-                    recovery_.plant(engine_, Vault::keyId(*bed_.key()), *known.key);
-                    break;
-                }
+            plantUnderRetiredKey(true);
         }
     }
 
-    bool someoneMayHold(const QByteArray& keyId) const {
-        if (backup_ && Vault::keyId(*backup_->key) == keyId)
-            return true;
-        for (int index = 0; index < bed_.count(); ++index)
-            if (Vault::keyId(*bed_.keyOf(index)) == keyId)
-                return true;
-        return false;
+    void plantUnderRetiredKey(bool backupMayComeBack) {
+        std::vector<DiaryKeyPtr> keys;
+        for (const auto& [id, known] : keys_)
+            keys.push_back(known.key);
+        recovery_.plantUnderRetiredKey(engine_, bed_, keys,
+                                       backup_ && backupMayComeBack ? backup_->bytes : QByteArray());
     }
 
     // The backup's own installation takes it back after a last pass, so that nothing it saved is lost unpublished.

@@ -468,7 +468,10 @@ void DiaryDatabase::writeSealedPersonalWords(const QByteArray& sealed) const {
 }
 
 std::optional<QByteArray> DiaryDatabase::sealedSetting(const QString& name) const {
-    SqliteConnection connection(path_);
+    return sealedSetting(SqliteConnection(path_), name);
+}
+
+std::optional<QByteArray> DiaryDatabase::sealedSetting(const SqliteConnection& connection, const QString& name) {
     // A diary before sealed settings holds none: its plain values are never read.
     if (DiarySchema::version(connection) < 2 || !hasTable(connection, QStringLiteral("AYAR")))
         return std::nullopt;

@@ -125,6 +125,8 @@ public:
     // program adds on the first write, as the draft's. A diary without the table, or with the plain values of an
     // older layout, holds none.
     std::optional<QByteArray> sealedSetting(const QString& name) const;
+    // sealedSetting inside a transaction the caller holds on `connection`.
+    static std::optional<QByteArray> sealedSetting(const SqliteConnection& connection, const QString& name);
     void writeSealedSetting(const QString& name, const QByteArray& sealed) const;
     // Settings by name with their sealed values, kept in one transaction: a group of settings is whole after a
     // failure or a power cut, all of it new or all of it old.

@@ -15,11 +15,20 @@ DiaryDatabase::SealedSettings sealedOf(const DiaryKey& key, const DiarySettings:
 } // namespace
 
 namespace DiarySettings {
-std::optional<QString> read(const DiaryDatabase& database, const DiaryKey& key, const QString& name) {
-    const std::optional<QByteArray> sealed = database.sealedSetting(name);
+namespace {
+std::optional<QString> opened(const std::optional<QByteArray>& sealed, const DiaryKey& key, const QString& name) {
     if (!sealed)
         return std::nullopt;
     return Vault::coz(key, *sealed, settingPlace(name));
+}
+} // namespace
+
+std::optional<QString> read(const DiaryDatabase& database, const DiaryKey& key, const QString& name) {
+    return opened(database.sealedSetting(name), key, name);
+}
+
+std::optional<QString> read(const SqliteConnection& connection, const DiaryKey& key, const QString& name) {
+    return opened(DiaryDatabase::sealedSetting(connection, name), key, name);
 }
 
 std::optional<QString> readOrNote(const DiaryDatabase& database, const DiaryKey& key, const QString& name,

@@ -14,6 +14,8 @@ namespace DiarySettings {
 // The value kept under `name`, nothing when none is kept. A value that does not open with `key` for that name throws
 // a Failure numbered Vault::kDamagedText; the caller takes its default then and says so.
 std::optional<QString> read(const DiaryDatabase& database, const DiaryKey& key, const QString& name);
+// read inside a transaction the caller holds on `connection`.
+std::optional<QString> read(const SqliteConnection& connection, const DiaryKey& key, const QString& name);
 // read, where a value that does not open counts as none kept and its name is added to `unopened` (when given), for
 // a screen to say which settings took their defaults. Other failures throw.
 std::optional<QString> readOrNote(const DiaryDatabase& database, const DiaryKey& key, const QString& name,

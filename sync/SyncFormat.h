@@ -24,6 +24,9 @@ struct SyncRecord {
         EntryEdited = 7,
         // id, version: a deletion of an entry whose current version, where it was deleted, was `version`
         EntryDeletedAt = 8,
+        // text: the diary's recovery public key (32 bytes) and its generation (i64, little-endian), as the writing
+        // installation holds it (SyncRecovery)
+        RecoveryKey = 9,
     };
     Type type = Type::EntryAdded;
     QByteArray id;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SyncJoin.h"
 
+#include "SyncRecovery.h"
 #include "DiaryDatabase.h"
 #include "DiarySchema.h"
 #include "SqliteConnection.h"
@@ -198,6 +199,7 @@ DiaryKeyPtr join(const SyncFolderDiary& folderDiary, const QString& diaryPath, c
                                                  becomeInstallation(connection, folderDiary, *opened, place);
                                                  becomeFolderEntries(connection, folderDiary, opened->key);
                                                  settings.write(connection, *opened->key);
+                                                 SyncRecovery::yieldAtJoin(connection, *opened->key);
                                              });
     return opened->key;
 }

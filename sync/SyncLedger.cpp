@@ -462,6 +462,7 @@ void markPublished(const SqliteConnection& connection, const DiaryKey& key, qint
         case SyncRecord::Type::OlderKey:
         case SyncRecord::Type::Name:
         case SyncRecord::Type::Place:
+        case SyncRecord::Type::RecoveryKey:
             break;
         }
     }
@@ -532,6 +533,7 @@ AppliedFile apply(const SqliteConnection& connection, const DiaryKey& key, const
             break;
         case SyncRecord::Type::OlderKey:
         case SyncRecord::Type::Place:
+        case SyncRecord::Type::RecoveryKey:
             // Keys and places are the pass's to handle, which holds the key ring and knows its place.
             break;
         }

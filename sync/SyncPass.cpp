@@ -10,6 +10,7 @@
 #include "SyncFolderFiles.h"
 #include "SyncLedger.h"
 #include "SyncPlace.h"
+#include "SyncRecovery.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -262,6 +263,8 @@ void SyncPass::settleOwnFolder() {
             SyncLedger::markPublished(*connection_, ring_->current(), sequence, file.records);
             if (file.problem == SyncFormat::Problem::None)
                 notePublished(state_, *ring_, file.head.type, file.head.keyId, file.records);
+            if (file.problem == SyncFormat::Problem::None && file.head.keyId == ring_->currentId())
+                SyncRecovery::notePublished(*connection_, ring_->current(), file.records);
             state_.nextSequence = sequence + 1;
         }
         state_.pendingSequence.reset();
@@ -300,6 +303,7 @@ void SyncPass::takeNewId(bool republish, bool retire) {
     state_.nextSequence = 1;
     state_.keyAnnounced.clear();
     state_.nameDigest.clear();
+    SyncRecovery::forgetPublished(*connection_, ring_->current());
     saveState();
     outcome_.tookNewId = true;
 }
@@ -363,6 +367,8 @@ void SyncPass::publish() {
         rest.push_back(std::move(word));
     for (SyncRecord& name : takeName())
         rest.push_back(std::move(name));
+    if (std::optional<SyncRecord> recovery = SyncRecovery::toPublish(*connection_, ring_->current()))
+        rest.push_back(std::move(*recovery));
     for (auto first = rest.begin(); first != rest.end() && !stop_;) {
         const auto last = first + std::min<std::ptrdiff_t>(kRecordsPerFile, rest.end() - first);
         queueFile(files, SyncFileHead::Type::Records, std::vector<SyncRecord>(first, last));
@@ -487,6 +493,7 @@ void SyncPass::recordWritten(const OwnFile& file) {
     SyncLedger::markPublished(*connection_, ring_->current(), state_.nextSequence, file.records, file.entries);
     ++state_.nextSequence;
     notePublished(state_, *ring_, file.type, ring_->currentId(), file.records);
+    SyncRecovery::notePublished(*connection_, ring_->current(), file.records);
     for (const SyncRecord& record : file.records)
         outcome_.sent += record.type == SyncRecord::Type::EntryAdded ? 1 : 0;
 }
@@ -582,6 +589,7 @@ void SyncPass::receiveFrom(const QByteArray& installation) {
                                                       isRetired(installation), prepared.sealed, &edits);
         batch.addEdits(edits.done());
         learn(file.records);
+        takeUpRecoveryKey(file);
         SyncLedger::setPosition(*connection_, installation, qint64(sequence), input_.now);
         batch.add(applied, file.records.size());
         ++sequence;
@@ -639,6 +647,19 @@ void SyncPass::learn(const std::vector<SyncRecord>& records) {
         if (record.type == SyncRecord::Type::OlderKey)
             if (const DiaryKeyPtr key = ring_->learn(record.text))
                 OlderKeys::add(*connection_, ring_->current(), *key);
+}
+
+void SyncPass::takeUpRecoveryKey(const SyncFormat::ReadFile& file) {
+    // Only a file sealed under today's key counts: one sealed under a key the diary had before may come from whoever
+    // still knows an old password, and the next diary key must never be sealed to a key of theirs. The members
+    // publish the recovery key again under every new key, so a record read too late this way arrives again.
+    if (file.head.keyId != ring_->currentId())
+        return;
+    for (const SyncRecord& record : file.records)
+        if (record.type == SyncRecord::Type::RecoveryKey)
+            if (const SyncRecovery::Lost lost = SyncRecovery::takeUp(*connection_, ring_->current(), record);
+                lost != SyncRecovery::Lost::None)
+                outcome_.recoveryKeyLost = lost;
 }
 
 void SyncPass::learnAnnouncedKeys() {

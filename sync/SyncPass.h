@@ -7,6 +7,7 @@
 #include "SyncFormat.h"
 #include "SyncKeyRing.h"
 #include "SyncLedger.h"
+#include "SyncRecovery.h"
 #include "SyncSetAside.h"
 #include "SyncState.h"
 
@@ -55,6 +56,8 @@ struct SyncOutcome {
     // This diary took a new installation id: it was copied, restored or pointed at another folder, or its files left
     // the folder.
     bool tookNewId = false;
+    // A recovery key the user was shown here no longer opens the diary: another computer's was taken up.
+    SyncRecovery::Lost recoveryKeyLost = SyncRecovery::Lost::None;
     bool stopped = false;
 };
 
@@ -122,6 +125,7 @@ private:
     // The files of another installation's folder, listed once per pass.
     const SyncFolderListing& listingOf(const QByteArray& installation);
     void learn(const std::vector<SyncRecord>& records);
+    void takeUpRecoveryKey(const SyncFormat::ReadFile& file);
     SyncFormat::ReadFile readFile(const SyncFileName& file, const QByteArray& installation) const;
     // The first of the copies of one file that opens, or the last one's problem.
     static SyncFormat::ReadFile readAnyCopy(const std::vector<SyncFileName>& copies, const QByteArray& diary,

@@ -2,6 +2,7 @@
 #include "SyncRecordForm.h"
 
 #include "EntryShapes.h"
+#include "SyncRecovery.h"
 
 #include <algorithm>
 
@@ -70,6 +71,7 @@ void append(SyncBytesWriter& out, const SyncRecord& record) {
         out.blob(record.text);
         break;
     case SyncRecord::Type::OlderKey:
+    case SyncRecord::Type::RecoveryKey:
         out.bytes.append(record.text);
         break;
     case SyncRecord::Type::EntryEdited:
@@ -133,6 +135,9 @@ std::optional<SyncRecord> read(SyncBytesReader& in) {
     case SyncRecord::Type::EntryDeletedAt:
         record.id = in.take(SyncFormat::kIdSize).toByteArray();
         record.version = in.take(SyncFormat::kIdSize).toByteArray();
+        break;
+    case SyncRecord::Type::RecoveryKey:
+        record.text = in.take(SyncRecovery::kRecordSize).toByteArray();
         break;
     default:
         return std::nullopt;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plain form of one record of a sync file, as it is sealed: its type (u8) and then
 //   EntryAdded: id 16 | date | time | text      EntryDeleted: id 16      WordAdded, Name, Place: text
-//   OlderKey: 32 bytes
+//   OlderKey: 32 bytes      RecoveryKey: 40 bytes
 //   EntryEdited: id 16 | version 16 | writer 16 | counter u64 | replaces | date | time | text
 //   EntryDeletedAt: id 16 | version 16
 // where a date, time or text is a u32 length and its UTF-8 bytes, and `replaces` a u32 length and as many bytes,

@@ -40,6 +40,23 @@ QString counts(const SyncOutcome& outcome) {
         parts << QStringLiteral("%1 düzeltme geldi").arg(outcome.edited);
     return parts.isEmpty() ? QString() : QStringLiteral("Eşitleme: ") + parts.join(QStringLiteral(", ")) + u'.';
 }
+
+// Told once, by the pass that took up the other computer's recovery key.
+QString recoveryKeyLost(SyncRecovery::Lost lost) {
+    switch (lost) {
+    case SyncRecovery::Lost::None:
+        return {};
+    case SyncRecovery::Lost::MadeHere:
+        return QStringLiteral("Eşitleme: başka bir bilgisayarda daha yeni bir kurtarma anahtarı oluşturuldu; bu "
+                              "bilgisayarda gösterilen kurtarma anahtarı artık günlüğü açmıyor. O bilgisayarda "
+                              "gösterilen anahtarı saklayın ya da \"Kurtarma anahtarı...\" komutuyla yeni bir tane "
+                              "oluşturun.");
+    case SyncRecovery::Lost::HadAtJoin:
+        return QStringLiteral("Eşitleme: bu günlük artık öteki bilgisayarda gösterilen kurtarma anahtarıyla açılıyor; "
+                              "bu bilgisayarda daha önce gösterilen kurtarma anahtarı artık günlüğü açmıyor.");
+    }
+    return {};
+}
 } // namespace
 
 std::optional<QString> SyncTelling::after(const SyncOutcome& outcome, const QString& folder) {
@@ -79,6 +96,8 @@ std::optional<QString> SyncTelling::after(const SyncOutcome& outcome, const QStr
     if (begins(passwordChanged_, outcome.passwordChangedElsewhere))
         lines << QStringLiteral("Günlüğün şifresi başka bir bilgisayarda değiştirildi: bir sonraki girişte yeni şifre "
                                 "sorulacak.");
+    if (const QString said = recoveryKeyLost(outcome.recoveryKeyLost); !said.isEmpty())
+        lines << said;
     if (lines.isEmpty())
         return std::nullopt;
     return lines.join(u' ');

@@ -4,10 +4,13 @@
 // saved anywhere unless its deletion was made, the deleted one nowhere, no text, date or time readable in the sync
 // folder and no file there that no pass can read. The passes are a merge of another installation's entries and
 // deletion, and a diary's first publish; a pass that renames its sync files before they reach the disk is caught.
+// A recovery key made on the other installation arrives with its entries and ends opening the diary key of both.
 #include "CrashExplorer.h"
 #include "CrashScenario.h"
 #include "CrashStore.h"
 #include "CrashSync.h"
+#include "DiaryRecovery.h"
+#include "Failure.h"
 #include "FileOpLog.h"
 #include "ProgramFolder.h"
 #include "SyncFolderChecks.h"
@@ -77,6 +80,7 @@ public:
 
     void saveHere(const Written& entry) const { save(here_, entry); }
     void saveElsewhere(const Written& entry) const { save(elsewhere_, entry); }
+    RecoverySecret makeRecoveryKeyElsewhere() const { return DiaryRecovery(elsewhere_.databasePath()).makeKey(*key_); }
     void deleteElsewhere(const Written& entry) const {
         qint64 number = 0;
         elsewhere_.database().walkEntriesOldestFirst([&](const Entry& found) {
@@ -123,6 +127,8 @@ struct Settled {
     QStringList entries;    // as shown, sorted
     QSet<QString> deleted;  // texts
     QStringList plainTexts; // every text, date and time ever written, none of which the folder may show
+    // Checks the two diaries, here and elsewhere, also have to pass; it fails by throwing, as fail does.
+    std::function<void(const QString&, const QString&)> alsoRequire;
 };
 
 Settled settledWith(const QList<Written>& kept, const QList<Written>& deleted) {
@@ -181,6 +187,8 @@ public:
             fail(QStringLiteral("files set aside once the passes settle: %1").arg(aside.join(QLatin1Char(' '))));
         requireEntries(QStringLiteral("here"), SyncTestBed::entriesOf(diaries[0], *key_));
         requireEntries(QStringLiteral("elsewhere"), SyncTestBed::entriesOf(diaries[1], *key_));
+        if (settled_.alsoRequire)
+            settled_.alsoRequire(diaries[0], diaries[1]);
         requireFolderClean(sync);
     }
 
@@ -266,6 +274,18 @@ Settled layMerge(const TwoInstallations& installations) {
                        {kHereDeletedElsewhere});
 }
 
+// Both diaries' recovery key is the one `secret` is, and it opens the diary key `key` of each.
+void requireRecoveryKey(const std::shared_ptr<const RecoverySecret>& secret, const DiaryKey& key,
+                        const QStringList& diaries) {
+    for (const QString& diary : diaries) {
+        try {
+            if (Vault::keyId(*DiaryRecovery(diary).openDiaryKey(*secret)) != Vault::keyId(key))
+                fail(QStringLiteral("the recovery key opens another key than the diary's"));
+        } catch (const Failure& failure) {
+            fail(QStringLiteral("the recovery key does not open a diary: %1").arg(failure.description()));
+        }
+    }
+}
 } // namespace
 
 class TestSyncCrashStates final : public QObject {
@@ -303,6 +323,22 @@ private slots:
         QCOMPARE(report.marks.count(QStringLiteral("sync file recorded")), 1);
         QCOMPARE(report.marks.last(), QStringLiteral("sync pass done: 3 sent, 0 received, 0 deleted"));
         QCOMPARE(shownOf(report.milestones.back().entries), settled.entries);
+    }
+
+    // The merge's pass takes up the recovery key the other installation made, and publishes it again under its own
+    // id: in every crash state that settles, the key opens both diaries.
+    void receivedRecoveryKey_everyCrashStateSettles_withTheKeyOpeningBoth() {
+        const TwoInstallations installations;
+        Settled settled = layMerge(installations);
+        const auto secret = std::make_shared<const RecoverySecret>(installations.makeRecoveryKeyElsewhere());
+        installations.passElsewhere();
+        settled.alsoRequire = [secret, key = installations.key()](const QString& here, const QString& elsewhere) {
+            requireRecoveryKey(secret, *key, {here, elsewhere});
+        };
+        const CrashReport report =
+            explored(installations, syncRun(installations, settled), QStringLiteral("sync recovery key"));
+        QVERIFY2(report.violations.isEmpty(), qPrintable(firstOf(report.violations)));
+        QCOMPARE(report.marks.last(), QStringLiteral("sync pass done: 1 sent, 3 received, 1 deleted"));
     }
 
     // The checks are known to work: a pass whose sync files are renamed into place before their bytes reach the disk

@@ -14,6 +14,7 @@
 #include "HostileWriter.h"
 #include "ModelSyncEngine.h"
 #include "SimulatedEdits.h"
+#include "SimulatedRecovery.h"
 #include "SqliteConnection.h"
 #include "SyncFolderChecks.h"
 #include "SyncPasswordChange.h"
@@ -36,6 +37,7 @@ public:
         , engine_(random)
         , hostile_(random, engine_)
         , edits_(random)
+        , recovery_(random)
         , passwordChanges_(passwordChanges) {
         // Run with its folders on a file system that cannot flush them (a preloaded library reads this name).
         if (qEnvironmentVariableIsSet("DIARY_SYNC_FOLDERS_UNFLUSHABLE"))
@@ -61,6 +63,9 @@ public:
         for (int index = 0; index < bed_.count(); ++index)
             engine_.setOnline(index, true);
         for (int round = 0; round < 40; ++round) {
+            // Once every installation took up the newest password, the older keys are retired; no backup comes back.
+            if (round == 1)
+                plantUnderRetiredKey(false);
             bool moved = false;
             for (int index = 0; index < bed_.count(); ++index)
                 moved = engine_.upload(index) || moved;
@@ -97,13 +102,15 @@ public:
                 !left.isEmpty())
                 return QStringLiteral("the folder of %1 still holds a deleted entry: %2").arg(index).arg(left);
         }
-        return {};
+        return recovery_.check(bed_, !restored_);
     }
 
 private:
     void act(qint64 roll) {
         const int index = int(random_.below(bed_.count()));
-        if (roll < 25)
+        if (random_.below(25) == 0)
+            actOnRecoveryKey(index);
+        else if (roll < 25)
             save(index);
         else if (roll < 33)
             removeOne(index);
@@ -233,12 +240,40 @@ private:
         bed_.setKey(index, key);
     }
 
+    // A recovery is a password change made with the recovery key. Someone who still knows an old password plants a
+    // recovery key under its key.
+    void actOnRecoveryKey(int index) {
+        const qint64 roll = random_.below(10);
+        const bool synced =
+            SyncStateTable::load(SqliteConnection(bed_.diaryPath(index), SqliteConnection::Mode::ReadOnly)).has_value();
+        if (roll < 4) {
+            recovery_.makeKey(bed_, index);
+        } else if (roll < 7 && passwordChanges_ && synced) {
+            const QString password = QStringLiteral("kurtarılan %1").arg(++counter_);
+            if (const DiaryKeyPtr key = recovery_.recover(bed_, index, password)) {
+                keys_[Vault::keyId(*key)] = {key, password, bed_.database(index).firstPasswordRecord()};
+                bed_.setKey(index, key);
+            }
+        } else {
+            plantUnderRetiredKey(true);
+        }
+    }
+
+    void plantUnderRetiredKey(bool backupMayComeBack) {
+        std::vector<DiaryKeyPtr> keys;
+        for (const auto& [id, known] : keys_)
+            keys.push_back(known.key);
+        recovery_.plantUnderRetiredKey(engine_, bed_, keys,
+                                       backup_ && backupMayComeBack ? backup_->bytes : QByteArray());
+    }
+
     // The backup's own installation takes it back after a last pass, so that nothing it saved is lost unpublished.
     void restore() {
         const int index = backup_->index;
         pass(index, false);
         bed_.restore(index, backup_->bytes, backup_->key);
         backup_.reset();
+        restored_ = true;
     }
 
     void copyToNewComputer(int index) {
@@ -294,6 +329,7 @@ private:
     ModelSyncEngine engine_;
     HostileWriter hostile_;
     SimulatedEdits edits_;
+    SimulatedRecovery recovery_;
     bool passwordChanges_;
     std::map<QByteArray, KnownKey> keys_;
     QMap<QString, QString> alive_; // text → as shown
@@ -302,6 +338,7 @@ private:
     std::optional<Backup> backup_;
     bool copied_ = false;
     bool foreignAdded_ = false;
+    bool restored_ = false;
     int counter_ = 0;
 };
 

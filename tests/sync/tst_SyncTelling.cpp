@@ -44,6 +44,12 @@ SyncOutcome newer() {
     return outcome;
 }
 
+SyncOutcome recoveryKeyLost(SyncRecovery::Lost lost) {
+    SyncOutcome outcome;
+    outcome.recoveryKeyLost = lost;
+    return outcome;
+}
+
 SyncOutcome passwordChanged() {
     SyncOutcome outcome;
     outcome.passwordChangedElsewhere = true;
@@ -96,6 +102,20 @@ private slots:
                            QStringLiteral("Eşitleme: bu bilgisayarda düzeltilen 1 yazı başka bir bilgisayarda "
                                           "silinmiş; düzeltilen hâli yeni bir kayıt olarak saklandı: 07.05.2006 - "
                                           "14:05:09.")};
+        // Told by the one pass that took up the other computer's recovery key.
+        QTest::newRow("recovery key made here lost, once")
+            << QList{recoveryKeyLost(SyncRecovery::Lost::MadeHere), SyncOutcome()}
+            << QStringList{QStringLiteral("Eşitleme: başka bir bilgisayarda daha yeni bir kurtarma anahtarı "
+                                          "oluşturuldu; bu bilgisayarda gösterilen kurtarma anahtarı artık günlüğü "
+                                          "açmıyor. O bilgisayarda gösterilen anahtarı saklayın ya da \"Kurtarma "
+                                          "anahtarı...\" komutuyla yeni bir tane oluşturun."),
+                           QString()};
+        QTest::newRow("recovery key had before a join, once")
+            << QList{recoveryKeyLost(SyncRecovery::Lost::HadAtJoin), SyncOutcome()}
+            << QStringList{QStringLiteral("Eşitleme: bu günlük artık öteki bilgisayarda gösterilen kurtarma "
+                                          "anahtarıyla açılıyor; bu bilgisayarda daha önce gösterilen kurtarma "
+                                          "anahtarı artık günlüğü açmıyor."),
+                           QString()};
         SyncOutcome both = came(2, 0);
         both.setAside = {kDamaged};
         QTest::newRow("entries and a state, one line")

@@ -73,7 +73,7 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
             return;
         draft_->typed();
         // After the key or the paste is done with the text area, not in the middle of its own edit.
-        if (reading_)
+        if (!ui_.Command1->isEnabled())
             QMetaObject::invokeMethod(this, &AnaEkran::textTyped, Qt::QueuedConnection);
     });
     connect(draft_, &DraftKeeper::failed, this, [this](const QString& description) {

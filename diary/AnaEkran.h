@@ -120,8 +120,10 @@ private:
     // The entry goes back to being only shown, or written afresh: the line naming it goes.
     void leaveEditing();
     // Typing into an entry shown for reading starts editing it, with the typed change kept; an undo that brings back
-    // the text that gave way to the entry makes it a new entry being written again.
+    // the text that gave way to the entry makes it a new entry being written again, as does typing into the empty
+    // area that a deletion leaves with "Kaydet" off.
     void textTyped();
+    void writeTypedAsNewEntry();
     // Puts a text in the text area as the program's, not as typing.
     void placeText(const QString& text);
     // An edit that changed the entry and is not saved.

@@ -36,7 +36,8 @@ public:
     // Shows the entry as showEntry does, comes to the front and marks in the text area the places that `find` finds
     // in the entry's text, the first in sight; false when List1 does not hold the entry.
     bool showFoundEntry(qint64 number, const Navigator::FindPlaces& find);
-    // Lists the stored entries afresh (after an import); the text area, the fields and the mode stay as they are.
+    // Lists the stored entries afresh (after an import); the text area, the fields, the mode and the entry chosen in
+    // the list stay as they are.
     void refreshEntryList();
 
     // After a login: a draft left by a crash, a kill or a power cut is offered back; Yes puts it in the text area

@@ -73,7 +73,7 @@ AnaEkran::AnaEkran(Services& services, Navigator& navigator, Session& session, c
             return;
         draft_->typed();
         // After the key or the paste is done with the text area, not in the middle of its own edit.
-        if (reading_)
+        if (!ui_.Command1->isEnabled())
             QMetaObject::invokeMethod(this, &AnaEkran::textTyped, Qt::QueuedConnection);
     });
     connect(draft_, &DraftKeeper::failed, this, [this](const QString& description) {
@@ -546,7 +546,20 @@ void AnaEkran::loadEntries() {
 }
 
 void AnaEkran::refreshEntryList() {
+    const QListWidgetItem* chosen = ui_.List2->currentItem();
+    const QString chosenNumber = chosen ? chosen->text() : QString();
     fillLists();
+    // The rows are made anew without a choice; the entry chosen stays chosen, so that "Sil" still deletes it.
+    if (chosenNumber.isEmpty())
+        return;
+    for (int row = 0; row < ui_.List2->count(); ++row) {
+        if (ui_.List2->item(row)->text() != chosenNumber)
+            continue;
+        const QSignalBlocker quiet(ui_.List1);
+        ui_.List1->setCurrentRow(row);
+        ui_.List2->setCurrentRow(row);
+        return;
+    }
 }
 
 void AnaEkran::fillLists() {

@@ -36,7 +36,8 @@ public:
     // Shows the entry as showEntry does, comes to the front and marks in the text area the places that `find` finds
     // in the entry's text, the first in sight; false when List1 does not hold the entry.
     bool showFoundEntry(qint64 number, const Navigator::FindPlaces& find);
-    // Lists the stored entries afresh (after an import); the text area, the fields and the mode stay as they are.
+    // Lists the stored entries afresh (after an import); the text area, the fields, the mode and the entry chosen in
+    // the list stay as they are.
     void refreshEntryList();
 
     // After a login: a draft left by a crash, a kill or a power cut is offered back; Yes puts it in the text area
@@ -120,8 +121,10 @@ private:
     // The entry goes back to being only shown, or written afresh: the line naming it goes.
     void leaveEditing();
     // Typing into an entry shown for reading starts editing it, with the typed change kept; an undo that brings back
-    // the text that gave way to the entry makes it a new entry being written again.
+    // the text that gave way to the entry makes it a new entry being written again, as does typing into the empty
+    // area that a deletion leaves with "Kaydet" off.
     void textTyped();
+    void writeTypedAsNewEntry();
     // Puts a text in the text area as the program's, not as typing.
     void placeText(const QString& text);
     // An edit that changed the entry and is not saved.

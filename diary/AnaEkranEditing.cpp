@@ -68,16 +68,20 @@ void AnaEkran::placeText(const QString& text) {
 }
 
 void AnaEkran::textTyped() {
-    if (!reading_ || ui_.Command1->isEnabled())
+    if (ui_.Command1->isEnabled())
         return;
+    if (!reading_) {
+        // Typed into the empty area a deletion leaves: a new entry, as after "Yeni", so that it can be saved.
+        if (!ui_.YaziAlani->entryText().isEmpty())
+            writeTypedAsNewEntry();
+        return;
+    }
     const QString typed = ui_.YaziAlani->documentText();
     if (typed == readingDocument_)
         return;
     if (!typedSinceShown_) {
         // Ctrl+Z brought back what was typed before the entry was chosen: it is written as a new entry again.
-        reading_.reset();
-        ui_.Command1->setEnabled(true);
-        clockFields_->follow();
+        writeTypedAsNewEntry();
         return;
     }
     const EntryOnScreen entry = *reading_;
@@ -87,6 +91,12 @@ void AnaEkran::textTyped() {
     beginEditing(entry, edit.text, edit.caret, entry.date, entry.time);
     // The typing is the draft's like any typed text.
     draft_->typed();
+}
+
+void AnaEkran::writeTypedAsNewEntry() {
+    reading_.reset();
+    ui_.Command1->setEnabled(true);
+    clockFields_->follow();
 }
 
 bool AnaEkran::editUnsaved() const {

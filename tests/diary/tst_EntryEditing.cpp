@@ -5,6 +5,7 @@
 // entry was deleted meanwhile are kept as a new entry.
 #include "AnaEkran.h"
 #include "DiaryDraft.h"
+#include "DraftKeeper.h"
 #include "EditingCommands.h"
 #include "EntryEditing.h"
 #include "EntryHistory.h"
@@ -270,6 +271,25 @@ private slots:
         QVERIFY(!desk.editing());
         QCOMPARE(MainScreen::area(desk.fixture)->entryText(), QString());
         QCOMPARE(desk.draft(), std::nullopt);
+    }
+
+    // After a deletion the text area is empty with "Kaydet" off; what is typed there is a new entry that can be saved
+    // and that the draft keeps, never text that no button can store.
+    void typingAfterADeletion_writesANewEntry() {
+        EditingDesk desk;
+        QVERIFY(desk.openShowingFirst());
+        desk.fixture.services.messages.answerNext(MessageAnswer::Yes);
+        desk.fixture.click("Command5");
+        QVERIFY(!desk.fixture.control("Command1")->isEnabled());
+        Typing::enter(MainScreen::area(desk.fixture), kNew);
+        QTRY_VERIFY(desk.fixture.control("Command1")->isEnabled());
+        QVERIFY(!desk.editing());
+        QVERIFY(desk.fixture.screen().findChild<DraftKeeper*>()->keepNow());
+        QCOMPARE(desk.draft(), Draft({kNew, std::nullopt}));
+        MainScreen::save(desk.fixture);
+        QCOMPARE(desk.fixture.diary.count(QStringLiteral("HAYAT")), 2);
+        const qint64 added = MainScreen::items(MainScreen::list2(desk.fixture)).last().toLongLong();
+        QCOMPARE(desk.storedText(added), kNew);
     }
 
     void editOfAnEntryDeletedMeanwhile_isKeptAsANewEntry() {

@@ -95,6 +95,19 @@ private slots:
                  MainScreen::shownEntry(kDate, kTime, QStringLiteral("ilk hâli\nikinci satırı")));
     }
 
+    // The entry shown stays chosen in the main screen's list, so that "Sil" there still deletes it.
+    void restore_leavesTheEntryChosenOnTheMainScreen() {
+        HistoryDesk desk;
+        QVERIFY(desk.openFromTheMainScreen());
+        desk.choose(1);
+        desk.fixture.services.messages.answerNext(MessageAnswer::Yes);
+        QTest::mouseClick(desk.control<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(MainScreen::list1(desk.fixture)->selectedItems().size(), 1);
+        desk.fixture.services.messages.answerNext(MessageAnswer::Yes);
+        desk.fixture.click("Command5");
+        QCOMPARE(desk.fixture.diary.count(QStringLiteral("HAYAT")), 0);
+    }
+
     void restore_answeredNo_changesNothing() {
         HistoryDesk desk;
         QVERIFY(desk.openFromTheMainScreen());

@@ -10,6 +10,7 @@
 #include "DiaryRecovery.h"
 #include "Failure.h"
 #include "RecoveryConfirmation.h"
+#include "RecoveryKey.h"
 #include "RecoveryKeyPage.h"
 
 #include <QCloseEvent>
@@ -24,23 +25,6 @@
 namespace {
 const QString kTitle = QStringLiteral("Kurtarma Anahtarı");
 constexpr double kKeyPoints = 18;
-
-// A group as the key's alphabet reads it: case, blanks and hyphens do not count, and the letters that look like
-// digits are the digits.
-QString readAsKey(const QString& typed) {
-    QString read;
-    for (const QChar c : typed.toUpper()) {
-        if (c.isSpace() || c == u'-')
-            continue;
-        if (c == u'O')
-            read += u'0';
-        else if (c == u'I' || c == u'L')
-            read += u'1';
-        else
-            read += c;
-    }
-    return read;
-}
 } // namespace
 
 KurtarmaAnahtari::KurtarmaAnahtari(Services& services, QString keyText, QString lastGroup,
@@ -183,7 +167,7 @@ void KurtarmaAnahtari::CmdKopyala_Click() {
 }
 
 void KurtarmaAnahtari::CmdOnayla_Click() {
-    if (readAsKey(TxtSonGrup->text()) != readAsKey(lastGroup_)) {
+    if (RecoveryKey::readTyped(TxtSonGrup->text()) != lastGroup_) {
         LblDurum->setText(QStringLiteral("Yazdığınız grup anahtarın son grubu değil. Sakladığınız anahtara bakıp son "
                                          "grubu yeniden yazın."));
         TxtSonGrup->selectAll();

@@ -71,13 +71,25 @@ private slots:
             QVERIFY(fixture.text("LblDurum").contains(QStringLiteral("son grubu değil")));
     }
 
+    void lookAlikeLetters_readAsTheDigitsTheyLookLike_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Latin i, O and L") << QStringLiteral("iOzLao");
+        // A Turkish keyboard's i and ı, upper case and lower, and a dash typed as an en dash between groups.
+        QTest::newRow("Turkish capital dotted I") << QStringLiteral("İOZİAO");
+        QTest::newRow("Turkish dotless i") << QStringLiteral("ıozıao");
+        QTest::newRow("en dash") << QStringLiteral("10z\u20131a0");
+    }
     void lookAlikeLetters_readAsTheDigitsTheyLookLike() {
+        QFETCH(QString, typed);
         ScreenFixture fixture;
         fixture.open<KurtarmaAnahtari>([&fixture] {
             return new KurtarmaAnahtari(fixture.services.services(), QStringLiteral("0000-0000-0000-0000-0000-10Z1A0"),
                                         QStringLiteral("10Z1A0"), [] {});
         });
-        fixture.type("TxtSonGrup", QStringLiteral("iOzLao"));
+        // One key per character, as a Turkish keyboard sends them.
+        for (const QChar character : typed)
+            QTest::sendKeyEvent(QTest::Click, fixture.control<QLineEdit>("TxtSonGrup"), Qt::Key_unknown,
+                                QString(character), Qt::NoModifier);
         fixture.click("CmdOnayla");
         QTRY_VERIFY(!fixture.screenIfAny());
     }

@@ -87,7 +87,7 @@ void KurtarmaAnahtari::buildLayout() {
     CmdKopyala = Controls::button(this, "CmdKopyala", QStringLiteral("&Kopyala"), {});
     CmdKopyala->setToolTip(QStringLiteral("Pano bir dakika sonra temizlenir."));
     LblSonGrup = Controls::place<QLabel>(this, "LblSonGrup", {});
-    LblSonGrup->setText(QStringLiteral("Anahtarı sakladığınızı onaylamak için son grubunu &yazın:"));
+    LblSonGrup->setText(QStringLiteral("Anahtarı sakladığınızı onaylamak için son &grubunu yazın:"));
     TxtSonGrup = Controls::place<QLineEdit>(this, "TxtSonGrup", {});
     TxtSonGrup->setFont(keyFont);
     Accessibility::nameAfterLabel(TxtSonGrup, LblSonGrup);

@@ -6,6 +6,7 @@
 #include "PdfText.h"
 #include "ScreenFixture.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -46,6 +47,24 @@ private slots:
         QVERIFY(key->font().fixedPitch());
         QVERIFY(fixture.text("LblAciklama").contains(QStringLiteral("bilgisayardan ayrı")));
         QCOMPARE(fixture.screen().windowTitle(), QStringLiteral("Kurtarma Anahtarı"));
+    }
+
+    void everyAccessKey_reachesOneControl() {
+        ScreenFixture fixture;
+        KeyScreen screen(fixture);
+        QStringList captions;
+        for (const QAbstractButton* button : fixture.screen().findChildren<QAbstractButton*>())
+            captions << button->text();
+        for (const QLabel* label : fixture.screen().findChildren<QLabel*>())
+            if (label->buddy())
+                captions << label->text();
+        QStringList keys;
+        for (const QString& caption : captions) {
+            const QString key = QKeySequence::mnemonic(caption).toString();
+            QVERIFY2(!key.isEmpty(), qPrintable(caption));
+            QVERIFY2(!keys.contains(key), qPrintable(key + QStringLiteral(" twice: ") + caption));
+            keys << key;
+        }
     }
 
     void lastGroup_typedBack_confirms_caseAndLookAlikesForgiven_data() {

@@ -32,6 +32,7 @@ KurtarmaAnahtari::KurtarmaAnahtari(Services& services, QString keyText, QString 
                                    const QWidget* owner)
     : Screen(services)
     , keyText_(std::move(keyText))
+    , madeAt_(services.clock.now())
     , lastGroup_(std::move(lastGroup))
     , keepConfirmation_(std::move(keepConfirmation))
     , afterClosing_(std::move(afterClosing)) {
@@ -129,7 +130,7 @@ void KurtarmaAnahtari::print() {
     activateWindow();
     if (!asked)
         return;
-    RecoveryKeyPage::paint(printer, keyText_, services_.clock.now());
+    RecoveryKeyPage::paint(printer, keyText_, madeAt_);
     LblDurum->setText(QStringLiteral("Kurtarma anahtarı yazdırıldı."));
 }
 
@@ -154,7 +155,7 @@ void KurtarmaAnahtari::saveAsPdf() {
     DiaryExport::checkTarget(programFolder(), *target);
     // Whole or not at all, and readable by its owner only.
     ExportFile file(*target);
-    file.write(RecoveryKeyPage::pdf(keyText_, services_.clock.now()));
+    file.write(RecoveryKeyPage::pdf(keyText_, madeAt_));
     file.commit();
     LblDurum->setText(QStringLiteral("Kurtarma anahtarı %1 dosyasına kaydedildi. Dosyayı bu bilgisayardan "
                                      "ayrı bir yere taşıyın.")

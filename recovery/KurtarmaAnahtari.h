@@ -5,6 +5,7 @@
 
 #include "Screen.h"
 
+#include <QDateTime>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,8 @@ private:
     void saveAsPdf();
 
     QString keyText_;
+    // The key is made as the screen opens: its pages name that moment, however late they are printed.
+    QDateTime madeAt_;
     QString lastGroup_;
     std::function<void()> keepConfirmation_;
     std::function<void()> afterClosing_;

@@ -178,6 +178,26 @@ private slots:
         QVERIFY(fixture.text("LblDurum").contains(QStringLiteral("anahtar.pdf")));
     }
 
+    // The page tells when the key was made, so that a kept page is matched to the backups of its time: saving or
+    // printing it later does not change that.
+    void pdfAndPrint_nameTheMomentTheKeyWasMade() {
+        ScreenFixture fixture;
+        fixture.services.clock.moment = QDateTime(QDate(2026, 3, 1), QTime(9, 15, 0));
+        KeyScreen screen(fixture);
+        fixture.services.clock.moment = QDateTime(QDate(2026, 4, 2), QTime(20, 30, 0));
+        const QString saved = fixture.diary.folder() + QStringLiteral("/anahtar.pdf");
+        fixture.services.files.answerNext(saved);
+        fixture.click("CmdPdf");
+        const QString printed = fixture.diary.folder() + QStringLiteral("/basilan.pdf");
+        fixture.services.printing.pdfOutput = printed;
+        fixture.click("CmdYazdir");
+        for (const QString& page : {saved, printed}) {
+            const QStringList lines = PdfText::lines(page);
+            QVERIFY2(lines.contains(QStringLiteral("Oluşturulduğu an: 01.03.2026 09:15:00")),
+                     qPrintable(lines.join(u'|')));
+        }
+    }
+
     void pdf_cancelled_writesNothing_andNeverOverTheDiary() {
         ScreenFixture fixture;
         KeyScreen screen(fixture);

@@ -182,6 +182,7 @@ void KurtarmaAnahtari::CmdOnayla_Click() {
                      MessageIcon::Critical});
         return;
     }
+    emit confirmed();
     showMessage({QStringLiteral("Kurtarma anahtarınız onaylandı. Onu bilgisayardan ayrı, güvenli bir yerde saklayın."),
                  kTitle, MessageButtons::Ok, MessageIcon::Information});
     unload();

@@ -30,6 +30,10 @@ public:
                                         std::function<DiaryKeyPtr()> currentKey,
                                         std::function<void()> afterClosing = {}, const QWidget* owner = nullptr);
 
+signals:
+    // The user typed the last group back and the confirmation was kept.
+    void confirmed();
+
 public slots:
     void CmdYazdir_Click();
     void CmdPdf_Click();

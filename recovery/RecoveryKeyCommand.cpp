@@ -56,6 +56,9 @@ void makeKey(CapabilityHost& host, QWidget* window) {
                                              kTitle, MessageButtons::Ok, MessageIcon::Critical});
         return;
     }
+    // The notices line may still hold the reminder that the diary has no confirmed key.
+    QObject::connect(screen, &KurtarmaAnahtari::confirmed, &host.session,
+                     [&session = host.session] { session.tell(RecoveryConfirmation::confirmedNotice()); });
     host.open<KurtarmaAnahtari>([screen] { return screen; });
 }
 

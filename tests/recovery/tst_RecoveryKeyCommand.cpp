@@ -114,6 +114,19 @@ private slots:
         QVERIFY(!RecoveryConfirmation::isConfirmed(program.diary.databasePath(), *program.key));
     }
 
+    void confirmingAKey_takesTheReminderOffTheNoticesLine() {
+        ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
+        QVERIFY(program.openMain());
+        QCOMPARE(program.program.session().lastTold(), RecoveryConfirmation::reminder());
+        program.fakes.messages.answerNextPassword(ProgramFixture::kPassword);
+        program.runCommand(QStringLiteral("KurtarmaAnahtariAction"));
+        const std::optional<RecoverySecret> secret = shownKey();
+        QVERIFY(secret);
+        confirmShownKey(*secret);
+        QTRY_VERIFY(!ProgramFixture::screen(kKeyScreen));
+        QCOMPARE(program.program.session().lastTold(), RecoveryConfirmation::confirmedNotice());
+    }
+
     void keyScreen_closesWithTheSession() {
         ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
         QVERIFY(program.openMain());

@@ -2,6 +2,7 @@
 #include "RecoveryKeyCommand.h"
 
 #include "CapabilityHost.h"
+#include "ClipboardWipe.h"
 #include "DiaryDatabase.h"
 #include "DiaryRecovery.h"
 #include "Failure.h"
@@ -79,6 +80,8 @@ void remindAtLogin(CapabilityHost& host) {
 
 void addRecoveryKeyCommand(CapabilityHost& host) {
     remindAtLogin(host);
+    // A lock closes the key screen; a key copied from it must not wait on the clipboard of the locked diary.
+    QObject::connect(&host.session, &Session::ending, &host.session, [] { ClipboardWipe::wipeNow(); });
     host.commands.add(
         {.name = QStringLiteral("KurtarmaAnahtariAction"),
          .caption = QStringLiteral("&Kurtarma anahtarı..."),

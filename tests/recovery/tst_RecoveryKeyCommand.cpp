@@ -4,8 +4,11 @@
 #include "ProgramFixture.h"
 #include "RecoveryConfirmation.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -135,6 +138,21 @@ private slots:
         QVERIFY(ProgramFixture::screen(kKeyScreen));
         program.lock();
         QTRY_VERIFY(!ProgramFixture::screen(kKeyScreen));
+    }
+
+    // Whoever comes to the locked diary finds the key neither on the screen nor on the clipboard.
+    void lock_takesACopiedKeyOffTheClipboard() {
+        ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
+        QVERIFY(program.openMain());
+        program.fakes.messages.answerNextPassword(ProgramFixture::kPassword);
+        program.runCommand(QStringLiteral("KurtarmaAnahtariAction"));
+        QWidget* screen = ProgramFixture::screen(kKeyScreen);
+        QVERIFY(screen);
+        const QString shown = screen->findChild<QLabel*>(QStringLiteral("LblAnahtar"))->text();
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("CmdKopyala")), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+        program.lock();
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 };
 

@@ -22,4 +22,10 @@ void copy(const QString& text) {
     });
     timer->start();
 }
+
+void wipeNow() {
+    // The waiting timers know their texts: each looks at once and goes.
+    for (QTimer* timer : QGuiApplication::clipboard()->findChildren<QTimer*>(kTimerName))
+        timer->start(0);
+}
 } // namespace ClipboardWipe

@@ -12,4 +12,6 @@ inline const QString kTimerName = QStringLiteral("PanoTemizleyici");
 // Puts `text` on the clipboard and clears the clipboard after kWipeAfterMs if it still holds `text`, whether or not
 // the window that copied it is still open.
 void copy(const QString& text);
+// Takes every text copy() put there off the clipboard now, unless something else has been copied since.
+void wipeNow();
 } // namespace ClipboardWipe

@@ -10,6 +10,7 @@
 #include "DiaryRecovery.h"
 #include "Failure.h"
 #include "RecoveryConfirmation.h"
+#include "RecoveryKey.h"
 #include "RecoveryKeyPage.h"
 
 #include <QCloseEvent>
@@ -24,23 +25,6 @@
 namespace {
 const QString kTitle = QStringLiteral("Kurtarma Anahtarı");
 constexpr double kKeyPoints = 18;
-
-// A group as the key's alphabet reads it: case, blanks and hyphens do not count, and the letters that look like
-// digits are the digits.
-QString readAsKey(const QString& typed) {
-    QString read;
-    for (const QChar c : typed.toUpper()) {
-        if (c.isSpace() || c == u'-')
-            continue;
-        if (c == u'O')
-            read += u'0';
-        else if (c == u'I' || c == u'L')
-            read += u'1';
-        else
-            read += c;
-    }
-    return read;
-}
 } // namespace
 
 KurtarmaAnahtari::KurtarmaAnahtari(Services& services, QString keyText, QString lastGroup,
@@ -48,6 +32,7 @@ KurtarmaAnahtari::KurtarmaAnahtari(Services& services, QString keyText, QString 
                                    const QWidget* owner)
     : Screen(services)
     , keyText_(std::move(keyText))
+    , madeAt_(services.clock.now())
     , lastGroup_(std::move(lastGroup))
     , keepConfirmation_(std::move(keepConfirmation))
     , afterClosing_(std::move(afterClosing)) {
@@ -103,7 +88,7 @@ void KurtarmaAnahtari::buildLayout() {
     CmdKopyala = Controls::button(this, "CmdKopyala", QStringLiteral("&Kopyala"), {});
     CmdKopyala->setToolTip(QStringLiteral("Pano bir dakika sonra temizlenir."));
     LblSonGrup = Controls::place<QLabel>(this, "LblSonGrup", {});
-    LblSonGrup->setText(QStringLiteral("Anahtarı sakladığınızı onaylamak için son grubunu &yazın:"));
+    LblSonGrup->setText(QStringLiteral("Anahtarı sakladığınızı onaylamak için son &grubunu yazın:"));
     TxtSonGrup = Controls::place<QLineEdit>(this, "TxtSonGrup", {});
     TxtSonGrup->setFont(keyFont);
     Accessibility::nameAfterLabel(TxtSonGrup, LblSonGrup);
@@ -145,7 +130,7 @@ void KurtarmaAnahtari::print() {
     activateWindow();
     if (!asked)
         return;
-    RecoveryKeyPage::paint(printer, keyText_, services_.clock.now());
+    RecoveryKeyPage::paint(printer, keyText_, madeAt_);
     LblDurum->setText(QStringLiteral("Kurtarma anahtarı yazdırıldı."));
 }
 
@@ -170,7 +155,7 @@ void KurtarmaAnahtari::saveAsPdf() {
     DiaryExport::checkTarget(programFolder(), *target);
     // Whole or not at all, and readable by its owner only.
     ExportFile file(*target);
-    file.write(RecoveryKeyPage::pdf(keyText_, services_.clock.now()));
+    file.write(RecoveryKeyPage::pdf(keyText_, madeAt_));
     file.commit();
     LblDurum->setText(QStringLiteral("Kurtarma anahtarı %1 dosyasına kaydedildi. Dosyayı bu bilgisayardan "
                                      "ayrı bir yere taşıyın.")
@@ -183,7 +168,7 @@ void KurtarmaAnahtari::CmdKopyala_Click() {
 }
 
 void KurtarmaAnahtari::CmdOnayla_Click() {
-    if (readAsKey(TxtSonGrup->text()) != readAsKey(lastGroup_)) {
+    if (RecoveryKey::readTyped(TxtSonGrup->text()) != lastGroup_) {
         LblDurum->setText(QStringLiteral("Yazdığınız grup anahtarın son grubu değil. Sakladığınız anahtara bakıp son "
                                          "grubu yeniden yazın."));
         TxtSonGrup->selectAll();
@@ -197,6 +182,7 @@ void KurtarmaAnahtari::CmdOnayla_Click() {
                      MessageIcon::Critical});
         return;
     }
+    emit confirmed();
     showMessage({QStringLiteral("Kurtarma anahtarınız onaylandı. Onu bilgisayardan ayrı, güvenli bir yerde saklayın."),
                  kTitle, MessageButtons::Ok, MessageIcon::Information});
     unload();

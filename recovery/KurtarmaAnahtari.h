@@ -5,6 +5,7 @@
 
 #include "Screen.h"
 
+#include <QDateTime>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,10 @@ public:
                                         std::function<DiaryKeyPtr()> currentKey,
                                         std::function<void()> afterClosing = {}, const QWidget* owner = nullptr);
 
+signals:
+    // The user typed the last group back and the confirmation was kept.
+    void confirmed();
+
 public slots:
     void CmdYazdir_Click();
     void CmdPdf_Click();
@@ -45,6 +50,8 @@ private:
     void saveAsPdf();
 
     QString keyText_;
+    // The key is made as the screen opens: its pages name that moment, however late they are printed.
+    QDateTime madeAt_;
     QString lastGroup_;
     std::function<void()> keepConfirmation_;
     std::function<void()> afterClosing_;

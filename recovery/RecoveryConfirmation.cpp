@@ -27,6 +27,10 @@ QString reminder() {
                           "açılamaz. Araçlar menüsündeki \"Kurtarma anahtarı...\" komutuyla bir tane oluşturun.");
 }
 
+QString confirmedNotice() {
+    return QStringLiteral("Kurtarma anahtarınız onaylandı.");
+}
+
 void keep(const QString& diaryPath, const DiaryKey& key) {
     const std::optional<qint64> generation = currentGeneration(diaryPath, key);
     if (!generation)

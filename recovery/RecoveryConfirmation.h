@@ -12,6 +12,8 @@ class DiaryKey;
 namespace RecoveryConfirmation {
 // The reminder, naming the command that makes a key.
 QString reminder();
+// The line that takes the reminder's place once a key is confirmed.
+QString confirmedNotice();
 // Notes that the user confirmed the recovery key the diary at `diaryPath` holds now; a key made later is unconfirmed
 // again.
 void keep(const QString& diaryPath, const DiaryKey& key);

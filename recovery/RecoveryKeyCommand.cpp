@@ -2,6 +2,7 @@
 #include "RecoveryKeyCommand.h"
 
 #include "CapabilityHost.h"
+#include "ClipboardWipe.h"
 #include "DiaryDatabase.h"
 #include "DiaryRecovery.h"
 #include "Failure.h"
@@ -56,6 +57,9 @@ void makeKey(CapabilityHost& host, QWidget* window) {
                                              kTitle, MessageButtons::Ok, MessageIcon::Critical});
         return;
     }
+    // The notices line may still hold the reminder that the diary has no confirmed key.
+    QObject::connect(screen, &KurtarmaAnahtari::confirmed, &host.session,
+                     [&session = host.session] { session.tell(RecoveryConfirmation::confirmedNotice()); });
     host.open<KurtarmaAnahtari>([screen] { return screen; });
 }
 
@@ -76,6 +80,8 @@ void remindAtLogin(CapabilityHost& host) {
 
 void addRecoveryKeyCommand(CapabilityHost& host) {
     remindAtLogin(host);
+    // A lock closes the key screen; a key copied from it must not wait on the clipboard of the locked diary.
+    QObject::connect(&host.session, &Session::ending, &host.session, [] { ClipboardWipe::wipeNow(); });
     host.commands.add(
         {.name = QStringLiteral("KurtarmaAnahtariAction"),
          .caption = QStringLiteral("&Kurtarma anahtarı..."),

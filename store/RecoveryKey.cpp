@@ -155,3 +155,14 @@ std::optional<RecoverySecret> RecoveryKey::parse(const QString& text, QString* r
     }
     return secret;
 }
+
+QString RecoveryKey::readTyped(const QString& text) {
+    QString read;
+    for (const QChar c : text) {
+        if (isSeparator(c))
+            continue;
+        const int value = valueOf(c);
+        read += value < 0 ? c : QLatin1Char(kAlphabet[value]);
+    }
+    return read;
+}

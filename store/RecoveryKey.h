@@ -44,4 +44,7 @@ QString lastGroup(const RecoverySecret& secret);
 // the wrong length, with a character outside the alphabet, or whose spare bits are not zero spells none: `reason`,
 // when given, then says why in a sentence for the user.
 std::optional<RecoverySecret> parse(const QString& text, QString* reason = nullptr);
+// A typed part of a key as parse reads it, in the alphabet's own characters: separators left out, case and the
+// look-alike letters forgiven. A character outside the alphabet stays as typed, so that it matches none.
+QString readTyped(const QString& text);
 } // namespace RecoveryKey

@@ -6,6 +6,7 @@
 #include "PdfText.h"
 #include "ScreenFixture.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -48,6 +49,24 @@ private slots:
         QCOMPARE(fixture.screen().windowTitle(), QStringLiteral("Kurtarma Anahtarı"));
     }
 
+    void everyAccessKey_reachesOneControl() {
+        ScreenFixture fixture;
+        KeyScreen screen(fixture);
+        QStringList captions;
+        for (const QAbstractButton* button : fixture.screen().findChildren<QAbstractButton*>())
+            captions << button->text();
+        for (const QLabel* label : fixture.screen().findChildren<QLabel*>())
+            if (label->buddy())
+                captions << label->text();
+        QStringList keys;
+        for (const QString& caption : captions) {
+            const QString key = QKeySequence::mnemonic(caption).toString();
+            QVERIFY2(!key.isEmpty(), qPrintable(caption));
+            QVERIFY2(!keys.contains(key), qPrintable(key + QStringLiteral(" twice: ") + caption));
+            keys << key;
+        }
+    }
+
     void lastGroup_typedBack_confirms_caseAndLookAlikesForgiven_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("confirms");
@@ -71,13 +90,25 @@ private slots:
             QVERIFY(fixture.text("LblDurum").contains(QStringLiteral("son grubu değil")));
     }
 
+    void lookAlikeLetters_readAsTheDigitsTheyLookLike_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Latin i, O and L") << QStringLiteral("iOzLao");
+        // A Turkish keyboard's i and ı, upper case and lower, and a dash typed as an en dash between groups.
+        QTest::newRow("Turkish capital dotted I") << QStringLiteral("İOZİAO");
+        QTest::newRow("Turkish dotless i") << QStringLiteral("ıozıao");
+        QTest::newRow("en dash") << QStringLiteral("10z\u20131a0");
+    }
     void lookAlikeLetters_readAsTheDigitsTheyLookLike() {
+        QFETCH(QString, typed);
         ScreenFixture fixture;
         fixture.open<KurtarmaAnahtari>([&fixture] {
             return new KurtarmaAnahtari(fixture.services.services(), QStringLiteral("0000-0000-0000-0000-0000-10Z1A0"),
                                         QStringLiteral("10Z1A0"), [] {});
         });
-        fixture.type("TxtSonGrup", QStringLiteral("iOzLao"));
+        // One key per character, as a Turkish keyboard sends them.
+        for (const QChar character : typed)
+            QTest::sendKeyEvent(QTest::Click, fixture.control<QLineEdit>("TxtSonGrup"), Qt::Key_unknown,
+                                QString(character), Qt::NoModifier);
         fixture.click("CmdOnayla");
         QTRY_VERIFY(!fixture.screenIfAny());
     }
@@ -145,6 +176,26 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
         QCOMPARE(status.st_mode & 0777, 0600u);
         QVERIFY(fixture.text("LblDurum").contains(QStringLiteral("anahtar.pdf")));
+    }
+
+    // The page tells when the key was made, so that a kept page is matched to the backups of its time: saving or
+    // printing it later does not change that.
+    void pdfAndPrint_nameTheMomentTheKeyWasMade() {
+        ScreenFixture fixture;
+        fixture.services.clock.moment = QDateTime(QDate(2026, 3, 1), QTime(9, 15, 0));
+        KeyScreen screen(fixture);
+        fixture.services.clock.moment = QDateTime(QDate(2026, 4, 2), QTime(20, 30, 0));
+        const QString saved = fixture.diary.folder() + QStringLiteral("/anahtar.pdf");
+        fixture.services.files.answerNext(saved);
+        fixture.click("CmdPdf");
+        const QString printed = fixture.diary.folder() + QStringLiteral("/basilan.pdf");
+        fixture.services.printing.pdfOutput = printed;
+        fixture.click("CmdYazdir");
+        for (const QString& page : {saved, printed}) {
+            const QStringList lines = PdfText::lines(page);
+            QVERIFY2(lines.contains(QStringLiteral("Oluşturulduğu an: 01.03.2026 09:15:00")),
+                     qPrintable(lines.join(u'|')));
+        }
     }
 
     void pdf_cancelled_writesNothing_andNeverOverTheDiary() {

@@ -4,8 +4,11 @@
 #include "ProgramFixture.h"
 #include "RecoveryConfirmation.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -114,6 +117,19 @@ private slots:
         QVERIFY(!RecoveryConfirmation::isConfirmed(program.diary.databasePath(), *program.key));
     }
 
+    void confirmingAKey_takesTheReminderOffTheNoticesLine() {
+        ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
+        QVERIFY(program.openMain());
+        QCOMPARE(program.program.session().lastTold(), RecoveryConfirmation::reminder());
+        program.fakes.messages.answerNextPassword(ProgramFixture::kPassword);
+        program.runCommand(QStringLiteral("KurtarmaAnahtariAction"));
+        const std::optional<RecoverySecret> secret = shownKey();
+        QVERIFY(secret);
+        confirmShownKey(*secret);
+        QTRY_VERIFY(!ProgramFixture::screen(kKeyScreen));
+        QCOMPARE(program.program.session().lastTold(), RecoveryConfirmation::confirmedNotice());
+    }
+
     void keyScreen_closesWithTheSession() {
         ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
         QVERIFY(program.openMain());
@@ -122,6 +138,21 @@ private slots:
         QVERIFY(ProgramFixture::screen(kKeyScreen));
         program.lock();
         QTRY_VERIFY(!ProgramFixture::screen(kKeyScreen));
+    }
+
+    // Whoever comes to the locked diary finds the key neither on the screen nor on the clipboard.
+    void lock_takesACopiedKeyOffTheClipboard() {
+        ProgramFixture program(ProgramFixture::RecoveryKeyMade::None);
+        QVERIFY(program.openMain());
+        program.fakes.messages.answerNextPassword(ProgramFixture::kPassword);
+        program.runCommand(QStringLiteral("KurtarmaAnahtariAction"));
+        QWidget* screen = ProgramFixture::screen(kKeyScreen);
+        QVERIFY(screen);
+        const QString shown = screen->findChild<QLabel*>(QStringLiteral("LblAnahtar"))->text();
+        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("CmdKopyala")), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+        program.lock();
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 };
 

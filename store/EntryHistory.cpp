@@ -84,20 +84,6 @@ QByteArray randomVersionId() {
     return id;
 }
 
-struct CurrentRow {
-    QString date;
-    QString time;
-    QByteArray sealed;
-};
-
-CurrentRow readCurrentRow(const SqliteConnection& connection, qint64 entry) {
-    SqliteStatement row(connection, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
-    row.bind(1, entry);
-    if (!row.step())
-        throwNoEntry(entry);
-    return {row.text(0), row.text(1), row.blob(2)};
-}
-
 bool entryExists(const SqliteConnection& connection, qint64 entry) {
     SqliteStatement row(connection, "SELECT 1 FROM HAYAT WHERE SAY = ?");
     row.bind(1, entry);
@@ -118,7 +104,7 @@ void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint
     insert.run();
 }
 
-void writeCurrentRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentRow& old,
+void writeCurrentRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentEntry& old,
                      const EntryVersion& current) {
     const QString date = current.date.isEmpty() ? old.date : current.date;
     const QString time = current.time.isEmpty() ? old.time : current.time;
@@ -150,13 +136,22 @@ VersionHead storedHead(const SqliteConnection& connection, qint64 entry) {
     return {head.blob(0), quint64(head.integer(1)), head.blob(2)};
 }
 
-// The version of an entry that is current before an edit: its row and its id, counter and parents.
-struct CurrentVersion {
-    CurrentRow row;
-    VersionHead head;
-};
+// The version of `entry` that is current before an edit, in a file that has the history's tables.
+CurrentEntry readCurrent(const SqliteConnection& connection, qint64 entry) {
+    CurrentEntry current;
+    {
+        SqliteStatement row(connection, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
+        row.bind(1, entry);
+        if (!row.step())
+            throwNoEntry(entry);
+        current.date = row.text(0);
+        current.time = row.text(1);
+        current.sealed = row.blob(2);
+    }
+    current.head = storedHead(connection, entry);
+    return current;
+}
 
-// Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
 bool replacesVersion(const QByteArray& replaces, const QByteArray& id) {
     for (qsizetype at = 0; at + EntryHistory::kIdSize <= replaces.size(); at += EntryHistory::kIdSize)
         if (QByteArrayView(replaces).sliced(at, EntryHistory::kIdSize) == QByteArrayView(id))
@@ -164,21 +159,29 @@ bool replacesVersion(const QByteArray& replaces, const QByteArray& id) {
     return false;
 }
 
-void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentVersion& old,
+// Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
+void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentEntry& old,
                 const EntryVersion& current, const QString& computer, const QString& replacedAt) {
     EntryVersion replaced;
     replaced.id = old.head.id;
     replaced.counter = old.head.counter;
     replaced.replaces = old.head.replaces;
-    replaced.date = old.row.date;
-    replaced.time = old.row.time;
-    replaced.text = Vault::coz(key, old.row.sealed, {entry, old.row.date, old.row.time});
+    replaced.date = old.date;
+    replaced.time = old.time;
+    replaced.text = Vault::coz(key, old.sealed, {entry, old.date, old.time});
     replaced.replacedAt = replacedAt;
     replaced.computer = computer;
     // A current version that the new one does not replace was made at the same time elsewhere and lost to it.
     replaced.concurrent = !replacesVersion(current.replaces, old.head.id);
     insertVersion(connection, key, entry, replaced);
-    writeCurrentRow(connection, key, entry, old.row, current);
+    writeCurrentRow(connection, key, entry, old, current);
+}
+
+// A version that replaces another: well formed, and never a first version.
+void requireReplacing(const VersionHead& head) {
+    requireWellFormed(head);
+    if (head.id == EntryHistory::firstVersionId())
+        throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
 }
 
 bool hasHistoryTables(const SqliteConnection& connection) {
@@ -224,8 +227,8 @@ EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& 
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::bringUpToDate(connection);
-    const CurrentRow row = readCurrentRow(connection, entry);
-    const VersionHead replaced = storedHead(connection, entry);
+    const CurrentEntry old = readCurrent(connection, entry);
+    const VersionHead& replaced = old.head;
     EntryVersion current;
     current.id = randomVersionId();
     current.counter = replaced.counter + 1;
@@ -233,7 +236,7 @@ EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& 
     current.date = date;
     current.time = time;
     current.text = text;
-    replaceRow(connection, key, entry, {row, replaced}, current, computer,
+    replaceRow(connection, key, entry, old, current, computer,
                replacedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     transaction.commit();
     return {replaced, current.head()};
@@ -241,13 +244,16 @@ EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& 
 
 void EntryHistory::replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
                                   const EntryVersion& newCurrent, const QString& computer, const QString& replacedAt) {
-    requireWellFormed(newCurrent.head());
-    // A version that replaces another is never a first version.
-    if (newCurrent.id == firstVersionId())
-        throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
+    requireReplacing(newCurrent.head());
     DiarySchema::bringUpToDate(connection);
-    const CurrentRow row = readCurrentRow(connection, entry);
-    replaceRow(connection, key, entry, {row, storedHead(connection, entry)}, newCurrent, computer, replacedAt);
+    replaceRow(connection, key, entry, readCurrent(connection, entry), newCurrent, computer, replacedAt);
+}
+
+void EntryHistory::replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
+                                  const CurrentEntry& old, const EntryVersion& newCurrent, const QString& computer,
+                                  const QString& replacedAt) {
+    requireReplacing(newCurrent.head());
+    replaceRow(connection, key, entry, old, newCurrent, computer, replacedAt);
 }
 
 void EntryHistory::addToHistory(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,

@@ -4,11 +4,10 @@
 #include "DiarySchema.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
+#include "HistoryPayload.h"
 #include "SqliteConnection.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 
 namespace {
@@ -18,43 +17,12 @@ EntryPlace versionPlace(qint64 entry, const QByteArray& id) {
     return {entry, QString::fromLatin1(id.toHex().toUpper()), QString(), SealedKind::History};
 }
 
-// What a history row holds sealed: the version's date, time and text, when and where it was replaced, and its
-// counter and parents, which must agree with the row's plain columns for the version to open.
-QByteArray payloadOf(const EntryVersion& version) {
-    const QJsonObject payload{
-        {QStringLiteral("date"), version.date},
-        {QStringLiteral("time"), version.time},
-        {QStringLiteral("text"), version.text},
-        {QStringLiteral("replacedAt"), version.replacedAt},
-        {QStringLiteral("computer"), version.computer},
-        {QStringLiteral("concurrent"), version.concurrent},
-        {QStringLiteral("counter"), QString::number(version.counter)},
-        {QStringLiteral("replaces"), QString::fromLatin1(version.replaces.toHex())},
-    };
-    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
-}
-
-// Fills `version` from its opened payload; false when it is not one or does not agree with the row.
-bool readPayload(const QByteArray& plain, EntryVersion& version) {
-    const QJsonObject payload = QJsonDocument::fromJson(plain).object();
-    if (payload.value(QStringLiteral("counter")).toString() != QString::number(version.counter) ||
-        payload.value(QStringLiteral("replaces")).toString() != QString::fromLatin1(version.replaces.toHex()))
-        return false;
-    version.date = payload.value(QStringLiteral("date")).toString();
-    version.time = payload.value(QStringLiteral("time")).toString();
-    version.text = payload.value(QStringLiteral("text")).toString();
-    version.replacedAt = payload.value(QStringLiteral("replacedAt")).toString();
-    version.computer = payload.value(QStringLiteral("computer")).toString();
-    version.concurrent = payload.value(QStringLiteral("concurrent")).toBool();
-    return true;
-}
-
 // Opens the history row's sealed payload into `version`, or marks it damaged.
 void openVersion(const DiaryKey& key, qint64 entry, const QByteArray& sealed, EntryVersion& version) {
     QByteArray plain;
     try {
         Vault::cozUtf8(key, sealed, versionPlace(entry, version.id), plain);
-        version.damaged = !readPayload(plain, version);
+        version.damaged = !HistoryPayload::read(plain, version);
     } catch (const Failure& failure) {
         if (failure.number() != Vault::kDamagedText)
             throw;
@@ -98,7 +66,7 @@ void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint
     insert.bind(2, version.id);
     insert.bind(3, qint64(version.counter));
     insert.bind(4, version.replaces);
-    QByteArray payload = payloadOf(version);
+    QByteArray payload = HistoryPayload::of(version);
     insert.bind(5, Vault::KodlaUtf8(key, payload, versionPlace(entry, version.id)));
     Vault::wipe(payload.data(), std::size_t(payload.size()));
     insert.run();

@@ -58,7 +58,9 @@ bool entryExists(const SqliteConnection& connection, qint64 entry) {
     return row.step();
 }
 
-void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const EntryVersion& version) {
+// Keeps `version` in the history of `entry`, its sealed payload `payload`, which is wiped then.
+void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const EntryVersion& version,
+                   QByteArray payload) {
     // A version the history holds already (a record applied twice) is the same version: it stays as it is.
     SqliteStatement insert(connection, "INSERT INTO GECMIS (SAY, KIMLIK, SAYAC, ONCEKI, VERI) VALUES (?, ?, ?, ?, ?)"
                                        " ON CONFLICT (KIMLIK, SAY) DO NOTHING");
@@ -66,7 +68,6 @@ void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint
     insert.bind(2, version.id);
     insert.bind(3, qint64(version.counter));
     insert.bind(4, version.replaces);
-    QByteArray payload = HistoryPayload::of(version);
     insert.bind(5, Vault::KodlaUtf8(key, payload, versionPlace(entry, version.id)));
     Vault::wipe(payload.data(), std::size_t(payload.size()));
     insert.run();
@@ -127,21 +128,31 @@ bool replacesVersion(const QByteArray& replaces, const QByteArray& id) {
     return false;
 }
 
-// Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
-void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentEntry& old,
-                const EntryVersion& current, const QString& computer, const QString& replacedAt) {
+// The current version `old` as the history keeps it once `current` replaces it, but for its text.
+EntryVersion replacedVersion(const CurrentEntry& old, const EntryVersion& current, const QString& computer,
+                             const QString& replacedAt) {
     EntryVersion replaced;
     replaced.id = old.head.id;
     replaced.counter = old.head.counter;
     replaced.replaces = old.head.replaces;
     replaced.date = old.date;
     replaced.time = old.time;
-    replaced.text = Vault::coz(key, old.sealed, {entry, old.date, old.time});
     replaced.replacedAt = replacedAt;
     replaced.computer = computer;
     // A current version that the new one does not replace was made at the same time elsewhere and lost to it.
     replaced.concurrent = !replacesVersion(current.replaces, old.head.id);
-    insertVersion(connection, key, entry, replaced);
+    return replaced;
+}
+
+// Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
+void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentEntry& old,
+                const EntryVersion& current, const QString& computer, const QString& replacedAt) {
+    const EntryVersion replaced = replacedVersion(old, current, computer, replacedAt);
+    // The old text goes from its row into the payload as the UTF-8 it was sealed as, never a QString.
+    QByteArray text;
+    Vault::cozUtf8(key, old.sealed, {entry, old.date, old.time}, text);
+    insertVersion(connection, key, entry, replaced, HistoryPayload::of(replaced, text));
+    Vault::wipe(text.data(), std::size_t(text.size()));
     writeCurrentRow(connection, key, entry, old, current);
 }
 
@@ -230,7 +241,7 @@ void EntryHistory::addToHistory(const SqliteConnection& connection, const DiaryK
     DiarySchema::bringUpToDate(connection);
     // The current version is not an earlier one as well.
     if (currentVersion(connection, entry).id != version.id)
-        insertVersion(connection, key, entry, version);
+        insertVersion(connection, key, entry, version, HistoryPayload::of(version));
 }
 
 VersionHead EntryHistory::currentVersion(const SqliteConnection& connection, qint64 entry) {

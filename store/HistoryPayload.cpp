@@ -87,22 +87,51 @@ void appendField(QByteArray& out, const char* name, const QString& value) {
     out += "\":";
     appendString(out, value);
 }
-} // namespace
 
-namespace HistoryPayload {
-QByteArray of(const EntryVersion& version) {
+// Valid UTF-8 as a JSON string: its bytes as they are, but for the escapes.
+void appendUtf8String(QByteArray& out, QByteArrayView utf8) {
+    out += '"';
+    for (const char byte : utf8) {
+        if (uchar(byte) < 0x80)
+            appendAscii(out, char16_t(byte));
+        else
+            out += byte;
+    }
+    out += '"';
+}
+
+// The fields before the text, in the order a QJsonObject keeps its keys, and the text's key.
+QByteArray headOf(const EntryVersion& version, qsizetype textSize) {
     QByteArray out;
-    out.reserve(2 * version.text.size() + 256);
-    // The keys in the order a QJsonObject keeps them.
+    out.reserve(textSize + textSize / 4 + 256);
     appendField(out, "computer", version.computer);
     out += version.concurrent ? ",\"concurrent\":true" : ",\"concurrent\":false";
     appendField(out, "counter", QString::number(version.counter));
     appendField(out, "date", version.date);
     appendField(out, "replacedAt", version.replacedAt);
     appendField(out, "replaces", QString::fromLatin1(version.replaces.toHex()));
-    appendField(out, "text", version.text);
+    out += ",\"text\":";
+    return out;
+}
+
+void appendTail(QByteArray& out, const EntryVersion& version) {
     appendField(out, "time", version.time);
     out += '}';
+}
+} // namespace
+
+namespace HistoryPayload {
+QByteArray of(const EntryVersion& version) {
+    QByteArray out = headOf(version, 3 * version.text.size());
+    appendString(out, version.text);
+    appendTail(out, version);
+    return out;
+}
+
+QByteArray of(const EntryVersion& version, QByteArrayView utf8Text) {
+    QByteArray out = headOf(version, utf8Text.size());
+    appendUtf8String(out, utf8Text);
+    appendTail(out, version);
     return out;
 }
 

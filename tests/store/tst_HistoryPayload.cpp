@@ -34,6 +34,7 @@ private slots:
         QTest::newRow("escapes") << QStringLiteral("\"alıntı\" \\ / \b\f\n\r\t") << false;
         QTest::newRow("control") << QString::fromUtf16(u"a\u0001\u001f\u007fb") << false;
         QTest::newRow("three bytes and pairs") << QString::fromUtf16(u"€ ‰ \U0001F600 \U00010348") << false;
+        QTest::newRow("byte order marks") << QString::fromUtf16(u"\ufeffbaş\ufeff") << false;
         QTest::newRow("lone surrogates") << QString::fromUtf16(u"x\xd83dy\xde00z\xd800") << false;
     }
     void payload_isTheDocumentsBytes_andReadsBack() {
@@ -51,6 +52,11 @@ private slots:
         version.concurrent = concurrent;
         const QByteArray payload = HistoryPayload::of(version);
         QCOMPARE(payload, documentOf(version));
+        // A text just opened is written from its UTF-8 as the document of that UTF-8 read into a QString.
+        EntryVersion opened = version;
+        const QByteArray utf8 = text.toUtf8();
+        opened.text = QString::fromUtf8(utf8);
+        QCOMPARE(HistoryPayload::of(version, utf8), documentOf(opened));
         EntryVersion read;
         read.counter = version.counter;
         read.replaces = version.replaces;

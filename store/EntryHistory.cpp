@@ -4,11 +4,10 @@
 #include "DiarySchema.h"
 #include "Failure.h"
 #include "FailureNumbers.h"
+#include "HistoryPayload.h"
 #include "SqliteConnection.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 
 namespace {
@@ -18,43 +17,12 @@ EntryPlace versionPlace(qint64 entry, const QByteArray& id) {
     return {entry, QString::fromLatin1(id.toHex().toUpper()), QString(), SealedKind::History};
 }
 
-// What a history row holds sealed: the version's date, time and text, when and where it was replaced, and its
-// counter and parents, which must agree with the row's plain columns for the version to open.
-QByteArray payloadOf(const EntryVersion& version) {
-    const QJsonObject payload{
-        {QStringLiteral("date"), version.date},
-        {QStringLiteral("time"), version.time},
-        {QStringLiteral("text"), version.text},
-        {QStringLiteral("replacedAt"), version.replacedAt},
-        {QStringLiteral("computer"), version.computer},
-        {QStringLiteral("concurrent"), version.concurrent},
-        {QStringLiteral("counter"), QString::number(version.counter)},
-        {QStringLiteral("replaces"), QString::fromLatin1(version.replaces.toHex())},
-    };
-    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
-}
-
-// Fills `version` from its opened payload; false when it is not one or does not agree with the row.
-bool readPayload(const QByteArray& plain, EntryVersion& version) {
-    const QJsonObject payload = QJsonDocument::fromJson(plain).object();
-    if (payload.value(QStringLiteral("counter")).toString() != QString::number(version.counter) ||
-        payload.value(QStringLiteral("replaces")).toString() != QString::fromLatin1(version.replaces.toHex()))
-        return false;
-    version.date = payload.value(QStringLiteral("date")).toString();
-    version.time = payload.value(QStringLiteral("time")).toString();
-    version.text = payload.value(QStringLiteral("text")).toString();
-    version.replacedAt = payload.value(QStringLiteral("replacedAt")).toString();
-    version.computer = payload.value(QStringLiteral("computer")).toString();
-    version.concurrent = payload.value(QStringLiteral("concurrent")).toBool();
-    return true;
-}
-
 // Opens the history row's sealed payload into `version`, or marks it damaged.
 void openVersion(const DiaryKey& key, qint64 entry, const QByteArray& sealed, EntryVersion& version) {
     QByteArray plain;
     try {
         Vault::cozUtf8(key, sealed, versionPlace(entry, version.id), plain);
-        version.damaged = !readPayload(plain, version);
+        version.damaged = !HistoryPayload::read(plain, version);
     } catch (const Failure& failure) {
         if (failure.number() != Vault::kDamagedText)
             throw;
@@ -84,27 +52,15 @@ QByteArray randomVersionId() {
     return id;
 }
 
-struct CurrentRow {
-    QString date;
-    QString time;
-    QByteArray sealed;
-};
-
-CurrentRow readCurrentRow(const SqliteConnection& connection, qint64 entry) {
-    SqliteStatement row(connection, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
-    row.bind(1, entry);
-    if (!row.step())
-        throwNoEntry(entry);
-    return {row.text(0), row.text(1), row.blob(2)};
-}
-
 bool entryExists(const SqliteConnection& connection, qint64 entry) {
     SqliteStatement row(connection, "SELECT 1 FROM HAYAT WHERE SAY = ?");
     row.bind(1, entry);
     return row.step();
 }
 
-void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const EntryVersion& version) {
+// Keeps `version` in the history of `entry`, its sealed payload `payload`, which is wiped then.
+void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const EntryVersion& version,
+                   QByteArray payload) {
     // A version the history holds already (a record applied twice) is the same version: it stays as it is.
     SqliteStatement insert(connection, "INSERT INTO GECMIS (SAY, KIMLIK, SAYAC, ONCEKI, VERI) VALUES (?, ?, ?, ?, ?)"
                                        " ON CONFLICT (KIMLIK, SAY) DO NOTHING");
@@ -112,13 +68,12 @@ void insertVersion(const SqliteConnection& connection, const DiaryKey& key, qint
     insert.bind(2, version.id);
     insert.bind(3, qint64(version.counter));
     insert.bind(4, version.replaces);
-    QByteArray payload = payloadOf(version);
     insert.bind(5, Vault::KodlaUtf8(key, payload, versionPlace(entry, version.id)));
     Vault::wipe(payload.data(), std::size_t(payload.size()));
     insert.run();
 }
 
-void writeCurrentRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentRow& old,
+void writeCurrentRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentEntry& old,
                      const EntryVersion& current) {
     const QString date = current.date.isEmpty() ? old.date : current.date;
     const QString time = current.time.isEmpty() ? old.time : current.time;
@@ -150,13 +105,22 @@ VersionHead storedHead(const SqliteConnection& connection, qint64 entry) {
     return {head.blob(0), quint64(head.integer(1)), head.blob(2)};
 }
 
-// The version of an entry that is current before an edit: its row and its id, counter and parents.
-struct CurrentVersion {
-    CurrentRow row;
-    VersionHead head;
-};
+// The version of `entry` that is current before an edit, in a file that has the history's tables.
+CurrentEntry readCurrent(const SqliteConnection& connection, qint64 entry) {
+    CurrentEntry current;
+    {
+        SqliteStatement row(connection, "SELECT TARIH, SAAT, VERI FROM HAYAT WHERE SAY = ?");
+        row.bind(1, entry);
+        if (!row.step())
+            throwNoEntry(entry);
+        current.date = row.text(0);
+        current.time = row.text(1);
+        current.sealed = row.blob(2);
+    }
+    current.head = storedHead(connection, entry);
+    return current;
+}
 
-// Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
 bool replacesVersion(const QByteArray& replaces, const QByteArray& id) {
     for (qsizetype at = 0; at + EntryHistory::kIdSize <= replaces.size(); at += EntryHistory::kIdSize)
         if (QByteArrayView(replaces).sliced(at, EntryHistory::kIdSize) == QByteArrayView(id))
@@ -164,21 +128,39 @@ bool replacesVersion(const QByteArray& replaces, const QByteArray& id) {
     return false;
 }
 
-void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentVersion& old,
-                const EntryVersion& current, const QString& computer, const QString& replacedAt) {
+// The current version `old` as the history keeps it once `current` replaces it, but for its text.
+EntryVersion replacedVersion(const CurrentEntry& old, const EntryVersion& current, const QString& computer,
+                             const QString& replacedAt) {
     EntryVersion replaced;
     replaced.id = old.head.id;
     replaced.counter = old.head.counter;
     replaced.replaces = old.head.replaces;
-    replaced.date = old.row.date;
-    replaced.time = old.row.time;
-    replaced.text = Vault::coz(key, old.row.sealed, {entry, old.row.date, old.row.time});
+    replaced.date = old.date;
+    replaced.time = old.time;
     replaced.replacedAt = replacedAt;
     replaced.computer = computer;
     // A current version that the new one does not replace was made at the same time elsewhere and lost to it.
     replaced.concurrent = !replacesVersion(current.replaces, old.head.id);
-    insertVersion(connection, key, entry, replaced);
-    writeCurrentRow(connection, key, entry, old.row, current);
+    return replaced;
+}
+
+// Moves `old` into the history of `entry`, replaced at `replacedAt` on `computer`, and makes `current` current.
+void replaceRow(const SqliteConnection& connection, const DiaryKey& key, qint64 entry, const CurrentEntry& old,
+                const EntryVersion& current, const QString& computer, const QString& replacedAt) {
+    const EntryVersion replaced = replacedVersion(old, current, computer, replacedAt);
+    // The old text goes from its row into the payload as the UTF-8 it was sealed as, never a QString.
+    QByteArray text;
+    Vault::cozUtf8(key, old.sealed, {entry, old.date, old.time}, text);
+    insertVersion(connection, key, entry, replaced, HistoryPayload::of(replaced, text));
+    Vault::wipe(text.data(), std::size_t(text.size()));
+    writeCurrentRow(connection, key, entry, old, current);
+}
+
+// A version that replaces another: well formed, and never a first version.
+void requireReplacing(const VersionHead& head) {
+    requireWellFormed(head);
+    if (head.id == EntryHistory::firstVersionId())
+        throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
 }
 
 bool hasHistoryTables(const SqliteConnection& connection) {
@@ -224,8 +206,8 @@ EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& 
     SqliteConnection connection(path_);
     SqliteTransaction transaction(connection);
     DiarySchema::bringUpToDate(connection);
-    const CurrentRow row = readCurrentRow(connection, entry);
-    const VersionHead replaced = storedHead(connection, entry);
+    const CurrentEntry old = readCurrent(connection, entry);
+    const VersionHead& replaced = old.head;
     EntryVersion current;
     current.id = randomVersionId();
     current.counter = replaced.counter + 1;
@@ -233,7 +215,7 @@ EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& 
     current.date = date;
     current.time = time;
     current.text = text;
-    replaceRow(connection, key, entry, {row, replaced}, current, computer,
+    replaceRow(connection, key, entry, old, current, computer,
                replacedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     transaction.commit();
     return {replaced, current.head()};
@@ -241,13 +223,16 @@ EditResult EntryHistory::edit(const DiaryKey& key, qint64 entry, const QString& 
 
 void EntryHistory::replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
                                   const EntryVersion& newCurrent, const QString& computer, const QString& replacedAt) {
-    requireWellFormed(newCurrent.head());
-    // A version that replaces another is never a first version.
-    if (newCurrent.id == firstVersionId())
-        throw Failure(FailureNumber::kDamagedRecord, QStringLiteral("Kaydın bir sürümünün kimliği bozuk."));
+    requireReplacing(newCurrent.head());
     DiarySchema::bringUpToDate(connection);
-    const CurrentRow row = readCurrentRow(connection, entry);
-    replaceRow(connection, key, entry, {row, storedHead(connection, entry)}, newCurrent, computer, replacedAt);
+    replaceRow(connection, key, entry, readCurrent(connection, entry), newCurrent, computer, replacedAt);
+}
+
+void EntryHistory::replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
+                                  const CurrentEntry& old, const EntryVersion& newCurrent, const QString& computer,
+                                  const QString& replacedAt) {
+    requireReplacing(newCurrent.head());
+    replaceRow(connection, key, entry, old, newCurrent, computer, replacedAt);
 }
 
 void EntryHistory::addToHistory(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
@@ -256,7 +241,7 @@ void EntryHistory::addToHistory(const SqliteConnection& connection, const DiaryK
     DiarySchema::bringUpToDate(connection);
     // The current version is not an earlier one as well.
     if (currentVersion(connection, entry).id != version.id)
-        insertVersion(connection, key, entry, version);
+        insertVersion(connection, key, entry, version, HistoryPayload::of(version));
 }
 
 VersionHead EntryHistory::currentVersion(const SqliteConnection& connection, qint64 entry) {

@@ -41,6 +41,14 @@ struct EntryVersion {
     VersionHead head() const { return {id, counter, replaces}; }
 };
 
+// The version of an entry that is current, as its row and SURUM hold it: what an edit moves into the history.
+struct CurrentEntry {
+    VersionHead head;
+    QString date;
+    QString time;
+    QByteArray sealed;
+};
+
 // What an edit did: the version it moved into the history and the one that is current now.
 struct EditResult {
     VersionHead replaced;
@@ -77,6 +85,11 @@ public:
     // whose text does not open, throws as edit does; ids no version can have throw FailureNumber::kDamagedRecord.
     static void replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
                                const EntryVersion& newCurrent, const QString& computer, const QString& replacedAt);
+    // The same for a caller that has read `old`, the current version of `entry`, from a file whose layout is up to
+    // date (sync reads it with the entry's number, for every edit it applies).
+    static void replaceCurrent(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,
+                               const CurrentEntry& old, const EntryVersion& newCurrent, const QString& computer,
+                               const QString& replacedAt);
     // Keeps `version` in the history of `entry` without making it current (a concurrent version that lost); the
     // current version, or one the history holds already, is not added again. A missing entry throws as edit does.
     static void addToHistory(const SqliteConnection& connection, const DiaryKey& key, qint64 entry,

@@ -71,9 +71,11 @@ struct SyncEditApplier::Statements {
         : known(connection, "SELECT 1 FROM ESIT_SURUM WHERE KIMLIK = ?1 UNION ALL "
                             "SELECT 1 FROM ESIT_BEKLEYEN WHERE KIMLIK = ?1 UNION ALL "
                             "SELECT 1 FROM SILINEN WHERE KIMLIK = ?2")
-        // The entry's number and its current version as SURUM holds it (no row: the first), with that version's writer.
-        , entry(connection, "SELECT K.SAY, S.KIMLIK, S.SAYAC, S.ONCEKI, V.YAZAN FROM KIMLIK K "
-                            "LEFT JOIN SURUM S ON S.SAY = K.SAY LEFT JOIN ESIT_SURUM V ON V.KIMLIK = S.KIMLIK "
+        // The entry's number and its current version as SURUM holds it (no row: the first), with that version's writer,
+        // and the row that holds its text (an edit that wins moves it into the history).
+        , entry(connection, "SELECT K.SAY, S.KIMLIK, S.SAYAC, S.ONCEKI, V.YAZAN, H.SAY, H.TARIH, H.SAAT, H.VERI "
+                            "FROM KIMLIK K LEFT JOIN SURUM S ON S.SAY = K.SAY "
+                            "LEFT JOIN ESIT_SURUM V ON V.KIMLIK = S.KIMLIK LEFT JOIN HAYAT H ON H.SAY = K.SAY "
                             "WHERE K.KIMLIK = ?")
         , counter(connection, "SELECT SAYAC FROM ESIT_SURUM WHERE KIMLIK = ?")
         , children(connection, "SELECT SAYAC FROM ESIT_SURUM WHERE GIRDI = ? AND instr(ONCEKI, ?) > 0")
@@ -115,9 +117,11 @@ void SyncEditApplier::apply(const SyncRecord& record, bool publishAgain) {
     const bool edited = !entry.isNull(1);
     const Current current{
         entry.integer(0),
-        edited ? VersionHead{entry.blob(1), quint64(entry.integer(2)), entry.blob(3)}
-               : VersionHead{SyncEdits::firstVersion(), 0, {}},
+        {edited ? VersionHead{entry.blob(1), quint64(entry.integer(2)), entry.blob(3)}
+                : VersionHead{SyncEdits::firstVersion(), 0, {}},
+         entry.text(6), entry.text(7), entry.blob(8)},
         entry.isNull(4) ? QByteArray() : entry.blob(4),
+        !entry.isNull(5),
     };
     entry.reset();
     applyKnown(record, current, publishAgain);
@@ -140,12 +144,11 @@ void SyncEditApplier::applyKnown(const SyncRecord& record, const Current& curren
     insert.bind(6, qint64(publishAgain ? 0 : -1));
     insert.run();
     const bool wins = *head && orderOf(record.counter, record.writer, record.version) >
-                                   orderOf(current.head.counter, current.writer, current.head.id);
+                                   orderOf(current.stored.head.counter, current.writer, current.stored.head.id);
     if (wins) {
         // The current version it does not replace lost as made at the same time: the history marks it so.
-        const bool fork = !SyncEdits::replaces(record.replaces, current.head.id);
-        EntryHistory::replaceCurrent(connection_, key_, entry, versionOf(record, false), computerOf(record.writer),
-                                     context_.replacedAt);
+        const bool fork = !SyncEdits::replaces(record.replaces, current.stored.head.id);
+        replaceCurrent(current, versionOf(record, false), computerOf(record.writer));
         done_.forked += fork ? 1 : 0;
     } else {
         EntryVersion kept = versionOf(record, *head);
@@ -155,6 +158,15 @@ void SyncEditApplier::applyKnown(const SyncRecord& record, const Current& curren
         done_.forked += *head ? 1 : 0;
     }
     ++done_.edited;
+}
+
+void SyncEditApplier::replaceCurrent(const Current& current, const EntryVersion& version,
+                                     const QString& computer) const {
+    if (current.hasRow)
+        EntryHistory::replaceCurrent(connection_, key_, current.entry, current.stored, version, computer,
+                                     context_.replacedAt);
+    else // a damaged file: the store says the entry is missing
+        EntryHistory::replaceCurrent(connection_, key_, current.entry, version, computer, context_.replacedAt);
 }
 
 QString SyncEditApplier::computerOf(const QByteArray& writer) const {

@@ -49,15 +49,18 @@ public:
 private:
     struct Statements;
 
-    // An entry that is here: its number, its current version and that version's writer (none for a first version).
+    // An entry that is here: its number, its current version and that version's writer (none for a first version),
+    // and whether its row is there to hold that version's text.
     struct Current {
         qint64 entry;
-        VersionHead head;
+        CurrentEntry stored;
         QByteArray writer;
+        bool hasRow;
     };
 
     void applyKnown(const SyncRecord& record, const Current& current, bool publishAgain);
     void wait(const SyncRecord& record, bool publishAgain);
+    void replaceCurrent(const Current& current, const EntryVersion& version, const QString& computer) const;
     // Whether the version is a head (no version known replaces it); nothing when its counter is not above those of
     // the versions it replaces and below those of the versions replacing it.
     std::optional<bool> placeInGraph(const SyncRecord& record) const;

@@ -10,6 +10,7 @@
 #include "RatioReporter.h"
 #include "RawSealing.h"
 #include "RawSyncFiles.h"
+#include "SyncBenchSupport.h"
 #include "SqliteConnection.h"
 #include "SyncFolderFiles.h"
 #include "SyncPass.h"
@@ -23,33 +24,19 @@
 #include <stdexcept>
 
 namespace {
+using SyncBenchSupport::copyFile;
+using SyncBenchSupport::passOnce;
+
+// Each benchmark file keeps its diaries and folders apart from the others', whose names may be the same.
+QString workPath(const QString& name) {
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
 constexpr int kEntries = kLargestDiary;
 constexpr int kEditsPerFile = 2048;
 constexpr quint8 kEntryEdited = 7;
 const QString kReceiver = QStringLiteral("alıcı");
-
-QTemporaryDir& workDir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString workPath(const QString& name) {
-    return workDir().filePath(name);
-}
-
-void copyFile(const QString& from, const QString& to) {
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    QFile::remove(to);
-    QFile::remove(to + QStringLiteral("-journal"));
-    if (!QFile::copy(from, to))
-        throw std::runtime_error("could not copy a file");
-}
-
-SyncOutcome passOnce(const QString& diaryPath, const QString& folder, const QString& who, const DiaryKeyPtr& key) {
-    const std::atomic<bool> stop{false};
-    SyncPassInput input{diaryPath, folder, who.toUtf8(), who, key, QDateTime::currentDateTimeUtc(), {}};
-    return SyncPass(std::move(input), stop).run();
-}
 
 // A diary that received every entry of another installation, its sync folder, and there the files of a third
 // installation that edited every one of them.
@@ -147,14 +134,7 @@ struct PlainEdit {
 
 template <class Take> void openEdits(const QByteArray& bytes, const DiaryKey& key, Take&& takeEdit) {
     using namespace RawSyncFiles;
-    qsizetype at = 0;
-    take(bytes, at, kFixedHeadSize);
-    takeBlob(bytes, at);
-    take(bytes, at, 1); // no proofs in a records file
-    const QByteArrayView plainHead = QByteArrayView(bytes).first(at);
-    QByteArray body;
-    if (!Vault::openBytes(key, takeBlob(bytes, at).toByteArray(), withKind(SealedKind::SyncRecord, plainHead), body))
-        throw std::runtime_error("a sync file did not open");
+    const QByteArray body = openBody(bytes, key);
     qsizetype in = 1 + 8;
     const quint32 count = qFromLittleEndian<quint32>(take(body, in, 4).data());
     for (quint32 index = 0; index < count; ++index) {

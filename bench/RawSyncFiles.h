@@ -102,9 +102,8 @@ struct PlainEntry {
     QByteArrayView text;
 };
 
-// Opens the body of the file `bytes` with `key` and hands each added entry to `take`; throws when it does not open.
-// Records of other types are passed over.
-template <class Take> void openEntries(const QByteArray& bytes, const DiaryKey& key, Take&& takeEntry) {
+// The opened body of the file `bytes`, sealed under `key`; throws when it does not open.
+inline QByteArray openBody(const QByteArray& bytes, const DiaryKey& key) {
     qsizetype at = 0;
     take(bytes, at, kFixedHeadSize);
     takeBlob(bytes, at);
@@ -117,6 +116,13 @@ template <class Take> void openEntries(const QByteArray& bytes, const DiaryKey& 
     QByteArray body;
     if (!Vault::openBytes(key, takeBlob(bytes, at).toByteArray(), withKind(SealedKind::SyncRecord, plainHead), body))
         throw std::runtime_error("a sync file did not open");
+    return body;
+}
+
+// Opens the body of the file `bytes` with `key` and hands each added entry to `take`; throws when it does not open.
+// Records of other types are passed over.
+template <class Take> void openEntries(const QByteArray& bytes, const DiaryKey& key, Take&& takeEntry) {
+    const QByteArray body = openBody(bytes, key);
     qsizetype in = 1 + 8;
     const quint32 count = qFromLittleEndian<quint32>(take(body, in, 4).data());
     for (quint32 index = 0; index < count; ++index) {

@@ -11,6 +11,7 @@
 #include "RatioReporter.h"
 #include "RawSealing.h"
 #include "RawSyncFiles.h"
+#include "SyncBenchSupport.h"
 #include "SyncPass.h"
 #include "TestDiary.h"
 
@@ -28,6 +29,15 @@
 #include <unistd.h>
 
 namespace {
+using SyncBenchSupport::copyFile;
+using SyncBenchSupport::passOnce;
+
+// Each benchmark file keeps its diaries and folders apart from the others', whose names may be the same.
+QString workPath(const QString& name) {
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
 constexpr int kEntries = kLargestDiary;
 // Installations besides the one that wrote the large diary, which a quiet pass runs for.
 constexpr int kSmallInstallations = 9;
@@ -36,22 +46,6 @@ constexpr std::size_t kRecordsPerFile = 2048;
 constexpr const char* kQuiet = "sync_quiet/100000";
 constexpr double kQuietGoalSeconds = 0.050;
 const QString kSource = QStringLiteral("kaynak");
-
-QTemporaryDir& workDir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString workPath(const QString& name) {
-    return workDir().filePath(name);
-}
-
-void copyFile(const QString& from, const QString& to) {
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw std::runtime_error("could not copy a file");
-}
 
 void copyFolder(const QString& from, const QString& to) {
     const QDir source(from);
@@ -70,13 +64,6 @@ QString onlyInstallation(const QString& syncFolder) {
     if (names.size() != 1)
         throw std::runtime_error("a sync folder should hold one installation");
     return QDir(syncFolder).filePath(names.front());
-}
-
-// One pass of the installation `who` (its name and its place) of the diary at `diaryPath`.
-SyncOutcome passOnce(const QString& diaryPath, const QString& folder, const QString& who, const DiaryKeyPtr& key) {
-    const std::atomic<bool> stop{false};
-    SyncPassInput input{diaryPath, folder, who.toUtf8(), who, key, QDateTime::currentDateTimeUtc(), {}};
-    return SyncPass(std::move(input), stop).run();
 }
 
 // An empty diary of the bench key, with its password record.
